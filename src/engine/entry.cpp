@@ -1,0 +1,17 @@
+// The library's entry: the host calls ExeMain, which runs the whole session.
+#include <cstdint>
+
+#include "framework/message_loop.h"
+#include "framework/window.h"
+#include "platform/sdl_platform.h"
+#include "shell/game_ui.h"
+
+extern "C" __attribute__((visibility("default"))) int ExeMain(void* instance, std::uint32_t, const char* commandLine) {
+  // Tests install their own platform before entering.
+  if (!plat::IsInstalled()) plat::Install(plat::MakeSdlPlatform());
+  SetInstanceHandle(instance);
+  int result = StartGameUI(commandLine);
+  if (result) RunMessageLoop();
+  DeleteGameUI();
+  return result;
+}

@@ -1,0 +1,58 @@
+// The console message layer: the free functions through which every part prints and asks.
+#pragma once
+
+#include <cstdint>
+
+class CTextDisplay;
+class CKeyInput;
+
+#define ORVANEL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+
+// Printing; each returns the display's writing result (1 ok, 0 when drawing failed).
+int PrintMessage(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintMessageInline(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintLine(const char* text);
+int PrintLineEnd();
+int PrintMultiLine(const char* text);
+int PrintChar(char c);
+int PrintMessageClipped(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintDebug(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintDebugPlain(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintDebugInline(const char* format, ...) ORVANEL_PRINTF(1, 2);
+int PrintDebugLineEnd();
+int ToggleDebugMessages();
+
+// Display and key input.
+int SetConsoleInput(CKeyInput* keyInput);
+int SetCurrentTextDisplay(CTextDisplay* display);
+int SwitchTextDisplay(CTextDisplay* display);
+CTextDisplay* GetCurrentTextDisplay();
+CKeyInput* GetCurrentKeyInput();
+int SetConsoleAutoPause(int flag);
+int GetConsoleAutoPause();
+// Forgets the current display and key input (shutdown, before they are destroyed).
+void ClearConsole();
+
+// Input.
+int InputKey();
+int InputKeyEcho();
+char* InputLine(int maxLength);
+char* InputLineEdit(int maxLength);
+char* InputLineByMode(int maxLength, int requestedMode);
+int InputLineDefault(char** out, const char* defaultText);
+int InputLineDefaultEdit(char** out, const char* defaultText);
+int InputLineDefaultByMode(char** out, const char* defaultText, int requestedMode);
+int InputInt(std::int32_t* out);
+int InputShort(std::int16_t* out);
+int InputUShort(std::uint16_t* out);
+int InputByte(std::uint8_t* out);
+char* GetInputBuffer();
+void SetInputMode(int mode);
+int GetInputMode(int requestedMode);
+
+// Prompts.
+int GetYesNo();
+int WaitYesNo();
+int ConfirmQuit();
+int PressAnyKey();
+int PressAnyKeyPause(CTextDisplay* display);

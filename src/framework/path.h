@@ -1,0 +1,14 @@
+// Paths: the engine writes them with "\" and data sets come from case-insensitive file systems.
+#pragma once
+
+#include <string>
+
+// Joins two path pieces with "/".
+std::string JoinPath(const std::string& base, const std::string& name);
+// Turns "\" into "/" and, where a component does not exist as written, takes the one entry of its folder
+// that matches it without regard to case. A path that matches nothing is returned with "/" separators.
+std::string ResolvePath(const std::string& path);
+// A name from outside (a data file, a save, a script): relative, and every component a plain name.
+bool IsSafeRelativePath(const std::string& name);
+// A name that names one entry of a folder.
+bool IsPlainName(const std::string& name);

@@ -1,0 +1,180 @@
+// The platform for tests: no screen, a virtual clock, scripted input and read-back of what was drawn.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+class HeadlessPlatform : public Platform {
+ public:
+  struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+  };
+  struct CaretState {
+    bool exists = false;
+    WindowHandle window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int hideCount = 0;
+    bool Visible() const { return exists && hideCount <= 0; }
+  };
+
+  HeadlessPlatform();
+  ~HeadlessPlatform() override;
+
+  // --- Platform ---
+  bool RegisterClass(InstanceHandle instance, const char* className, WindowProc proc, bool whiteBackground) override;
+  bool IsClassRegistered(InstanceHandle instance, const char* className) override;
+  WindowHandle CreateWindow(InstanceHandle instance, const char* className, const char* title, bool fullScreen,
+                            int width, int height) override;
+  bool DestroyWindow(WindowHandle window) override;
+  bool GetClientSize(WindowHandle window, int* width, int* height) override;
+  bool GetScreenSize(int* width, int* height) override;
+  bool GetMessage(Message* out) override;
+  bool PostMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
+  void PostQuitMessage(int exitCode) override;
+  bool TranslateMessage(const Message& message) override;
+  LParam DispatchMessage(const Message& message) override;
+  LParam DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
+  bool IsKeyDown(int virtualKey) override;
+  bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t periodMs) override;
+  bool KillTimer(WindowHandle window, std::uintptr_t id) override;
+  bool StretchBits(WindowHandle window, const std::uint32_t* bits, int width, int height, int dx, int dy, int dw,
+                   int dh) override;
+  bool FillRect(WindowHandle window, int x, int y, int width, int height, Color color) override;
+  void InvalidateWindow(WindowHandle window, bool erase) override;
+  void ValidateWindow(WindowHandle window) override;
+  FontHandle StockFont(int id) override;
+  FontHandle CreateFont(const char* face, int height, int weight) override;
+  void DeleteFont(FontHandle font) override;
+  bool GetFontMetrics(FontHandle font, FontMetrics* out) override;
+  bool TextOut(WindowHandle window, FontHandle font, int x, int y, const char* text, int count, Color textColor,
+               Color backColor) override;
+  bool CreateCaret(WindowHandle window, int width, int height) override;
+  bool DestroyCaret() override;
+  bool SetCaretPos(int x, int y) override;
+  bool ShowCaret(WindowHandle window) override;
+  bool HideCaret(WindowHandle window) override;
+  bool GetClipboardText(std::string* out) override;
+  int MessageBox(const char* text, const char* caption) override;
+  bool GetSystemErrorText(std::string* out) override;
+  void Sleep(std::uint32_t ms) override;
+  std::uint64_t MonotonicMs() override;
+  LocalTime GetLocalTime() override;
+  void* LoadLibrary(const char* path) override;
+  void* GetSymbol(void* library, const char* name) override;
+  void FreeLibrary(void* library) override;
+  bool OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) override;
+  void CloseAudio() override;
+  void LockAudio() override;
+  void UnlockAudio() override;
+
+  // --- Scripted input (queued behind what is already waiting) ---
+  // A key press and release; Shift and Control are pressed around it when asked.
+  void PushKey(int virtualKey, bool shift = false, bool control = false);
+  void PushKeyDown(int virtualKey, std::uint8_t typed = 0);
+  void PushKeyUp(int virtualKey);
+  // Each character typed as its key (letters by their upper-case key, Shift for capitals).
+  void PushText(const std::string& text);
+  void PushClose();
+  void PushFocus(bool gained);
+  // Any message to the main (first) window, or to another handle.
+  void PushMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0, WindowHandle window = 0);
+  bool InputPending() const;
+
+  // --- Set-up ---
+  void SetClipboard(const std::string& text) { clipboard_ = text; hasClipboard_ = true; }
+  void ClearClipboard() { clipboard_.clear(); hasClipboard_ = false; }
+  void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+  void FailNext(Failure kind) { failures_.insert(kind); }
+  // How much virtual time may pass once scripted input has run out, before quit is posted.
+  void SetStarvationLimitMs(std::uint64_t ms) { starvationLimitMs_ = ms; }
+
+  // --- Read-back ---
+  WindowHandle MainWindow() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The framebuffer pixel (B, G, R, 0 in memory, so 0x00RRGGBB as a number), top-down coordinates.
+  std::uint32_t Pixel(int x, int y) const;
+  // count characters drawn at pixel row y from pixel x on, one cell width apart; blanks where nothing was drawn.
+  std::string ScreenText(int x, int y, int count, int cellWidth) const;
+  const CaretState& Caret() const { return caret_; }
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+  bool Starved() const { return starved_; }
+  int TimerCount() const { return static_cast<int>(timers_.size()); }
+  bool HasTimer(WindowHandle window, std::uintptr_t id) const;
+  std::uint64_t Now() const { return now_; }
+  // Number of StretchBits calls that drew something.
+  int BlitCount() const { return blitCount_; }
+  bool IsWindowInvalid() const;
+
+  // Font sizes headless fonts report: the cell is height high and height / 2 wide (at least 1).
+  static constexpr int kStockFixedHeight = 15;
+  static constexpr int kStockAnsiHeight = 12;
+
+ private:
+  struct WindowClass {
+    WindowProc proc = nullptr;
+    bool whiteBackground = false;
+  };
+  struct Window {
+    std::string className;
+    WindowProc proc = nullptr;
+    bool whiteBackground = false;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> framebuffer;
+    bool invalid = false;
+    bool erase = false;
+    // Text drawn per pixel position (y, x) -> character.
+    std::map<std::pair<int, int>, char> text;
+  };
+  struct Timer {
+    WindowHandle window;
+    std::uintptr_t id;
+    std::uint32_t period;
+    std::uint64_t due;
+  };
+  struct Font {
+    int height;
+    int width;
+  };
+
+  bool TakeFailure(Failure kind);
+  Window* FindWindow(WindowHandle window);
+  const Window* FindWindow(WindowHandle window) const;
+  void ClearText(Window& w, int x, int y, int width, int height);
+  void Fill(Window& w, int x, int y, int width, int height, std::uint32_t pixel);
+
+  std::map<std::string, WindowClass> classes_;
+  std::map<WindowHandle, Window> windows_;
+  WindowHandle nextWindow_ = 1;
+  std::deque<Message> queue_;   // posted messages, in order
+  std::deque<Message> input_;   // scripted input, fed into the queue one at a time
+  bool quitPosted_ = false;
+  std::vector<Timer> timers_;
+  std::set<int> keysDown_;
+  std::map<FontHandle, Font> fonts_;
+  std::set<FontHandle> proportional_;
+  FontHandle nextFont_ = 100;
+  CaretState caret_;
+  std::string clipboard_;
+  bool hasClipboard_ = false;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  std::set<Failure> failures_;
+  int screenWidth_ = 1024, screenHeight_ = 768;
+  std::uint64_t now_ = 0;
+  std::uint64_t inputRanOutAt_ = 0;
+  bool inputRanOut_ = false;
+  std::uint64_t starvationLimitMs_ = 60000;
+  bool starved_ = false;
+  int blitCount_ = 0;
+};
+
+}  // namespace plat

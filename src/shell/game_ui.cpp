@@ -1,0 +1,142 @@
+// The user-interface object: receives every window message, owns the displays and the game object.
+#include "shell/game_ui.h"
+
+#include <cstdio>
+#include <string>
+
+#include "framework/console.h"
+#include "framework/message_loop.h"
+
+namespace {
+
+// Start-up texts the player sees before any text display exists.
+constexpr const char* kNoWindowText = "ERROR: Could not create main window";
+constexpr const char* kNoUIControlText = "ERROR: Could not create CGameUIControl object";
+
+}  // namespace
+
+CGameUI::CGameUI() = default;
+
+CGameUI::~CGameUI() {
+  SetWindowMessageHandler(nullptr);
+  game.reset();
+  title.reset();
+  // The console must not point at displays that are about to go.
+  ClearConsole();
+  uiControl.reset();
+  loadName.reset();
+}
+
+void CGameUI::SetConfigPath(const char* path) { configPath = path; }
+
+int CGameUI::Init() {
+  InitHook();
+
+  char defaultPath[32];
+  std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
+  std::string triedPath = configPath ? configPath : defaultPath;
+  int configRead = ReadMainConfig(triedPath.c_str());
+  ApplyRelWindowSize();
+
+  if (!CreateMainWindow(0, fullScreen, windowWidth, windowHeight)) {
+    ShowMessageBox(kNoWindowText);
+    return 0;
+  }
+
+  // Registered before anything can wait for a key, so a close can always end that wait.
+  SetWindowMessageHandler(this);
+
+  uiControl.reset(new (std::nothrow) CGameUIControl());
+  if (!uiControl) {
+    PrintMessage("%s", kNoUIControlText);
+    PressAnyKey();
+    return 0;
+  }
+
+  if (!configRead) PrintMessage("ERROR: Unable to read config file \"%s\"", triedPath.c_str());
+
+  uiControl->mode = kModeMainMenu;
+  return 1;
+}
+
+int CGameUI::ApplyRelWindowSize() {
+  if (relWindowWidth == 0 && relWindowHeight == 0) return 1;
+  int sw = 0, sh = 0;
+  GetScreenSize(&sw, &sh);
+  if (relWindowWidth != 0) windowWidth = static_cast<std::int32_t>(sw * relWindowWidth);
+  if (relWindowHeight != 0) windowHeight = static_cast<std::int32_t>(sh * relWindowHeight);
+  return 1;
+}
+
+int CGameUI::ToggleTextScreen() {
+  // The text-only screen hides map displays, so without a game there is nothing to toggle.
+  return 1;
+}
+
+int CGameUI::AnimateCurrentDisplay() { return 1; }
+
+int CGameUI::RunModeHandler(std::uint32_t, WParam, int* ran) {
+  // The menus and the play handlers route keys here once they exist; until then no mode has a handler.
+  *ran = 0;
+  return 1;
+}
+
+int CGameUI::HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) {
+  switch (message) {
+    case plat::WM_DESTROY:
+      RequestQuit();
+      return 1;
+    case plat::WM_PAINT:
+      ValidateMainWindow();
+      break;
+    case plat::WM_KEYDOWN:
+      if (wParam == plat::VK_F9) {
+        ToggleTextScreen();
+        return 1;
+      }
+      break;
+    case plat::WM_TIMER:
+      // Any timer is one animation tick; the counter runs 0..timerCountMax.
+      AnimateCurrentDisplay();
+      if (++animCounter > timerCountMax) animCounter = 0;
+      return 1;
+    default:
+      break;
+  }
+
+  // A timed pause swallows whatever the key input did not take: no command starts during it.
+  if (GetASleepDepth() > 0) return 1;
+
+  int ran = 0;
+  int ok = RunModeHandler(message, wParam, &ran);
+  if (ran && !ok) {
+    PrintMessage("ERROR (GAME UI): Error in game routine");
+    if (game) game->ReturnToPrompt();
+  }
+  return 0;
+}
+
+int CGameUI::StartGame() {
+  if (!game || !game->StartPlay()) {
+    PrintMessage("ERROR: Failed to start game");
+    return 0;
+  }
+  return 1;
+}
+
+int CGameUI::Quit(std::uint8_t noSave) {
+  if (noSave) {
+    PrintMessage("QUIT");
+  } else {
+    PrintMessage("QUIT AND SAVE");
+    if (game && !game->AskSaveOnQuit()) return 0;
+  }
+  if (ConfirmQuit()) {
+    RequestQuit();
+  } else if (game) {
+    game->ReturnToPrompt();
+  }
+  return 1;
+}
+
+int CGameUI::PressAnyKey() { return ::PressAnyKey(); }
