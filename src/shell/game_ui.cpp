@@ -35,7 +35,7 @@ int CGameUI::Init() {
   char defaultPath[32];
   std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
   std::string triedPath = configPath ? configPath : defaultPath;
-  int configRead = ReadMainConfig(triedPath.c_str());
+  int configRead = ReadMainConfig(configPath);
   ApplyRelWindowSize();
 
   if (!CreateMainWindow(0, fullScreen, windowWidth, windowHeight)) {
@@ -54,6 +54,7 @@ int CGameUI::Init() {
   }
 
   if (!configRead) PrintMessage("ERROR: Unable to read config file \"%s\"", triedPath.c_str());
+  PrintConfigWarnings();
 
   uiControl->mode = kModeMainMenu;
   return 1;

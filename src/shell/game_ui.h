@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "contracts/game_services.h"
 #include "contracts/ui_control.h"
@@ -22,7 +24,10 @@ class CGameUI : public CWindowMessageHandler {
   int PressAnyKey();
 
   int ReadMainConfig(const char* path);
+  int ResetMainConfig();
   int ApplyRelWindowSize();
+  // Warnings of the last configuration read, printed once a text display exists.
+  void PrintConfigWarnings();
   int ToggleTextScreen();
 
   // Settings of "main.cfg".
@@ -70,6 +75,7 @@ class CGameUI : public CWindowMessageHandler {
   std::int32_t timerCountMax = 23;
   std::unique_ptr<CGameServices> game;
   std::unique_ptr<char[]> loadName;
+  std::vector<std::string> configWarnings;
 
  private:
   std::uint8_t Mode() const { return uiControl ? uiControl->mode : kModeNone; }

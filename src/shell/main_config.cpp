@@ -1,19 +1,293 @@
-// The main configuration file "main.cfg".
+// The main configuration file "main.cfg": window, fonts, display layout, timers, data set and title.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
+#include "framework/console.h"
 #include "framework/path.h"
 #include "shell/game_ui.h"
 
-int CGameUI::ReadMainConfig(const char* path) {
-  if (!path) return 0;
-  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
-  if (!file) return 0;
-  // Read to the end: a read that stops early counts as unreadable.
-  char buffer[4096];
-  while (std::fread(buffer, 1, sizeof(buffer), file) == sizeof(buffer)) {
+namespace {
+
+// Keys and values hold at most 511 characters; longer text is cut.
+constexpr std::size_t kFieldMax = 511;
+// A line longer than this is cut; the rest is skipped.
+constexpr std::size_t kLineMax = 4095;
+
+struct ConfigLine {
+  std::string key;
+  std::string value;
+};
+
+// Reads one line (without its "\n" or "\r\n"); false at the end of the file.
+bool ReadLine(std::FILE* file, std::string* line) {
+  line->clear();
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line->size() < kLineMax) line->push_back(static_cast<char>(c));
   }
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok ? 1 : 0;
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return any;
+}
+
+// The key runs to the first colon; the value needs at least one blank after the colon.
+ConfigLine SplitLine(const std::string& line) {
+  ConfigLine out;
+  std::size_t colon = line.find(':');
+  out.key = line.substr(0, std::min(colon, line.size())).substr(0, kFieldMax);
+  if (colon == std::string::npos) return out;
+  std::size_t start = colon + 1;
+  if (start >= line.size() || line[start] != ' ') return out;
+  while (start < line.size() && line[start] == ' ') ++start;
+  out.value = line.substr(start).substr(0, kFieldMax);
+  return out;
+}
+
+// A leading decimal number as the C library reads one (blanks and a sign allowed); false when none.
+bool ParseLong(const char*& p, long long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(p, &end, 10);
+  if (end == p) return false;
+  if (errno == ERANGE) v = v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  p = end;
+  *out = v;
+  return true;
+}
+
+bool ParseFloat(const char*& p, float* out) {
+  char* end = nullptr;
+  float v = std::strtof(p, &end);
+  if (end == p || !std::isfinite(v)) return false;
+  p = end;
+  *out = v;
+  return true;
+}
+
+// atoi's reading: no number gives 0; clamped to 32 bits instead of overflowing.
+long long AtoiValue(const std::string& value) {
+  const char* p = value.c_str();
+  long long v = 0;
+  if (!ParseLong(p, &v)) return 0;
+  return v;
+}
+
+std::int32_t ClampInt32(long long v) {
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v);
+}
+
+using Handler = void (*)(CGameUI& ui, const ConfigLine& line);
+
+void Warn(CGameUI& ui, const ConfigLine& line) {
+  ui.configWarnings.push_back("WARNING (ReadMainConfig): Value out of range for " + line.key + ": " + line.value);
+}
+
+// "%d %d": each value that parses and fits replaces its field when the rule allows it.
+template <typename T>
+void ReadPair(CGameUI& ui, const ConfigLine& line, T* a, T* b, bool aboveZeroOnly) {
+  const char* p = line.value.c_str();
+  T* fields[2] = {a, b};
+  for (T* field : fields) {
+    long long v = 0;
+    if (!ParseLong(p, &v)) return;
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+      Warn(ui, line);
+      continue;
+    }
+    if (!aboveZeroOnly || v > 0) *field = static_cast<T>(v);
+  }
+}
+
+void ReadFloatPair(const ConfigLine& line, float* a, float* b, bool aboveZeroOnly) {
+  const char* p = line.value.c_str();
+  float* fields[2] = {a, b};
+  for (float* field : fields) {
+    float v = 0;
+    if (!ParseFloat(p, &v)) return;
+    if (!aboveZeroOnly || v > 0) *field = v;
+  }
+}
+
+// "%hd": a short that parses and fits replaces the field.
+void ReadShort(CGameUI& ui, const ConfigLine& line, std::int16_t* field) {
+  const char* p = line.value.c_str();
+  long long v = 0;
+  if (!ParseLong(p, &v)) return;
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) {
+    Warn(ui, line);
+    return;
+  }
+  *field = static_cast<std::int16_t>(v);
+}
+
+// atoi values taken only above 0; a value the field cannot hold is refused and the field keeps its value.
+template <typename T>
+void ReadPositive(CGameUI& ui, const ConfigLine& line, T* field) {
+  long long v = AtoiValue(line.value);
+  if (v <= 0) return;
+  if (v > static_cast<long long>(std::numeric_limits<T>::max())) {
+    Warn(ui, line);
+    return;
+  }
+  *field = static_cast<T>(v);
+}
+
+struct KeyRow {
+  const char* key;
+  Handler handler;
+};
+
+const KeyRow kKeys[] = {
+    {"WINDOW",
+     [](CGameUI& ui, const ConfigLine& l) {
+       if (l.value == "FULL") ui.fullScreen = 1;
+       if (l.value == "WINDOW") ui.fullScreen = 0;
+     }},
+    {"WINDOWSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.windowWidth, &ui.windowHeight, true); }},
+    {"RELWINDOWSIZE",
+     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.relWindowWidth, &ui.relWindowHeight, true); }},
+    {"SCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.scale); }},
+    {"SCALERATIO", [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.scaleRatioX, &ui.scaleRatioY, false); }},
+    {"FPSCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.fpScale); }},
+    {"VMSCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.vmScale); }},
+    {"FONTSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.tdFontSize); }},
+    {"TDNOAUTO", [](CGameUI& ui, const ConfigLine&) { ui.tdAuto = 0; }},
+    {"TDPOS", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.tdX, &ui.tdY, false); }},
+    {"TDSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.tdCols, &ui.tdRows, false); }},
+    {"TDBUFFER", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.tdBufferLines); }},
+    {"FSFONTSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.fsFontSize); }},
+    {"FSBUFFER", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.fsBufferLines); }},
+    {"SBFONTSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.sbFontSize); }},
+    {"SBNOAUTO", [](CGameUI& ui, const ConfigLine&) { ui.sbAuto = 0; }},
+    {"SBPOS", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.sbX, &ui.sbY, false); }},
+    {"SBSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.sbCols, &ui.sbRows, false); }},
+    {"SCREENPOS", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.screenX, &ui.screenY, false); }},
+    {"SCREENPOSREL",
+     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.screenRelX, &ui.screenRelY, false); }},
+    {"SCREENSIZE",
+     [](CGameUI& ui, const ConfigLine& l) {
+       std::int32_t cols = 0, rows = 0;
+       ReadPair(ui, l, &cols, &rows, false);
+       if (cols != 0 && rows != 0) {
+         ui.screenCols = cols;
+         ui.screenRows = rows;
+       }
+     }},
+    {"FSDRAW",
+     [](CGameUI& ui, const ConfigLine& l) {
+       long long v = AtoiValue(l.value);
+       if (v >= 0) ui.fsDraw = static_cast<std::uint8_t>(v & 0xFF);
+     }},
+    {"DATASET", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.dataSet); }},
+    {"TITLE",
+     [](CGameUI& ui, const ConfigLine& l) {
+       ui.title.reset();
+       if (l.value == "<NULL>") return;
+       ui.title.reset(new char[l.value.size() + 1]);
+       std::memcpy(ui.title.get(), l.value.c_str(), l.value.size() + 1);
+     }},
+    {"TIMER", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.timerPeriod); }},
+    {"TIMERCOUNTMAX", [](CGameUI& ui, const ConfigLine& l) { ui.timerCountMax = ClampInt32(AtoiValue(l.value)); }},
+    {"OHANIMFREQ", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.ohAnimFreq); }},
+    {"FPANIMFREQ", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.fpAnimFreq); }},
+    {"VMANIMFREQ", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.vmAnimFreq); }},
+    {"INPUTMODE",
+     [](CGameUI&, const ConfigLine& l) {
+       struct Mode {
+         const char* word;
+         int mode;
+       };
+       static const Mode kModes[] = {{"ORIGINAL", 1}, {"OVERTYPE", 2}, {"INSERT", 3}};
+       for (const Mode& m : kModes) {
+         if (l.value == m.word) SetInputMode(m.mode);
+       }
+     }},
+};
+
+const KeyRow* FindKey(const std::string& key) {
+  for (const KeyRow& row : kKeys) {
+    if (key == row.key) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int CGameUI::ReadMainConfig(const char* path) {
+  char defaultPath[32];
+  std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
+  std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
+  if (!main) return 0;
+  std::FILE* included = nullptr;
+  bool inBlock = false;
+  std::string text;
+  for (;;) {
+    std::FILE* current = included ? included : main;
+    if (!ReadLine(current, &text)) {
+      if (included) {
+        std::fclose(included);
+        included = nullptr;
+        continue;
+      }
+      std::fclose(main);
+      return 1;
+    }
+    ConfigLine line = SplitLine(text);
+    if (inBlock) {
+      if (line.key == "*/") inBlock = false;
+      continue;
+    }
+    if (!line.key.empty() && line.key[0] == '#') continue;
+    if (line.key == "/*") {
+      inBlock = true;
+      continue;
+    }
+    if (line.key == "INCLUDE") {
+      bool refused = included != nullptr || !IsSafeRelativePath(line.value);
+      if (!refused) {
+        char folder[16];
+        std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(dataSet));
+        included = std::fopen(ResolvePath(JoinPath(folder, line.value)).c_str(), "rb");
+      }
+      if (refused || !included) {
+        if (included) std::fclose(included);
+        std::fclose(main);
+        return 0;
+      }
+      continue;
+    }
+    if (const KeyRow* row = FindKey(line.key)) row->handler(*this, line);
+  }
+}
+
+int CGameUI::ResetMainConfig() {
+  tdAuto = 1;
+  sbAuto = 1;
+  scale = 1;
+  ohAnimFreq = fpAnimFreq = vmAnimFreq = 1;
+  screenRelX = screenRelY = -1;
+  sbX = sbY = 0;
+  sbFontSize = 2;
+  screenX = screenY = 0;
+  screenCols = screenRows = 5;
+  scaleRatioX = scaleRatioY = 0;
+  fpScale = vmScale = 0;
+  fsDraw = 0;
+  timerPeriod = 1000;
+  title.reset();
+  return 1;
+}
+
+void CGameUI::PrintConfigWarnings() {
+  for (const std::string& warning : configWarnings) PrintMessage("%s", warning.c_str());
+  configWarnings.clear();
 }

@@ -1,0 +1,251 @@
+// The main configuration file: every key, its rules, comments, includes and line ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "framework/console.h"
+#include "shell/game_ui.h"
+#include "support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainConfigTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    char pattern[] = "/tmp/orvanel-cfg-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    previous = fs::current_path();
+    fs::current_path(folder);
+    fs::create_directory(folder / "DATA1");
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    HeadlessTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; }
+  static std::string Crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  }
+  fs::path folder, previous;
+};
+
+const char* const kFullConfig =
+    "# a comment line: WINDOW: FULL\n"
+    "WINDOW: FULL\n"
+    "WINDOWSIZE: 1024 700\n"
+    "SCALE: 2\n"
+    "SCALERATIO: 0.5 0.25\n"
+    "FPSCALE: 3\n"
+    "VMSCALE: 4\n"
+    "FONTSIZE: 1\n"
+    "TDNOAUTO\n"
+    "TDPOS: 10 500\n"
+    "TDSIZE: 80 20\n"
+    "TDBUFFER: 200\n"
+    "FSFONTSIZE: 3\n"
+    "FSBUFFER: 60\n"
+    "SBFONTSIZE: 1\n"
+    "SBNOAUTO:\n"
+    "SBPOS: 600 8\n"
+    "SBSIZE: 20 6\n"
+    "SCREENPOS: 4 5\n"
+    "SCREENPOSREL: 0.5 0\n"
+    "SCREENSIZE: 11 9\n"
+    "FSDRAW: 257\n"
+    "/*\n"
+    "TIMER: 5\n"
+    "*/\n"
+    "DATASET: 3\n"
+    "TITLE: The Vale of Orvanel\n"
+    "TIMER: 250\n"
+    "TIMERCOUNTMAX: 47\n"
+    "OHANIMFREQ: 2\n"
+    "FPANIMFREQ: 3\n"
+    "VMANIMFREQ: 4\n"
+    "INPUTMODE: INSERT\n"
+    "UNKNOWNKEY: 12\n";
+
+TEST_F(MainConfigTest, EveryKeySetsItsFieldWithLfOrCrlf) {
+  for (bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    Write("main.cfg", crlf ? Crlf(kFullConfig) : kFullConfig);
+    CGameUI ui;
+    ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+    EXPECT_EQ(ui.fullScreen, 1);
+    EXPECT_EQ(ui.windowWidth, 1024);
+    EXPECT_EQ(ui.windowHeight, 700);
+    EXPECT_EQ(ui.scale, 2);
+    EXPECT_FLOAT_EQ(ui.scaleRatioX, 0.5f);
+    EXPECT_FLOAT_EQ(ui.scaleRatioY, 0.25f);
+    EXPECT_EQ(ui.fpScale, 3);
+    EXPECT_EQ(ui.vmScale, 4);
+    EXPECT_EQ(ui.tdFontSize, 1);
+    EXPECT_EQ(ui.tdAuto, 0);
+    EXPECT_EQ(ui.tdX, 10);
+    EXPECT_EQ(ui.tdY, 500);
+    EXPECT_EQ(ui.tdCols, 80);
+    EXPECT_EQ(ui.tdRows, 20);
+    EXPECT_EQ(ui.tdBufferLines, 200);
+    EXPECT_EQ(ui.fsFontSize, 3);
+    EXPECT_EQ(ui.fsBufferLines, 60);
+    EXPECT_EQ(ui.sbFontSize, 1);
+    EXPECT_EQ(ui.sbAuto, 0);
+    EXPECT_EQ(ui.sbX, 600);
+    EXPECT_EQ(ui.sbY, 8);
+    EXPECT_EQ(ui.sbCols, 20);
+    EXPECT_EQ(ui.sbRows, 6);
+    EXPECT_EQ(ui.screenX, 4);
+    EXPECT_EQ(ui.screenY, 5);
+    EXPECT_FLOAT_EQ(ui.screenRelX, 0.5f);
+    EXPECT_FLOAT_EQ(ui.screenRelY, 0.0f);
+    EXPECT_EQ(ui.screenCols, 11);
+    EXPECT_EQ(ui.screenRows, 9);
+    EXPECT_EQ(ui.fsDraw, 1);
+    EXPECT_EQ(ui.dataSet, 3);
+    ASSERT_NE(ui.title, nullptr);
+    EXPECT_STREQ(ui.title.get(), "The Vale of Orvanel");
+    EXPECT_EQ(ui.timerPeriod, 250);
+    EXPECT_EQ(ui.timerCountMax, 47);
+    EXPECT_EQ(ui.ohAnimFreq, 2);
+    EXPECT_EQ(ui.fpAnimFreq, 3);
+    EXPECT_EQ(ui.vmAnimFreq, 4);
+    EXPECT_EQ(GetInputMode(1), 3);
+    EXPECT_TRUE(ui.configWarnings.empty());
+  }
+}
+
+TEST_F(MainConfigTest, LineRules) {
+  struct Case {
+    const char* text;
+    bool (*check)(const CGameUI&);
+  };
+  const Case cases[] = {
+      {"WINDOW:FULL\n", [](const CGameUI& ui) { return ui.fullScreen == 0; }},
+      {"WINDOW: FULL\n", [](const CGameUI& ui) { return ui.fullScreen == 1; }},
+      {"WINDOW : FULL\n", [](const CGameUI& ui) { return ui.fullScreen == 0; }},
+      {"WINDOWSIZE: 1024 0\n", [](const CGameUI& ui) { return ui.windowWidth == 1024 && ui.windowHeight == 650; }},
+      {"SCREENSIZE: 9 0\n", [](const CGameUI& ui) { return ui.screenCols == 5 && ui.screenRows == 5; }},
+      {"SCREENSIZE: 9 7\n", [](const CGameUI& ui) { return ui.screenCols == 9 && ui.screenRows == 7; }},
+      {"TITLE: <NULL>\n", [](const CGameUI& ui) { return ui.title == nullptr; }},
+      {"TITLE:\n", [](const CGameUI& ui) { return ui.title && ui.title[0] == '\0'; }},
+      {"TITLE: \n", [](const CGameUI& ui) { return ui.title && ui.title[0] == '\0'; }},
+      {"/* TIMER: 5\nTIMER: 7\n", [](const CGameUI& ui) { return ui.timerPeriod == 7; }},
+      {"/*\n# inside\nTIMER: 5\n*/\nTIMER: 9\n", [](const CGameUI& ui) { return ui.timerPeriod == 9; }},
+      {"#TIMER: 5\n", [](const CGameUI& ui) { return ui.timerPeriod == 1000; }},
+      {"TIMER: -5\nSCALE: 0\n", [](const CGameUI& ui) { return ui.timerPeriod == 1000 && ui.scale == 1; }},
+      {"TIMERCOUNTMAX: 0\n", [](const CGameUI& ui) { return ui.timerCountMax == 0; }},
+      {"TIMERCOUNTMAX: abc\n", [](const CGameUI& ui) { return ui.timerCountMax == 0; }},
+      {"TDSIZE: x 3\n", [](const CGameUI& ui) { return ui.tdCols == 64 && ui.tdRows == 25; }},
+      {"SCALERATIO: 0.5\n", [](const CGameUI& ui) { return ui.scaleRatioX == 0.5f && ui.scaleRatioY == 0; }},
+      {"SCALERATIO: nan inf\n", [](const CGameUI& ui) { return ui.scaleRatioX == 0 && ui.scaleRatioY == 0; }},
+      {"RELWINDOWSIZE: 0.5 0.5\nWINDOWSIZE: 300 200\n",
+       [](const CGameUI& ui) { return ui.relWindowWidth == 0.5f && ui.windowWidth == 300; }},
+      {"FSDRAW: -1\n", [](const CGameUI& ui) { return ui.fsDraw == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("main.cfg", c.text);
+    CGameUI ui;
+    EXPECT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+    EXPECT_TRUE(c.check(ui));
+  }
+}
+
+// Values the fields cannot hold are refused with a warning instead of wrapping.
+TEST_F(MainConfigTest, OutOfRangeValuesKeepTheirDefaults) {
+  Write("main.cfg",
+        "OHANIMFREQ: 65536\nTIMER: 70000\nTDBUFFER: 40000\nDATASET: 65536\nWINDOWSIZE: 99999999999 480\n"
+        "TIMERCOUNTMAX: 99999999999\n");
+  CGameUI ui;
+  ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+  EXPECT_EQ(ui.ohAnimFreq, 1);
+  EXPECT_EQ(ui.timerPeriod, 1000);
+  EXPECT_EQ(ui.tdBufferLines, 100);
+  EXPECT_EQ(ui.dataSet, 1);
+  EXPECT_EQ(ui.windowWidth, 800);
+  EXPECT_EQ(ui.windowHeight, 480);
+  EXPECT_EQ(ui.timerCountMax, 2147483647);
+  EXPECT_EQ(ui.configWarnings.size(), 5u);
+}
+
+TEST_F(MainConfigTest, LongLinesAreCutNotOverrun) {
+  Write("main.cfg", "TITLE: " + std::string(20000, 'x') + "\nTIMER: 42\n");
+  CGameUI ui;
+  ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+  ASSERT_NE(ui.title, nullptr);
+  EXPECT_EQ(std::string(ui.title.get()).size(), 511u);
+  EXPECT_EQ(ui.timerPeriod, 42);
+}
+
+TEST_F(MainConfigTest, IncludesReadOneLevelFromTheDataSet) {
+  Write("DATA1/extra.cfg", "TIMER: 300\n");
+  Write("main.cfg", "INCLUDE: extra.cfg\nSCALE: 3\n");
+  CGameUI ui;
+  EXPECT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+  EXPECT_EQ(ui.timerPeriod, 300);
+  EXPECT_EQ(ui.scale, 3);
+
+  struct Case {
+    const char* mainText;
+    const char* included;
+  };
+  const Case failing[] = {
+      {"TIMER: 5\nINCLUDE: missing.cfg\nSCALE: 3\n", nullptr},
+      {"TIMER: 5\nINCLUDE: nested.cfg\nSCALE: 3\n", "INCLUDE: extra.cfg\n"},
+      {"TIMER: 5\nINCLUDE: ../main.cfg\nSCALE: 3\n", nullptr},
+      {"TIMER: 5\nINCLUDE: /etc/passwd\nSCALE: 3\n", nullptr},
+  };
+  for (const Case& c : failing) {
+    SCOPED_TRACE(c.mainText);
+    if (c.included) Write("DATA1/nested.cfg", c.included);
+    Write("main.cfg", c.mainText);
+    CGameUI failed;
+    EXPECT_EQ(failed.ReadMainConfig("main.cfg"), 0);
+    EXPECT_EQ(failed.timerPeriod, 5);
+    EXPECT_EQ(failed.scale, 1);
+  }
+}
+
+TEST_F(MainConfigTest, DefaultPathUsesTheDataSetAndCase) {
+  Write("DATA1/Main.CFG", "TIMER: 77\n");
+  CGameUI ui;
+  EXPECT_EQ(ui.ReadMainConfig(nullptr), 1);
+  EXPECT_EQ(ui.timerPeriod, 77);
+}
+
+TEST_F(MainConfigTest, ResetRestoresTheScenarioSettingsOnly) {
+  Write("main.cfg", kFullConfig);
+  CGameUI ui;
+  ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+  ui.ResetMainConfig();
+  EXPECT_EQ(ui.tdAuto, 1);
+  EXPECT_EQ(ui.sbAuto, 1);
+  EXPECT_EQ(ui.scale, 1);
+  EXPECT_EQ(ui.ohAnimFreq, 1);
+  EXPECT_EQ(ui.screenCols, 5);
+  EXPECT_EQ(ui.timerPeriod, 1000);
+  EXPECT_EQ(ui.title, nullptr);
+  EXPECT_FLOAT_EQ(ui.screenRelX, -1);
+  // Window, text display sizes, data set and the counter maximum stay.
+  EXPECT_EQ(ui.windowWidth, 1024);
+  EXPECT_EQ(ui.tdCols, 80);
+  EXPECT_EQ(ui.dataSet, 3);
+  EXPECT_EQ(ui.timerCountMax, 47);
+}
+
+}  // namespace
