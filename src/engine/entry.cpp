@@ -7,11 +7,14 @@
 #include "shell/game_ui.h"
 
 extern "C" __attribute__((visibility("default"))) int ExeMain(void* instance, std::uint32_t, const char* commandLine) {
-  // Tests install their own platform before entering.
-  if (!plat::IsInstalled()) plat::Install(plat::MakeSdlPlatform());
+  // Tests install their own platform before entering; a platform installed here is taken down here,
+  // so the display and sound are released before the host exits.
+  bool ownPlatform = !plat::IsInstalled();
+  if (ownPlatform) plat::Install(plat::MakeSdlPlatform());
   SetInstanceHandle(instance);
   int result = StartGameUI(commandLine);
   if (result) RunMessageLoop();
   DeleteGameUI();
+  if (ownPlatform) plat::Uninstall();
   return result;
 }
