@@ -87,9 +87,9 @@ std::string ResolvePath(const std::string& path) {
 }
 
 bool IsPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == ".." || name.size() > kMaxPlainNameLength) return false;
   for (unsigned char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c < 32) return false;
+    if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127) return false;
   }
   return true;
 }

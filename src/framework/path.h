@@ -1,6 +1,7 @@
 // Paths: the engine writes them with "\" and data sets come from case-insensitive file systems.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Joins two path pieces with "/".
@@ -10,5 +11,8 @@ std::string JoinPath(const std::string& base, const std::string& name);
 std::string ResolvePath(const std::string& path);
 // A name from outside (a data file, a save, a script): relative, and every component a plain name.
 bool IsSafeRelativePath(const std::string& name);
-// A name that names one entry of a folder.
+// The longest name one folder entry can have.
+constexpr std::size_t kMaxPlainNameLength = 255;
+// A name that names one entry of a folder: not empty, "." or "..", at most kMaxPlainNameLength bytes, and
+// free of "/", "\\", ":" and control bytes.
 bool IsPlainName(const std::string& name);

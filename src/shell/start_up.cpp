@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "framework/random.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
 
@@ -14,6 +15,7 @@ CGameUI* g_gameUI = nullptr;
 
 int StartGameUI(const char* commandLine) {
   g_commandLine = commandLine ? commandLine : "";
+  SeedRandom();
   return CreateGameUI();
 }
 

@@ -1,0 +1,62 @@
+// Files and folders: guarded opens, lengths, names and extensions, folder scans, copies, comparisons, deletion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Paths may be written with "\" and in any case; every operation resolves them through ResolvePath.
+
+// fopen of the resolved path; null for a null or empty path and for a folder.
+std::FILE* FOpenChecked(const char* path, const char* mode);
+int FileExists(const char* path);
+int GetFileLength(std::int64_t* length, const char* path);
+// A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.
+int JoinPathUnlessQualified(char* out, std::size_t outSize, const char* name, const char* folder);
+// The text after the last "." of the name, or null.
+const char* GetExtension(const char* name);
+void StripExtension(char* out, const char* name, int n);
+// Copies the bytes of source to target, replacing target; a link at target is replaced, never followed.
+int CopyFileOverwrite(const char* source, const char* target);
+int RemoveFile(const char* path);
+int RenameFile(const char* from, const char* to);
+int MakeDir(const char* path);
+// Creates (or empties) a file for binary writing; an existing link at the path is removed first, never
+// followed. Null when that fails.
+std::FILE* CreateFileNoFollow(const char* path);
+int WriteInt32OpenFile(std::FILE* file, std::int32_t value);
+int ReadInt32OpenFile(std::FILE* file, std::int32_t* value);
+
+// The entries of one folder in name order: regular files and folders only (links and other kinds are left
+// out), without "." and "..".
+class CDirScan {
+ public:
+  int Open(const char* folder);
+  // Steps to the next entry; 0 at the end or when no scan is open.
+  int Next();
+  // The name of the next entry that is not a folder, or null at the end.
+  const char* NextFile();
+  // The name of the next folder, or null at the end.
+  const char* NextSubDir();
+  void Close();
+  const char* GetName() const;
+  bool IsDir() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    bool isDir;
+  };
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+  bool open_ = false;
+};
+
+int ACopyDir(const char* source, const char* target);
+int ADeleteDir(const char* folder);
+int CopyMissingFiles(const char* source, const char* target);
+// 1 equal, 2 different, 0 error.
+int CcmpareFiles(const char* a, const char* b);
+int CompareDirs(const char* a, const char* b);

@@ -1,0 +1,423 @@
+// Lists of pointers: by 1-based position, by 16-bit ID, with a type per item, and singly linked. None of them
+// owns the objects it points to.
+#include "framework/pointer_lists.h"
+
+#include <new>
+
+#include "framework/console.h"
+#include "framework/last_error.h"
+
+// ---- CVPList ----
+
+int CVPList::Init(int n) {
+  items_.clear();
+  if (n < 0) return 0;
+  try {
+    items_.assign(static_cast<std::size_t>(n), nullptr);
+  } catch (...) {
+    items_.clear();
+    return 0;
+  }
+  return 1;
+}
+
+int CVPList::SetAt(int position, void* item) {
+  if (position < 1 || position > GetCount()) return 0;
+  items_[position - 1] = item;
+  return 1;
+}
+
+void* CVPList::Get(int position) const {
+  if (position < 1 || position > GetCount()) {
+    PrintMessage("ERROR (CVPList::Get): Position out of range: %d", position - 1);
+    return nullptr;
+  }
+  return items_[position - 1];
+}
+
+int CVPList::AddFirstFree(int* position, void* item) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (!items_[i]) {
+      items_[i] = item;
+      if (position) *position = i + 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CVPList::Add(int* position, void* item, int growth) {
+  if (AddFirstFree(position, item)) return 1;
+  if (growth < 1) return 0;
+  int old = GetCount();
+  if (!Resize(old + growth)) return 0;
+  items_[old] = item;
+  if (position) *position = old + 1;
+  return 1;
+}
+
+int CVPList::Resize(int n) {
+  if (n < 0) return 0;
+  try {
+    items_.resize(static_cast<std::size_t>(n), nullptr);
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+int CVPList::CountUsed() const {
+  int used = 0;
+  for (void* item : items_) used += item != nullptr;
+  return used;
+}
+
+// ---- CVPIList ----
+
+int CVPIList::Init(int capacity, int ringStart) {
+  ClearCache();
+  items_.clear();
+  ids_.clear();
+  ringStart_ = nextSlot_ = 0;
+  if (capacity < 0) {
+    SetLastErrorText("CVPIList::Init: Failed to create container list");
+    return 0;
+  }
+  try {
+    items_.assign(static_cast<std::size_t>(capacity), nullptr);
+  } catch (...) {
+    SetLastErrorText("CVPIList::Init: Failed to create container list");
+    return 0;
+  }
+  try {
+    ids_.assign(static_cast<std::size_t>(capacity), 0);
+  } catch (...) {
+    items_.clear();
+    SetLastErrorText("CVPIList::Init: Failed to create ID list");
+    return 0;
+  }
+  ringStart_ = nextSlot_ = ringStart < 0 ? 0 : ringStart;
+  return 1;
+}
+
+int CVPIList::SetAt(int index, std::uint16_t id, void* item) {
+  if (index < 0 || index >= GetCount()) return 0;
+  ClearCache();
+  items_[index] = item;
+  ids_[index] = id;
+  return 1;
+}
+
+int CVPIList::Add(std::uint16_t id, void* item) {
+  if (nextSlot_ >= GetCount()) return 0;
+  SetAt(nextSlot_++, id, item);
+  return 1;
+}
+
+int CVPIList::AddCircular(std::uint16_t id, void* item) {
+  if (nextSlot_ >= GetCount()) nextSlot_ = ringStart_;
+  // A ring start at or past the end leaves no ring to store into.
+  if (nextSlot_ >= GetCount()) return 0;
+  SetAt(nextSlot_++, id, item);
+  return 1;
+}
+
+int CVPIList::AddFirstFree(std::uint16_t id, void* item, int* index) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (ids_[i] == 0) {
+      SetAt(i, id, item);
+      if (index) *index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CVPIList::FindPos(std::uint16_t id, int* index) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (ids_[i] == id) {
+      if (index) *index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void* CVPIList::GetByID(std::uint16_t id) {
+  if (id == 0) return nullptr;
+  if (id == cachedID_) return cachedItem_;
+  int index = 0;
+  if (!FindPos(id, &index)) return nullptr;
+  cachedID_ = id;
+  cachedItem_ = items_[index];
+  return cachedItem_;
+}
+
+void* CVPIList::GetAt(int index) const { return index < 0 || index >= GetCount() ? nullptr : items_[index]; }
+
+std::uint16_t CVPIList::GetIDAt(int index) const { return index < 0 || index >= GetCount() ? 0 : ids_[index]; }
+
+int CVPIList::RemoveAt(int index) {
+  if (index < 0 || index >= GetCount()) return 0;
+  if (!items_[index] && ids_[index] == 0) return 1;
+  ClearCache();
+  items_[index] = nullptr;
+  ids_[index] = 0;
+  return 1;
+}
+
+int CVPIList::GetPosLSForward(std::uint16_t id, int* index, int start) const {
+  if (start < 0 || start >= GetCount()) {
+    PrintDebugPlain("DBG (CVPIList::GetPosLSForward): Invalid start position %d", start);
+    return 0;
+  }
+  for (int i = start; i < GetCount(); ++i) {
+    if (ids_[i] == id) {
+      if (index) *index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CVPIList::GetPosLSBackward(std::uint16_t id, int* index, int start) const {
+  if (start < 0 || start >= GetCount()) {
+    PrintDebugPlain("DBG (CVPIList::GetPosLSForward): Invalid start position %d", start);
+    return 0;
+  }
+  for (int i = start; i >= 0; --i) {
+    if (ids_[i] == id) {
+      if (index) *index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CVPIList::Grow(int n) {
+  if (n < 0) return 0;
+  std::size_t size = items_.size() + static_cast<std::size_t>(n);
+  try {
+    items_.reserve(size);
+    ids_.reserve(size);
+  } catch (...) {
+    return 0;
+  }
+  ClearCache();
+  items_.resize(size, nullptr);
+  ids_.resize(size, 0);
+  return 1;
+}
+
+// ---- CVPTList ----
+
+int CVPTList::Init(int n) {
+  Clear();
+  if (n < 0) return 0;
+  try {
+    items_.assign(static_cast<std::size_t>(n), nullptr);
+    types_.assign(static_cast<std::size_t>(n), 0);
+  } catch (...) {
+    Clear();
+    return 0;
+  }
+  return 1;
+}
+
+int CVPTList::SetAt(int position, void* item, std::uint16_t type) {
+  if (position < 1 || position > GetCount()) return 0;
+  items_[position - 1] = item;
+  types_[position - 1] = type;
+  return 1;
+}
+
+int CVPTList::AddFirstFree(int* position, void* item, std::uint16_t type) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (!items_[i]) {
+      items_[i] = item;
+      types_[i] = type;
+      if (position) *position = i + 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::uint16_t CVPTList::GetType(int position) const {
+  return position < 1 || position > GetCount() ? 0 : types_[position - 1];
+}
+
+void* CVPTList::GetItem(int position) const {
+  return position < 1 || position > GetCount() ? nullptr : items_[position - 1];
+}
+
+void CVPTList::Clear() {
+  items_.clear();
+  types_.clear();
+}
+
+void ZeroVPTList(CVPTList* list) {
+  if (list) list->Clear();
+}
+int InitVPTList(CVPTList* list, int n) { return list ? list->Init(n) : 0; }
+int SetVPTListAt(CVPTList* list, int position, void* item, std::uint16_t type) {
+  return list ? list->SetAt(position, item, type) : 0;
+}
+int AddVPTListFirstFree(CVPTList* list, int* position, void* item, std::uint16_t type) {
+  return list ? list->AddFirstFree(position, item, type) : 0;
+}
+std::uint16_t GetVPTListType(const CVPTList* list, int position) { return list ? list->GetType(position) : 0; }
+void* GetVPTListItem(const CVPTList* list, int position) { return list ? list->GetItem(position) : nullptr; }
+
+// ---- CVPLinkedList ----
+
+int CVPLinkedList::AddHead(void* data) {
+  CVPLinkedListNode* node = new (std::nothrow) CVPLinkedListNode;
+  if (!node) {
+    PrintMessage("ERROR (CVPLinkedList::AddHead): Could not allocate new node");
+    return 0;
+  }
+  node->data = data;
+  node->next = head_;
+  head_ = node;
+  return 1;
+}
+
+CVPLinkedListNode* CVPLinkedList::AddPos(void* data, CVPLinkedListNode* node) {
+  CVPLinkedListNode* added = new (std::nothrow) CVPLinkedListNode;
+  if (!added) {
+    PrintMessage("ERROR (CVPLinkedList::AddHead): Could not allocate new node");
+    return nullptr;
+  }
+  added->data = data;
+  if (!node) {
+    added->next = head_;
+    head_ = added;
+    return added;
+  }
+  if (node->next) PrintMessage("WARNING (CVPLinkedList::AddPos): Next exists");
+  added->next = node->next;
+  node->next = added;
+  return added;
+}
+
+CVPLinkedListNode* CVPLinkedList::GetNodeAt(int i, int unlink) {
+  CVPLinkedListNode* previous = nullptr;
+  CVPLinkedListNode* node = head_;
+  for (int k = 0; node && k < i; ++k) {
+    previous = node;
+    node = node->next;
+  }
+  if (node && unlink) {
+    if (previous) {
+      previous->next = node->next;
+    } else {
+      head_ = node->next;
+    }
+    node->next = nullptr;
+  }
+  return node;
+}
+
+void* CVPLinkedList::RemoveAt(int i) {
+  CVPLinkedListNode* node = GetNodeAt(i, 1);
+  if (!node) return nullptr;
+  void* data = node->data;
+  delete node;
+  return data;
+}
+
+void* CVPLinkedList::GetAt(int i) const {
+  if (i < 0) return nullptr;
+  CVPLinkedListNode* node = head_;
+  for (int k = 0; node && k < i; ++k) node = node->next;
+  return node ? node->data : nullptr;
+}
+
+CVPLinkedListNode* CVPLinkedList::GetTail() const {
+  CVPLinkedListNode* node = head_;
+  while (node && node->next) node = node->next;
+  return node;
+}
+
+CVPLinkedListNode* CVPLinkedList::InsertNodeAfter(CVPLinkedListNode* node, CVPLinkedListNode* predecessor) {
+  if (!node) return predecessor;
+  if (!predecessor) {
+    node->next = head_;
+    head_ = node;
+    return node;
+  }
+  node->next = predecessor->next;
+  predecessor->next = node;
+  return predecessor;
+}
+
+void CVPLinkedList::FreeNodes() {
+  while (head_) {
+    CVPLinkedListNode* next = head_->next;
+    delete head_;
+    head_ = next;
+  }
+}
+
+CVPLinkedListNode* CVPLinkedList::Detach() {
+  CVPLinkedListNode* head = head_;
+  head_ = nullptr;
+  return head;
+}
+
+// ---- CVPILinkedList ----
+
+void ZeroIDListNode(CVPILinkedListNode* node) {
+  if (node) *node = CVPILinkedListNode{};
+}
+
+int CVPILinkedList::Add(std::uint16_t id, void* data) {
+  CVPILinkedListNode* node = new (std::nothrow) CVPILinkedListNode;
+  if (!node) {
+    PrintMessage("ERROR (CVPILinkedList::Add): Could not allocate new node");
+    return 0;
+  }
+  node->id = id;
+  node->data = data;
+  CVPILinkedListNode** link = &head_;
+  while (*link) link = &(*link)->next;
+  *link = node;
+  return 1;
+}
+
+void* CVPILinkedList::Remove(std::uint16_t id) {
+  for (CVPILinkedListNode** link = &head_; *link; link = &(*link)->next) {
+    if ((*link)->id == id) {
+      CVPILinkedListNode* node = *link;
+      *link = node->next;
+      void* data = node->data;
+      delete node;
+      return data;
+    }
+  }
+  return nullptr;
+}
+
+void CVPILinkedList::FreeNodes() {
+  while (head_) {
+    CVPILinkedListNode* next = head_->next;
+    delete head_;
+    head_ = next;
+  }
+}
+
+CVPILinkedListNode* CVPILinkedList::Detach() {
+  CVPILinkedListNode* head = head_;
+  head_ = nullptr;
+  return head;
+}
+
+CVPLinkedListNode* DetachListNodes(CVPLinkedList* list) { return list ? list->Detach() : nullptr; }
+CVPILinkedListNode* DetachListNodes(CVPILinkedList* list) { return list ? list->Detach() : nullptr; }
+void FreeNodeChain(CVPLinkedList* list) {
+  if (list) list->FreeNodes();
+}
+void FreeNodeChain(CVPILinkedList* list) {
+  if (list) list->FreeNodes();
+}

@@ -1,0 +1,147 @@
+// Lists of pointers: by 1-based position, by 16-bit ID, with a type per item, and singly linked. None of them
+// owns the objects it points to.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Pointers at positions 1 to count; a null item is a free slot.
+class CVPList {
+ public:
+  int Init(int n);
+  int SetAt(int position, void* item);
+  // Prints an error line for a position outside 1 to count.
+  void* Get(int position) const;
+  int AddFirstFree(int* position, void* item);
+  // AddFirstFree, growing the list by growth free slots when it is full.
+  int Add(int* position, void* item, int growth);
+  int Resize(int n);
+  int CountUsed() const;
+  int GetCount() const { return static_cast<int>(items_.size()); }
+
+ private:
+  std::vector<void*> items_;
+};
+
+// Pointers keyed by 16-bit IDs in slots 0 to capacity - 1; ID 0 marks a free slot. The slots from the ring start
+// on can be filled as a ring of the most recent entries.
+class CVPIList {
+ public:
+  int Init(int capacity, int ringStart);
+  int SetAt(int index, std::uint16_t id, void* item);
+  // Stores at the next slot and advances it; 0 when the next slot is past the end.
+  int Add(std::uint16_t id, void* item);
+  // Stores at the next slot, going back to the ring start past the end.
+  int AddCircular(std::uint16_t id, void* item);
+  // Stores in the first free slot; 0 when every slot is used.
+  int AddFirstFree(std::uint16_t id, void* item, int* index = nullptr);
+  int FindPos(std::uint16_t id, int* index) const;
+  void* GetByID(std::uint16_t id);
+  void* GetAt(int index) const;
+  std::uint16_t GetIDAt(int index) const;
+  int RemoveAt(int index);
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  int GetPosLSForward(std::uint16_t id, int* index, int start) const;
+  int GetPosLSBackward(std::uint16_t id, int* index, int start) const;
+  int Grow(int n);
+
+ private:
+  void ClearCache() {
+    cachedItem_ = nullptr;
+    cachedID_ = 0;
+  }
+
+  std::vector<void*> items_;
+  std::vector<std::uint16_t> ids_;
+  int ringStart_ = 0;
+  int nextSlot_ = 0;
+  void* cachedItem_ = nullptr;
+  std::uint16_t cachedID_ = 0;
+};
+
+// Pointers with a 16-bit type each, at positions 1 to count.
+class CVPTList {
+ public:
+  int Init(int n);
+  int SetAt(int position, void* item, std::uint16_t type);
+  int AddFirstFree(int* position, void* item, std::uint16_t type);
+  std::uint16_t GetType(int position) const;
+  void* GetItem(int position) const;
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  void Clear();
+
+ private:
+  std::vector<void*> items_;
+  std::vector<std::uint16_t> types_;
+};
+
+void ZeroVPTList(CVPTList* list);
+int InitVPTList(CVPTList* list, int n);
+int SetVPTListAt(CVPTList* list, int position, void* item, std::uint16_t type);
+int AddVPTListFirstFree(CVPTList* list, int* position, void* item, std::uint16_t type);
+std::uint16_t GetVPTListType(const CVPTList* list, int position);
+void* GetVPTListItem(const CVPTList* list, int position);
+
+struct CVPLinkedListNode {
+  void* data = nullptr;
+  CVPLinkedListNode* next = nullptr;
+};
+
+// A singly linked list; nodes count from 0 at the head. The list frees its nodes (not the data).
+class CVPLinkedList {
+ public:
+  CVPLinkedList() = default;
+  CVPLinkedList(const CVPLinkedList&) = delete;
+  CVPLinkedList& operator=(const CVPLinkedList&) = delete;
+  ~CVPLinkedList() { FreeNodes(); }
+
+  int AddHead(void* data);
+  // A new node after node, or at the head when node is null; returns the new node or null.
+  CVPLinkedListNode* AddPos(void* data, CVPLinkedListNode* node);
+  void* RemoveAt(int i);
+  void* GetAt(int i) const;
+  CVPLinkedListNode* GetTail() const;
+  // Node i (i <= 0: the head), unlinked when unlink is set (the caller then owns it).
+  CVPLinkedListNode* GetNodeAt(int i, int unlink);
+  CVPLinkedListNode* InsertNodeAfter(CVPLinkedListNode* node, CVPLinkedListNode* predecessor);
+  void FreeNodes();
+  CVPLinkedListNode* GetHead() const { return head_; }
+  CVPLinkedListNode* Detach();
+
+ private:
+  CVPLinkedListNode* head_ = nullptr;
+};
+
+struct CVPILinkedListNode {
+  std::uint16_t id = 0;
+  void* data = nullptr;
+  CVPILinkedListNode* next = nullptr;
+};
+
+void ZeroIDListNode(CVPILinkedListNode* node);
+
+// A singly linked list keyed by 16-bit IDs. The list frees its nodes (not the data).
+class CVPILinkedList {
+ public:
+  CVPILinkedList() = default;
+  CVPILinkedList(const CVPILinkedList&) = delete;
+  CVPILinkedList& operator=(const CVPILinkedList&) = delete;
+  ~CVPILinkedList() { FreeNodes(); }
+
+  // Appends at the tail.
+  int Add(std::uint16_t id, void* data);
+  // Unlinks and frees the first node with the ID; its data, or null.
+  void* Remove(std::uint16_t id);
+  void FreeNodes();
+  CVPILinkedListNode* GetHead() const { return head_; }
+  CVPILinkedListNode* Detach();
+
+ private:
+  CVPILinkedListNode* head_ = nullptr;
+};
+
+// The head node; the list is left empty and the caller owns the chain.
+CVPLinkedListNode* DetachListNodes(CVPLinkedList* list);
+CVPILinkedListNode* DetachListNodes(CVPILinkedList* list);
+void FreeNodeChain(CVPLinkedList* list);
+void FreeNodeChain(CVPILinkedList* list);

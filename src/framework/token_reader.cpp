@@ -1,0 +1,408 @@
+// The data-file token reader: comments, comment blocks, header lines, "LIST:" counts and one level of include.
+#include "framework/token_reader.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/path.h"
+#include "framework/pointer_lists.h"
+#include "framework/utilities.h"
+
+namespace {
+
+char g_token[kTokenBufferSize];
+char g_line[kLineBufferSize];
+
+// Numbers stop growing here: the value is already far outside every width a caller keeps.
+constexpr std::int64_t kNumberSaturation = 1000000000000000000LL;
+
+// "\r" counts as white space everywhere, so files with "\r\n" line ends read like those with "\n".
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// A read error (a folder opened as a file, a failing disk) ends a file like its end does, so no loop spins.
+bool AtEnd(std::FILE* file) { return std::feof(file) || std::ferror(file); }
+
+void Unread(std::FILE* file, int c) {
+  if (c != EOF) std::ungetc(c, file);
+}
+
+// One white-space-delimited token, cut to size - 1 characters (the rest is read and dropped); false when the
+// file ends before any character of one.
+bool ReadToken(std::FILE* file, char* buffer, int size) {
+  buffer[0] = '\0';
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && IsSpace(c));
+  if (c == EOF) return false;
+  int n = 0;
+  while (c != EOF && !IsSpace(c)) {
+    if (n < size - 1) buffer[n++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  Unread(file, c);
+  buffer[n] = '\0';
+  return true;
+}
+
+// The characters up to the line end (or a stop character), which is left unread; trailing "\r" dropped.
+char* ReadUpTo(std::FILE* file, int stop) {
+  if (!file) return nullptr;
+  int n = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n' && c != stop) {
+    if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
+  }
+  Unread(file, c);
+  while (n > 0 && g_line[n - 1] == '\r') --n;
+  g_line[n] = '\0';
+  return n > 0 ? g_line : nullptr;
+}
+
+// A word up to a blank or the line end, starting at c; null when c already ends it.
+char* ReadWordFrom(std::FILE* file, int c) {
+  if (c == EOF || c == '\n' || IsBlank(c)) {
+    Unread(file, c);
+    return nullptr;
+  }
+  int n = 0;
+  while (c != EOF && c != '\n' && !IsBlank(c)) {
+    if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  Unread(file, c);
+  g_line[n] = '\0';
+  return g_line;
+}
+
+int SkipBlanks(std::FILE* file) {
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && IsBlank(c));
+  return c;
+}
+
+bool IsCommentToken(const char* token) { return token[0] == '#' || std::strcmp(token, kProductWord) == 0; }
+
+}  // namespace
+
+char* GetSharedTokenBuffer() { return g_token; }
+char* GetSharedLineBuffer() { return g_line; }
+
+CDataFileReader::CDataFileReader() : token_(g_token), line_(g_line) {}
+
+CDataFileReader::~CDataFileReader() { Close(); }
+
+int CDataFileReader::Open(const char* path) {
+  Close();
+  file_ = FOpenChecked(path, "r");
+  return file_ ? 1 : 0;
+}
+
+void CDataFileReader::Close() {
+  if (file_) std::fclose(file_);
+  if (outer_) std::fclose(outer_);
+  file_ = nullptr;
+  outer_ = nullptr;
+}
+
+int CDataFileReader::IsEOF() const { return !file_ || (AtEnd(file_) && !outer_) ? 1 : 0; }
+
+char* CDataFileReader::NextToken() {
+  bool inBlock = false;
+  for (;;) {
+    if (!file_) return nullptr;
+    if (AtEnd(file_)) {
+      if (!outer_) return nullptr;
+      std::fclose(file_);
+      file_ = outer_;
+      outer_ = nullptr;
+      continue;
+    }
+    ReadToken(file_, token_, kTokenBufferSize);
+    if (inBlock) {
+      if (std::strcmp(token_, "*/") == 0) inBlock = false;
+      SkipLineOpenFile(file_);
+      continue;
+    }
+    if (std::strcmp(token_, "/*") == 0) {
+      inBlock = true;
+      SkipLineOpenFile(file_);
+      continue;
+    }
+    if (IsCommentToken(token_)) {
+      SkipLineOpenFile(file_);
+      continue;
+    }
+    return token_;
+  }
+}
+
+int CDataFileReader::SkipToKeyword(const char* keyword) { return SkipToKeywordOpenFile(file_, keyword); }
+
+int CDataFileReader::SkipToList() { return SkipToKeywordOpenFile(file_, "LIST:"); }
+
+int CDataFileReader::ReadListCount(const char* operation, std::int32_t* count) {
+  std::int64_t value = 0;
+  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (value < 0 || value > kMaxListCount) {
+    PrintMessage("ERROR (%s): Invalid list size %lld", operation, static_cast<long long>(value));
+    return 0;
+  }
+  *count = static_cast<std::int32_t>(value);
+  return 1;
+}
+
+CVPIList* CDataFileReader::LoadCreateVPIList() {
+  std::int32_t count = 0;
+  if (!SkipToList() || !ReadListCount("CDataFileReader::LoadCreateVPIList", &count)) return nullptr;
+  CVPIList* list = new (std::nothrow) CVPIList();
+  if (!list) return nullptr;
+  if (!list->Init(count, 0)) {
+    delete list;
+    return nullptr;
+  }
+  return list;
+}
+
+CVPList* CDataFileReader::LoadCreateVPList(int countOnly) {
+  if (!countOnly && !SkipToList()) return nullptr;
+  std::int32_t count = 0;
+  if (!ReadListCount("CDataFileReader::LoadCreateVPList", &count)) return nullptr;
+  CVPList* list = new (std::nothrow) CVPList();
+  if (!list) return nullptr;
+  if (!list->Init(count)) {
+    delete list;
+    return nullptr;
+  }
+  return list;
+}
+
+int CDataFileReader::TryInitVPListFromList(CVPList* list) {
+  std::int32_t count = 0;
+  if (list && SkipToList() && ReadListCount("CDataFileReader::TryInitVPListFromList", &count)) list->Init(count);
+  return 1;
+}
+
+int CDataFileReader::InitVPListFromList(CVPList* list) {
+  if (!list) return 1;
+  std::int32_t count = 0;
+  if (!SkipToList() || !ReadListCount("CDataFileReader::InitVPListFromList", &count)) return 0;
+  return list->Init(count);
+}
+
+char* CDataFileReader::ReadRestOfLine() { return ReadLineOpenFile(file_); }
+char* CDataFileReader::ReadWordAfterBlank() { return ReadWordAfterBlankOpenFile(file_); }
+char* CDataFileReader::ReadWord() { return ReadWordOpenFile(file_); }
+
+int CDataFileReader::ReadUShort(std::uint16_t* out) {
+  std::int64_t value = 0;
+  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (out) *out = static_cast<std::uint16_t>(value);
+  return 1;
+}
+
+int CDataFileReader::ReadShort(std::int16_t* out) {
+  std::int64_t value = 0;
+  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (out) *out = static_cast<std::int16_t>(value);
+  return 1;
+}
+
+int CDataFileReader::ReadInt(std::int32_t* out) {
+  std::int64_t value = 0;
+  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  if (out) *out = static_cast<std::int32_t>(value);
+  return 1;
+}
+
+int CDataFileReader::ReadByte(std::uint8_t* out) { return ReadByteOpenFile(file_, out); }
+
+void CDataFileReader::SkipLine() { SkipLineOpenFile(file_); }
+
+int CDataFileReader::Include(const char* dataFolder, const char* name) {
+  if (outer_) {
+    PrintMessage("ERROR (Include): Cannot include from an include");
+    return 0;
+  }
+  if (!name || !IsSafeRelativePath(name)) {
+    PrintMessage("ERROR (Include): Invalid file name %s", name ? name : "");
+    return 0;
+  }
+  if (!file_) {
+    PrintMessage("ERROR (Include): No file is open");
+    return 0;
+  }
+  std::string path = JoinPath(dataFolder ? dataFolder : "", name);
+  std::FILE* included = FOpenChecked(path.c_str(), "r");
+  if (!included) {
+    PrintMessage("ERROR (Include): Could not open file %s", path.c_str());
+    return 0;
+  }
+  outer_ = file_;
+  file_ = included;
+  return 1;
+}
+
+std::FILE* GetFirstField(const CDataFileReader* reader) { return reader ? reader->GetFile() : nullptr; }
+
+int SkipToKeywordOpenFile(std::FILE* file, const char* keyword) {
+  if (!file || !keyword) return 0;
+  bool inBlock = false;
+  for (;;) {
+    if (AtEnd(file)) return 0;
+    ReadToken(file, g_line, kLineBufferSize);
+    if (inBlock) {
+      if (std::strcmp(g_line, "*/") == 0) inBlock = false;
+    } else if (std::strcmp(g_line, "/*") == 0) {
+      inBlock = true;
+    } else if (!IsCommentToken(g_line) && g_line[0] != '\0' && std::strcmp(g_line, keyword) == 0) {
+      return 1;
+    }
+    SkipLineOpenFile(file);
+  }
+}
+
+int ReadKeyLine(std::FILE* file, const char* key, char* out, std::size_t outSize) {
+  if (out && outSize > 0) out[0] = '\0';
+  if (!file || !key) return 0;
+  std::size_t keyLength = std::strlen(key);
+  int found = 0;
+  while (!found && !AtEnd(file)) {
+    // One line, cut to the line buffer; the rest of a longer line is dropped.
+    int n = 0;
+    int c;
+    while ((c = std::getc(file)) != EOF && c != '\n') {
+      if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
+    }
+    while (n > 0 && g_line[n - 1] == '\r') --n;
+    g_line[n] = '\0';
+    if (std::strncmp(g_line, key, keyLength) != 0 || g_line[keyLength] != ':') continue;
+    const char* value = g_line + keyLength + 1;
+    if (!IsBlank(static_cast<unsigned char>(*value))) continue;
+    while (IsBlank(static_cast<unsigned char>(*value))) ++value;
+    if (*value == '\0') continue;
+    if (out && outSize > 0) {
+      std::strncpy(out, value, outSize - 1);
+      out[outSize - 1] = '\0';
+    }
+    found = 1;
+  }
+  std::rewind(file);
+  return found;
+}
+
+char* ReadLineOpenFile(std::FILE* file) { return ReadUpTo(file, '\n'); }
+
+char* ReadToSemicolonOpenFile(std::FILE* file) { return ReadUpTo(file, ';'); }
+
+char* ReadWordAfterBlankOpenFile(std::FILE* file) {
+  if (!file) return nullptr;
+  int c = std::getc(file);
+  if (!IsBlank(c)) {
+    Unread(file, c);
+    return nullptr;
+  }
+  return ReadWordFrom(file, SkipBlanks(file));
+}
+
+char* ReadWordOpenFile(std::FILE* file) {
+  if (!file) return nullptr;
+  return ReadWordFrom(file, SkipBlanks(file));
+}
+
+char* ReadAllocWordOpenFile(std::FILE* file) {
+  char* word = ReadWordAfterBlankOpenFile(file);
+  return word ? AllocString(word) : nullptr;
+}
+
+char* ReadQuotedStringOpenFile(std::FILE* file) {
+  if (!file) return nullptr;
+  int c = std::getc(file);
+  if (!IsBlank(c)) {
+    Unread(file, c);
+    return nullptr;
+  }
+  c = SkipBlanks(file);
+  if (c != '"') {
+    Unread(file, c);
+    return nullptr;
+  }
+  int n = 0;
+  while ((c = std::getc(file)) != EOF && c != '\n' && c != '"') {
+    if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
+  }
+  g_line[n] = '\0';
+  if (c != '"') {
+    Unread(file, c);
+    return nullptr;
+  }
+  if (n == 0) return nullptr;
+  return AllocStringUnlessNULL(g_line);
+}
+
+int ReadByteOpenFile(std::FILE* file, std::uint8_t* out) {
+  std::int64_t value = 0;
+  if (!ReadNumberOpenFile(file, &value)) return 0;
+  if (out) *out = static_cast<std::uint8_t>(static_cast<std::uint16_t>(value));
+  return 1;
+}
+
+char* AllocStringUnlessNULL(const char* text) {
+  if (!text || std::strcmp(text, "<NULL>") == 0) return nullptr;
+  return AllocString(text);
+}
+
+void SkipLineOpenFile(std::FILE* file) {
+  if (!file) return;
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && c != '\n');
+}
+
+int ReadNumberOpenFile(std::FILE* file, std::int64_t* out) {
+  if (!file) return 0;
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && IsSpace(c));
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    negative = c == '-';
+    c = std::getc(file);
+  }
+  if (!IsDigit(c)) {
+    Unread(file, c);
+    return 0;
+  }
+  std::int64_t value = 0;
+  while (IsDigit(c)) {
+    value = value < kNumberSaturation / 10 ? value * 10 + (c - '0') : kNumberSaturation;
+    c = std::getc(file);
+  }
+  Unread(file, c);
+  if (out) *out = negative ? -value : value;
+  return 1;
+}
+
+std::int64_t LeadingNumber(const char* text) {
+  if (!text) return 0;
+  while (IsSpace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = false;
+  if (*text == '-' || *text == '+') negative = *text++ == '-';
+  std::int64_t value = 0;
+  while (IsDigit(static_cast<unsigned char>(*text))) {
+    value = value < kNumberSaturation / 10 ? value * 10 + (*text - '0') : kNumberSaturation;
+    ++text;
+  }
+  return negative ? -value : value;
+}
