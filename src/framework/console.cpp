@@ -1,28 +1,84 @@
-// The console message layer. Until the text display exists, messages go to standard error.
+// The console message layer: printing, prompts and input on the current text display and key-input object.
 #include "framework/console.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "framework/key_input.h"
+#include "framework/text_display.h"
 
 namespace {
 
-char g_message[512];
-char g_input[512];
+constexpr int kMessageSize = 512;
+// Line inputs take up to this many characters; the buffer holds one more for the terminator.
+constexpr int kInputMax = 512;
+constexpr const char* kPressAnyKeyText = "[Press any key to continue]";
+constexpr int kPressAnyKeyLength = 27;
+constexpr int kKeyQ = 'Q';
+constexpr int kKeyY = 'Y';
+constexpr int kKeyN = 'N';
+constexpr int kInsertInputMode = 3;
+
+char g_message[kMessageSize];
+char g_input[kInputMax + 1];
 int g_debug = 0;
 int g_inputMode = 0;
 CTextDisplay* g_display = nullptr;
 CKeyInput* g_keyInput = nullptr;
 
-int Emit(const char* text, bool lineEnd) {
-  std::fputs(text, stderr);
-  if (lineEnd) std::fputc('\n', stderr);
-  return 1;
+// Before any display exists (start-up failures) the text goes to standard error.
+int Write(const char* text, int lineEnd) {
+  if (!g_display) {
+    std::fputs(text, stderr);
+    if (lineEnd) std::fputc('\n', stderr);
+    return 1;
+  }
+  return g_display->WriteWrapped(text, lineEnd, 0);
 }
 
-int EmitFormatted(bool lineEnd, const char* format, va_list args) {
-  if (!format) return Emit("", lineEnd);
-  std::vsnprintf(g_message, sizeof(g_message), format, args);
-  return Emit(g_message, lineEnd);
+// Bounded: a longer message is cut at the buffer's size.
+const char* Format(char* buffer, const char* format, va_list args) {
+  if (!format) return "";
+  std::vsnprintf(buffer, kMessageSize, format, args);
+  return buffer;
+}
+
+void CopyDefault(const char* text) {
+  g_input[0] = '\0';
+  if (!text) return;
+  std::size_t n = strnlen(text, kInputMax);
+  std::memcpy(g_input, text, n);
+  g_input[n] = '\0';
+}
+
+// The typed line's leading decimal number, clamped to 32 bits; false for an empty line.
+bool ReadNumber(std::int32_t* value) {
+  InputLine(kInputMax);
+  if (!g_input[0]) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(g_input, &end, 10);
+  if (end == g_input) v = 0;
+  if (v < std::numeric_limits<std::int32_t>::min()) v = std::numeric_limits<std::int32_t>::min();
+  if (v > std::numeric_limits<std::int32_t>::max()) v = std::numeric_limits<std::int32_t>::max();
+  *value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+int PromptOn(CTextDisplay* display) {
+  display->HideCaret();
+  int caretWas = display->caretEnabled;
+  display->SetCaretOrBlankFlag(0);
+  display->WriteWrapped(kPressAnyKeyText, 0, kPressAnyKeyLength);
+  int key = InputKey();
+  display->EraseLeft(kPressAnyKeyLength);
+  display->SetCaretOrBlankFlag(caretWas);
+  display->ShowCaret();
+  return key == kKeyQ ? 2 : 1;
 }
 
 }  // namespace
@@ -30,64 +86,75 @@ int EmitFormatted(bool lineEnd, const char* format, va_list args) {
 int PrintMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int r = EmitFormatted(true, format, args);
+  const char* text = Format(g_message, format, args);
   va_end(args);
-  return r;
+  return Write(text, 1);
 }
 
 int PrintMessageInline(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int r = EmitFormatted(false, format, args);
+  const char* text = Format(g_message, format, args);
   va_end(args);
-  return r;
+  return Write(text, 0);
 }
 
-int PrintLine(const char* text) { return Emit(text ? text : "", true); }
-int PrintLineEnd() { return Emit("", true); }
-int PrintMultiLine(const char* text) { return Emit(text ? text : "", false); }
+int PrintLine(const char* text) { return Write(text ? text : "", 1); }
+
+int PrintLineEnd() { return g_display ? g_display->NewLine() : Write("", 1); }
+
+int PrintMultiLine(const char* text) {
+  if (!g_display) return Write(text ? text : "", 0);
+  return g_display->WriteLines(text);
+}
+
 int PrintChar(char c) {
-  std::fputc(c, stderr);
-  return 1;
+  if (!g_display) {
+    std::fputc(c, stderr);
+    return 1;
+  }
+  return g_display->WriteChar(c);
 }
 
 int PrintMessageClipped(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int r = EmitFormatted(true, format, args);
+  const char* text = Format(g_message, format, args);
   va_end(args);
-  return r;
+  if (!g_display) return Write(text, 1);
+  return g_display->WriteClipped(text, 1, 0);
 }
 
 int PrintDebug(const char* format, ...) {
   if (!g_debug) return 1;
-  char text[512];
+  char text[kMessageSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof(text), format, args);
+  const char* formatted = Format(text, format, args);
   va_end(args);
-  return PrintMessage("DBG: %s", text);
+  return PrintMessage("DBG: %s", formatted);
 }
 
 int PrintDebugPlain(const char* format, ...) {
   if (!g_debug) return 1;
   va_list args;
   va_start(args, format);
-  int r = EmitFormatted(true, format, args);
+  const char* text = Format(g_message, format, args);
   va_end(args);
-  return r;
+  return Write(text, 1);
 }
 
 int PrintDebugInline(const char* format, ...) {
   if (!g_debug) return 1;
   va_list args;
   va_start(args, format);
-  int r = EmitFormatted(false, format, args);
+  const char* text = Format(g_message, format, args);
   va_end(args);
-  return r;
+  return Write(text, 0);
 }
 
 int PrintDebugLineEnd() { return g_debug ? PrintLineEnd() : 1; }
+
 int ToggleDebugMessages() {
   g_debug = !g_debug;
   return g_debug;
@@ -95,56 +162,166 @@ int ToggleDebugMessages() {
 
 int SetConsoleInput(CKeyInput* keyInput) {
   g_keyInput = keyInput;
+  g_display = keyInput ? keyInput->GetDisplay() : nullptr;
   return 1;
 }
+
 int SetCurrentTextDisplay(CTextDisplay* display) {
   g_display = display;
+  if (g_keyInput) g_keyInput->SetDisplay(display);
   return 1;
 }
+
 int SwitchTextDisplay(CTextDisplay* display) {
   if (!display) return 0;
+  if (display == g_display) return 1;
+  if (g_display) {
+    g_display->DestroyCaret();
+    g_display->BlankScreen();
+  }
   g_display = display;
+  if (g_keyInput) g_keyInput->SetDisplay(display);
+  display->CreateCaret();
   return 1;
 }
+
 CTextDisplay* GetCurrentTextDisplay() { return g_display; }
 CKeyInput* GetCurrentKeyInput() { return g_keyInput; }
-int SetConsoleAutoPause(int) { return 1; }
-int GetConsoleAutoPause() { return 0; }
+
+int SetConsoleAutoPause(int flag) { return g_display ? g_display->SetAutoPause(flag) : 0; }
+int GetConsoleAutoPause() { return g_display ? g_display->GetAutoPause() : 0; }
+
 void ClearConsole() {
   g_display = nullptr;
   g_keyInput = nullptr;
 }
 
-int InputKey() { return 0; }
-int InputKeyEcho() { return 0; }
-char* InputLine(int) {
+int InputKey() { return g_keyInput ? g_keyInput->GetKey() : 0; }
+
+int InputKeyEcho() {
+  int key = InputKey();
+  if (key >= 32 && key <= 126) PrintChar(static_cast<char>(key));
+  return key;
+}
+
+char* InputLine(int maxLength) {
+  if (maxLength <= 0 || maxLength > kInputMax) maxLength = kInputMax;
   g_input[0] = '\0';
+  if (g_keyInput) g_keyInput->GetString(g_input, maxLength, 0);
   return g_input;
 }
-char* InputLineEdit(int) { return InputLine(0); }
-char* InputLineByMode(int, int) { return InputLine(0); }
-int InputLineDefault(char**, const char*) { return 0; }
-int InputLineDefaultEdit(char**, const char*) { return 0; }
-int InputLineDefaultByMode(char**, const char*, int) { return 0; }
-int InputInt(std::int32_t*) { return 0; }
-int InputShort(std::int16_t*) { return 0; }
-int InputUShort(std::uint16_t*) { return 0; }
-int InputByte(std::uint8_t*) { return 0; }
+
+char* InputLineEdit(int maxLength) {
+  if (maxLength < 1 || maxLength > kInputMax) maxLength = kInputMax;
+  g_input[0] = '\0';
+  CGetStringOptions options;
+  options.insertMode = g_inputMode == kInsertInputMode;
+  if (g_keyInput) g_keyInput->EditString(g_input, maxLength, &options);
+  return g_input;
+}
+
+char* InputLineByMode(int maxLength, int requestedMode) {
+  return GetInputMode(requestedMode) == 1 ? InputLine(maxLength) : InputLineEdit(maxLength);
+}
+
+int InputLineDefault(char** out, const char* defaultText) {
+  CopyDefault(defaultText);
+  if (g_keyInput) g_keyInput->GetString(g_input, kInputMax, 1);
+  if (!g_input[0]) return 0;
+  if (out) *out = g_input;
+  return 1;
+}
+
+int InputLineDefaultEdit(char** out, const char* defaultText) {
+  CopyDefault(defaultText);
+  CGetStringOptions options;
+  options.echoInitial = 1;
+  options.insertMode = g_inputMode == kInsertInputMode;
+  if (g_keyInput) g_keyInput->EditString(g_input, kInputMax, &options);
+  if (!g_input[0]) return 0;
+  if (out) *out = g_input;
+  return 1;
+}
+
+int InputLineDefaultByMode(char** out, const char* defaultText, int requestedMode) {
+  return GetInputMode(requestedMode) == 1 ? InputLineDefault(out, defaultText) : InputLineDefaultEdit(out, defaultText);
+}
+
+int InputInt(std::int32_t* out) {
+  std::int32_t v = 0;
+  if (!ReadNumber(&v)) return 0;
+  if (out) *out = v;
+  return 1;
+}
+
+int InputShort(std::int16_t* out) {
+  std::int32_t v = 0;
+  if (!ReadNumber(&v)) return 0;
+  if (out) *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & 0xFFFFu));
+  return 1;
+}
+
+int InputUShort(std::uint16_t* out) {
+  std::int32_t v = 0;
+  if (!ReadNumber(&v)) return 0;
+  if (out) *out = v < 0 || v > 65535 ? 0 : static_cast<std::uint16_t>(v);
+  return 1;
+}
+
+int InputByte(std::uint8_t* out) {
+  std::int32_t v = 0;
+  if (!ReadNumber(&v)) return 0;
+  if (out) *out = v < 0 || v > 255 ? 0 : static_cast<std::uint8_t>(v);
+  return 1;
+}
+
 char* GetInputBuffer() { return g_input; }
+
 void SetInputMode(int mode) { g_inputMode = mode; }
+
 int GetInputMode(int requestedMode) {
   if (g_inputMode) return g_inputMode;
   return requestedMode ? requestedMode : 1;
 }
 
 int GetYesNo() {
+  if (InputKey() == kKeyY) {
+    PrintMessage("YES");
+    return 1;
+  }
   PrintMessage("NO");
   return 0;
 }
-int WaitYesNo() { return 0; }
+
+int WaitYesNo() {
+  for (;;) {
+    int key = InputKey();
+    // 0 means the program is quitting (or there is no key input to wait on).
+    if (key == 0) return 0;
+    if (key == kKeyY) {
+      PrintMessage("YES");
+      return 1;
+    }
+    if (key == kKeyN) {
+      PrintMessage("NO");
+      return 0;
+    }
+  }
+}
+
 int ConfirmQuit() {
   PrintMessageInline("Are you sure you want to quit? ");
   return GetYesNo();
 }
-int PressAnyKey() { return 1; }
-int PressAnyKeyPause(CTextDisplay*) { return 1; }
+
+int PressAnyKey() {
+  if (!g_display) return 1;
+  // Right after a pause or a key wait the player has just pressed a key; a second prompt would repeat it.
+  if (g_display->IsJustPaused()) return 1;
+  return PromptOn(g_display);
+}
+
+int PressAnyKeyPause(CTextDisplay* display) {
+  if (!display) return 1;
+  return PromptOn(display);
+}

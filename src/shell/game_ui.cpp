@@ -11,6 +11,8 @@ namespace {
 
 // Start-up texts the player sees before any text display exists.
 constexpr const char* kNoWindowText = "ERROR: Could not create main window";
+constexpr const char* kNoTextDisplayText = "ERROR: Could not create text display";
+constexpr const char* kNoFSTextDisplayText = "ERROR: Could not create FS text display";
 constexpr const char* kNoUIControlText = "ERROR: Could not create CGameUIControl object";
 
 }  // namespace
@@ -23,7 +25,12 @@ CGameUI::~CGameUI() {
   title.reset();
   // The console must not point at displays that are about to go.
   ClearConsole();
+  keyInput.reset();
+  mainText.reset();
+  fsText.reset();
+  sidebar.reset();
   uiControl.reset();
+  fontDef.reset();
   loadName.reset();
 }
 
@@ -43,8 +50,19 @@ int CGameUI::Init() {
     return 0;
   }
 
+  if (!CreateMainTextDisplay()) {
+    ShowMessageBox(kNoTextDisplayText);
+    return 0;
+  }
+
   // Registered before anything can wait for a key, so a close can always end that wait.
   SetWindowMessageHandler(this);
+
+  if (!CreateFSTextDisplay()) {
+    PrintMessage("%s", kNoFSTextDisplayText);
+    PressAnyKey();
+    return 0;
+  }
 
   uiControl.reset(new (std::nothrow) CGameUIControl());
   if (!uiControl) {
@@ -57,6 +75,8 @@ int CGameUI::Init() {
   PrintConfigWarnings();
 
   uiControl->mode = kModeMainMenu;
+  // The main menu shows on the full-screen text display.
+  SwitchTextDisplay(fsText.get());
   return 1;
 }
 
@@ -104,6 +124,9 @@ int CGameUI::HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, L
     default:
       break;
   }
+
+  // The key input first: a pending prompt, Shift and Control, paging, the caret with the focus.
+  if (keyInput && keyInput->OnMessage(message, wParam)) return 1;
 
   // A timed pause swallows whatever the key input did not take: no command starts during it.
   if (GetASleepDepth() > 0) return 1;

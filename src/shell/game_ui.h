@@ -8,6 +8,8 @@
 
 #include "contracts/game_services.h"
 #include "contracts/ui_control.h"
+#include "framework/key_input.h"
+#include "framework/text_display.h"
 #include "framework/window.h"
 
 class CGameUI : public CWindowMessageHandler {
@@ -22,6 +24,12 @@ class CGameUI : public CWindowMessageHandler {
   int StartGame();
   int Quit(std::uint8_t noSave);
   int PressAnyKey();
+
+  // The text displays.
+  int InitTextDisplay(CTextDisplay* display, int x, int y, int columns, int rows, int lines);
+  int SetTextDisplayFont(CTextDisplay* display, int fontSize);
+  int CreateMainTextDisplay();
+  int CreateFSTextDisplay();
 
   int ReadMainConfig(const char* path);
   int ResetMainConfig();
@@ -66,7 +74,12 @@ class CGameUI : public CWindowMessageHandler {
   std::int32_t tdMaxWidth = 0;
 
   std::unique_ptr<CGameUIControl> uiControl;
+  std::unique_ptr<CKeyInput> keyInput;
+  std::unique_ptr<CTextDisplay> mainText;
+  std::unique_ptr<CTextDisplay> fsText;
+  std::unique_ptr<CTextDisplay> sidebar;
   std::uint8_t fontType = 0;
+  std::unique_ptr<CFontDef, CFontDefDeleter> fontDef;
   std::uint8_t mapDisplaysOn = 1;
   std::uint8_t textOnly = 0;
   std::int32_t fpTargetWidth = 0, fpTargetHeight = 0;

@@ -1,0 +1,474 @@
+// Cell arrays: the record and its basic operations, flips and turns, the cell-array file and colour adjustments.
+#include "graphics/cell_array.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "framework/console.h"
+#include "framework/last_error.h"
+#include "framework/files.h"
+
+namespace {
+
+bool SizeValid(int width, int height, int bytesPerCell) {
+  if (width <= 0 || height <= 0 || bytesPerCell <= 0) return false;
+  return static_cast<std::int64_t>(width) * height * bytesPerCell <= kMaxCellArrayBytes;
+}
+
+std::uint8_t* AllocCells(std::int64_t bytes) {
+  return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)];
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Byte-level reading of the text head of a cell-array file. Tokens are bounded: a longer one is consumed
+// whole and matches nothing.
+class HeadReader {
+ public:
+  explicit HeadReader(std::FILE* f) : f_(f) {}
+
+  // Reads one white-space-delimited token; false at the end of the file.
+  bool Token() {
+    length_ = 0;
+    tooLong_ = false;
+    int c = SkipSpace();
+    if (c == EOF) return false;
+    while (c != EOF && !IsSpace(c)) {
+      if (length_ < kMaxToken) {
+        token_[length_++] = static_cast<char>(c);
+      } else {
+        tooLong_ = true;
+      }
+      c = std::fgetc(f_);
+    }
+    if (c != EOF) std::ungetc(c, f_);
+    token_[length_] = '\0';
+    return true;
+  }
+
+  bool TokenIs(const char* word) const { return !tooLong_ && std::strcmp(token_, word) == 0; }
+
+  void SkipLine() {
+    int c;
+    while ((c = std::fgetc(f_)) != EOF && c != '\n') {
+    }
+  }
+
+  // An unsigned decimal number after white space, into 64 bits with saturation. 0: end of file before it,
+  // -1: something that is no number.
+  int Number(std::uint64_t* out) {
+    *out = 0;
+    int c = SkipSpace();
+    if (c == EOF) return 0;
+    if (c == '+') c = std::fgetc(f_);
+    if (c < '0' || c > '9') {
+      if (c != EOF) std::ungetc(c, f_);
+      return -1;
+    }
+    while (c >= '0' && c <= '9') {
+      if (*out < (1ull << 40)) *out = *out * 10 + static_cast<unsigned>(c - '0');
+      c = std::fgetc(f_);
+    }
+    if (c != EOF) std::ungetc(c, f_);
+    return 1;
+  }
+
+  bool SkipByte() { return std::fgetc(f_) != EOF; }
+
+ private:
+  static constexpr std::size_t kMaxToken = 64;
+  char token_[kMaxToken + 1] = {};
+  std::size_t length_ = 0;
+  bool tooLong_ = false;
+
+  int SkipSpace() {
+    int c;
+    while ((c = std::fgetc(f_)) != EOF && IsSpace(c)) {
+    }
+    return c;
+  }
+
+  std::FILE* f_;
+};
+
+// Bytes left between the position and the end of the file, -1 when that cannot be told.
+std::int64_t BytesLeft(std::FILE* f) {
+  long here = std::ftell(f);
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+  long end = std::ftell(f);
+  if (end < 0 || std::fseek(f, here, SEEK_SET) != 0) return -1;
+  return static_cast<std::int64_t>(end) - here;
+}
+
+// Clamps in floating point first, so no value (NaN, huge) is converted outside the byte range.
+std::uint8_t ClampToByte(float v, float low) {
+  if (!(v >= low)) return static_cast<std::uint8_t>(low);
+  if (v >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(v);
+}
+
+int AdjustColors(const char* tag, CBArray* array, int mode, const float* values, const std::uint8_t* key,
+                 const std::uint8_t* minimum) {
+  if (!array || !values) {
+    PrintMessage("ERROR (%s): Missing param(s)", tag);
+    return 0;
+  }
+  if (array->ByteSize() <= 0) return 1;
+  std::uint8_t* cells = array->Data();
+  if (!cells) {
+    PrintMessage("ERROR (%s): Could not get array", tag);
+    return 0;
+  }
+  const int bpc = array->BytesPerCell();
+  const std::int64_t count = static_cast<std::int64_t>(array->Width()) * array->Height();
+  for (std::int64_t n = 0; n < count; ++n) {
+    std::uint8_t* cell = cells + n * bpc;
+    if (key && std::memcmp(cell, key, static_cast<std::size_t>(bpc)) == 0) continue;
+    for (int i = 0; i < bpc; ++i) {
+      float v = mode == 1 ? static_cast<float>(cell[i]) * values[i] : static_cast<float>(cell[i]) + values[i];
+      cell[i] = ClampToByte(v, minimum ? static_cast<float>(minimum[i]) : 0.0f);
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+CBArray::~CBArray() { FreeData(); }
+
+CBArray::CBArray(CBArray&& other) noexcept { *this = std::move(other); }
+
+CBArray& CBArray::operator=(CBArray&& other) noexcept {
+  if (this == &other) return *this;
+  FreeData();
+  data_ = other.data_;
+  owned_ = other.owned_;
+  width_ = other.width_;
+  height_ = other.height_;
+  bytesPerCell_ = other.bytesPerCell_;
+  other.Detach();
+  return *this;
+}
+
+void CBArray::FreeData() {
+  if (owned_) delete[] data_;
+  data_ = nullptr;
+  owned_ = true;
+}
+
+std::int64_t CBArray::ByteSize() const {
+  if (width_ <= 0 || height_ <= 0 || bytesPerCell_ <= 0) return 0;
+  return static_cast<std::int64_t>(width_) * height_ * bytesPerCell_;
+}
+
+int CBArray::Create(int width, int height, int bytesPerCell) {
+  if (data_ || !SizeValid(width, height, bytesPerCell)) return 0;
+  std::uint8_t* cells = AllocCells(static_cast<std::int64_t>(width) * height * bytesPerCell);
+  if (!cells) return 0;
+  data_ = cells;
+  owned_ = true;
+  width_ = width;
+  height_ = height;
+  bytesPerCell_ = bytesPerCell;
+  return 1;
+}
+
+int CBArray::SetSize(int width, int height, int bytesPerCell) {
+  if (!SizeValid(width, height, bytesPerCell)) return 0;
+  // The cells already there must still cover the array.
+  if (data_ && static_cast<std::int64_t>(width) * height * bytesPerCell != ByteSize()) return 0;
+  width_ = width;
+  height_ = height;
+  bytesPerCell_ = bytesPerCell;
+  return 1;
+}
+
+void CBArray::GetSize(int* width, int* height, int* bytesPerCell) const {
+  if (width) *width = width_;
+  if (height) *height = height_;
+  if (bytesPerCell) *bytesPerCell = bytesPerCell_;
+}
+
+int CBArray::Alloc() {
+  if (data_ || !SizeValid(width_, height_, bytesPerCell_)) return 0;
+  std::uint8_t* cells = AllocCells(ByteSize());
+  if (!cells) return 0;
+  data_ = cells;
+  owned_ = true;
+  return 1;
+}
+
+int CBArray::Attach(std::uint8_t* buffer) {
+  if (data_ || !buffer) return 0;
+  data_ = buffer;
+  owned_ = false;
+  return 1;
+}
+
+int CBArray::CopyData(const std::uint8_t* source) {
+  if (!source) return 0;
+  if (!data_ && !Alloc()) return 0;
+  std::memcpy(data_, source, static_cast<std::size_t>(ByteSize()));
+  return 1;
+}
+
+int CBArray::CopyFrom(const CBArray& other) {
+  if (data_ || !other.data_ || &other == this) return 0;
+  if (!SizeValid(other.width_, other.height_, other.bytesPerCell_)) return 0;
+  std::uint8_t* cells = AllocCells(other.ByteSize());
+  if (!cells) return 0;
+  std::memcpy(cells, other.data_, static_cast<std::size_t>(other.ByteSize()));
+  data_ = cells;
+  owned_ = true;
+  width_ = other.width_;
+  height_ = other.height_;
+  bytesPerCell_ = other.bytesPerCell_;
+  return 1;
+}
+
+int CBArray::GetData(std::uint8_t** out) const {
+  if (out) *out = data_;
+  return 1;
+}
+
+int CBArray::Detach() {
+  data_ = nullptr;
+  owned_ = true;
+  width_ = 0;
+  height_ = 0;
+  return 1;
+}
+
+int CBArray::Fill(std::uint8_t value) {
+  if (data_) std::memset(data_, value, static_cast<std::size_t>(ByteSize()));
+  return 1;
+}
+
+int CBArray::FillPattern(const std::uint8_t* pattern, int length) {
+  if (!pattern || length <= 0) return 0;
+  if (!data_) return 1;
+  const std::int64_t total = ByteSize();
+  for (std::int64_t i = 0; i < total; ++i) data_[i] = pattern[i % length];
+  return 1;
+}
+
+int CBArray::SetCell(const std::uint8_t* value, int x, int y) {
+  if (!value || !data_ || !Inside(x, y)) return 0;
+  std::memcpy(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_));
+  return 1;
+}
+
+int CBArray::GetCell(std::uint8_t* out, int x, int y) const {
+  if (!out || !data_ || !Inside(x, y)) return 0;
+  std::memcpy(out, CellPtr(x, y), static_cast<std::size_t>(bytesPerCell_));
+  return 1;
+}
+
+int CBArray::Mirror(std::uint8_t type) {
+  if (type < 1 || type > 7) {
+    PrintMessage("ERROR (CBArray::Mirror): Invalid type %d", type);
+    return 0;
+  }
+  if (!data_ || ByteSize() <= 0) return 1;
+  std::unique_ptr<std::uint8_t[]> temp(AllocCells(ByteSize()));
+  if (!temp) {
+    PrintMessage("ERROR (CBArray::Mirror): Could not allocate temp array");
+    return 0;
+  }
+  // The diagonal types work on the square at the origin; cells beyond it stay where they are.
+  const bool diagonal = type == 1 || type == 3 || type == 5 || type == 7;
+  const int w = diagonal ? std::min(width_, height_) : width_;
+  const int h = diagonal ? w : height_;
+  std::memcpy(temp.get(), data_, static_cast<std::size_t>(ByteSize()));
+  const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int sx = x, sy = y;
+      switch (type) {
+        case 1: sx = y; sy = x; break;
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - y; sy = x; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = h - 1 - x; break;
+        case 6: sx = w - 1 - x; sy = h - 1 - y; break;
+        default: sx = w - 1 - y; sy = h - 1 - x; break;
+      }
+      std::memcpy(temp.get() + bpc * (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width_),
+                  CellPtr(sx, sy), bpc);
+    }
+  }
+  std::memcpy(data_, temp.get(), static_cast<std::size_t>(ByteSize()));
+  return 1;
+}
+
+int CBArray::Save(const char* path) const {
+  if (!data_ || ByteSize() <= 0) {
+    SetLastErrorText("CBArray::Save: Failed to save byte data");
+    return 0;
+  }
+  // A link at the path is replaced, never followed.
+  FilePtr f(CreateFileNoFollow(path));
+  if (!f) {
+    SetLastErrorText("CBArray::Save: Failed to open file \"%s\"", path ? path : "");
+    return 0;
+  }
+  if (std::fprintf(f.get(), "%s\n", kCellArrayHeader) < 0) {
+    SetLastErrorText("CBArray::Save: Failed to save file type header");
+    return 0;
+  }
+  if (std::fprintf(f.get(), "%u %u %u\n%s\n", static_cast<unsigned>(height_), static_cast<unsigned>(width_),
+                   static_cast<unsigned>(bytesPerCell_), kCellArrayDataTag) < 0) {
+    SetLastErrorText("CBArray::Save: Failed to save data header");
+    return 0;
+  }
+  const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  std::size_t written = std::fwrite(data_, static_cast<std::size_t>(bytesPerCell_), cells, f.get());
+  // A write error can show only when the buffered bytes go out.
+  if (std::fclose(f.release()) != 0 || written != cells) {
+    SetLastErrorText("CBArray::Save: Failed to save byte data");
+    return 0;
+  }
+  return 1;
+}
+
+int CBArray::Load(const char* path) {
+  if (!path || !*path) {
+    SetLastErrorText("CBArray::Load: Empty string invalid file name");
+    return 0;
+  }
+  FilePtr f(FOpenChecked(path, "rb"));
+  if (!f) {
+    SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
+    return 0;
+  }
+  HeadReader head(f.get());
+  if (!head.Token()) {
+    SetLastErrorText("CBArray::Load: Failed to load file type header");
+    return 0;
+  }
+  if (!head.TokenIs(kCellArrayProductWord)) {
+    SetLastErrorText("CBArray::Load: Incorrect header");
+    return 0;
+  }
+  head.SkipLine();
+
+  // Height, width and bytes per cell; each must describe an array this engine can hold.
+  std::uint64_t size[3];
+  for (std::uint64_t& value : size) {
+    if (head.Number(&value) != 1) {
+      SetLastErrorText("CBArray::Load: Failed to load data header");
+      return 0;
+    }
+  }
+  const std::uint64_t height = size[0], width = size[1], bpc = size[2];
+  if (height < 1 || height > kMaxCellArraySide || width < 1 || width > kMaxCellArraySide ||
+      (bpc != 1 && bpc != 2 && bpc != 4)) {
+    SetLastErrorText("CBArray::Load: Failed to load data header");
+    return 0;
+  }
+
+  bool found = false;
+  while (head.Token()) {
+    if (head.TokenIs(kCellArrayDataTag)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    SetLastErrorText("CBArray::Load: Failed to find data tag");
+    return 0;
+  }
+  head.SkipByte();
+
+  // The file must hold every cell before a byte is allocated for them.
+  const std::int64_t bytes = static_cast<std::int64_t>(height * width * bpc);
+  if (BytesLeft(f.get()) < bytes) {
+    SetLastErrorText("CBArray::Load: Failed to load byte data");
+    return 0;
+  }
+  std::unique_ptr<std::uint8_t[]> cells(AllocCells(bytes));
+  if (!cells) {
+    SetLastErrorText("CBArray::Load: Failed to resize memory");
+    return 0;
+  }
+  if (std::fread(cells.get(), 1, static_cast<std::size_t>(bytes), f.get()) != static_cast<std::size_t>(bytes)) {
+    SetLastErrorText("CBArray::Load: Failed to load byte data");
+    return 0;
+  }
+  if (data_ && ByteSize() == bytes) {
+    // Same byte size: the cells stay where they are (a lent buffer keeps being used).
+    std::memcpy(data_, cells.get(), static_cast<std::size_t>(bytes));
+  } else {
+    FreeData();
+    data_ = cells.release();
+    owned_ = true;
+  }
+  height_ = static_cast<int>(height);
+  width_ = static_cast<int>(width);
+  bytesPerCell_ = static_cast<int>(bpc);
+  return 1;
+}
+
+int CBAAdjustAllColors(CBArray* array, int mode, const float* values, const std::uint8_t* key) {
+  return AdjustColors("CBAAdjustAllColors", array, mode, values, key, nullptr);
+}
+
+int CBAAdjustAllColorsEx(CBArray* array, int mode, const float* values, const std::uint8_t* key,
+                         const std::uint8_t* minimum) {
+  return AdjustColors("CBAAdjustAllColorsEx", array, mode, values, key, minimum);
+}
+
+int CBASetGreyscale(CBArray* array, const float* weights, std::uint8_t key) {
+  if (!array || !weights) {
+    PrintMessage("ERROR (CBASetGreyscale): Missing param(s)");
+    return 0;
+  }
+  if (array->ByteSize() <= 0) return 1;
+  std::uint8_t* cells = array->Data();
+  if (!cells) {
+    PrintMessage("ERROR (CBASetGreyscale): Could not get array");
+    return 0;
+  }
+  const int bpc = array->BytesPerCell();
+  const std::int64_t count = static_cast<std::int64_t>(array->Width()) * array->Height();
+  for (std::int64_t n = 0; n < count; ++n) {
+    std::uint8_t* cell = cells + n * bpc;
+    int used = 0;
+    bool allKey = true;
+    float sum = 0.0f;
+    for (int i = 0; i < bpc; ++i) {
+      if (weights[i] < 0.0f) continue;
+      ++used;
+      sum += weights[i] * static_cast<float>(cell[i]);
+      if (cell[i] != key) allKey = false;
+    }
+    if (allKey) continue;
+    std::uint8_t grey = ClampToByte(sum / static_cast<float>(used) + 0.5f, 0.0f);
+    // The grey must not turn the cell into the key; at the top of the range it steps down instead.
+    if (grey == key) grey = key == 255 ? 254 : static_cast<std::uint8_t>(key + 1);
+    for (int i = 0; i < bpc; ++i) {
+      if (weights[i] >= 0.0f) cell[i] = grey;
+    }
+  }
+  return 1;
+}
+
+float* CBAColorVector(float* out, float red, float green, float blue) {
+  if (!out) return out;
+  out[0] = blue;
+  out[1] = green;
+  out[2] = red;
+  out[3] = 0.0f;
+  return out;
+}

@@ -1,0 +1,360 @@
+// Cell-array drawing: lines, runs, boxes, fills from a line, scaled and keyed copies, dot patterns, circles.
+// Positions and scales come from data files, so everything that could reach outside an array is clipped.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "graphics/cell_array.h"
+
+namespace {
+
+// Truncates toward zero into a range where coordinate sums cannot overflow; far values stay far outside.
+std::int64_t TruncBounded(double v) {
+  constexpr double kFar = 1e12;
+  if (v > kFar) return static_cast<std::int64_t>(kFar);
+  if (v < -kFar) return static_cast<std::int64_t>(-kFar);
+  return static_cast<std::int64_t>(v);
+}
+
+// Block side of a scale: the scale truncated, at least 1, never wider than limit.
+int BlockSide(float scale, int limit) {
+  if (!(scale >= 2.0f)) return 1;
+  if (scale >= static_cast<float>(limit)) return std::max(limit, 1);
+  return static_cast<int>(scale);
+}
+
+// A coordinate for the checked runs: values outside int's range become one that fails the check.
+int RunCoord(std::int64_t v) {
+  if (v < 0 || v > std::numeric_limits<int>::max()) return -1;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool CBArray::CellEquals(int x, int y, const std::uint8_t* value) const {
+  return std::memcmp(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_)) == 0;
+}
+
+void CBArray::Put(int x, int y, const std::uint8_t* value) {
+  if (Inside(x, y)) std::memcpy(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_));
+}
+
+// A block of w × h cells at (x, y), cut to the array.
+void CBArray::PutBlock(int x, int y, int w, int h, const std::uint8_t* value) {
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width_));
+  int y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height_));
+  const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
+  for (int row = y0; row < y1; ++row) {
+    for (int col = x0; col < x1; ++col) std::memcpy(CellPtr(col, row), value, bpc);
+  }
+}
+
+int CBArray::DrawLineCore(const std::uint8_t* value, int x0, int y0, int x1, int y1, double rounding,
+                          float shift) {
+  if (!value || !data_ || !Inside(x0, y0) || !Inside(x1, y1) || !std::isfinite(shift)) return 0;
+  const bool alongX = std::abs(x1 - x0) >= std::abs(y1 - y0);
+  if (!alongX) {
+    std::swap(x0, y0);
+    std::swap(x1, y1);
+  }
+  // Walk from the smaller walking coordinate; u walks, v follows by the slope.
+  if (x1 < x0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const double slope = x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
+  const float offset = static_cast<float>(slope * shift);
+  double v = y0;
+  for (int u = x0; u <= x1; ++u) {
+    std::int64_t cell = TruncBounded(v + offset + rounding);
+    if (cell >= std::numeric_limits<int>::min() && cell <= std::numeric_limits<int>::max()) {
+      if (alongX) {
+        Put(u, static_cast<int>(cell), value);
+      } else {
+        Put(static_cast<int>(cell), u, value);
+      }
+    }
+    v += slope;
+  }
+  return 1;
+}
+
+int CBArray::DrawLine(const std::uint8_t* value, int x0, int y0, int x1, int y1) {
+  return DrawLineCore(value, x0, y0, x1, y1, 0.5, 0.0f);
+}
+
+int CBArray::DrawLineEx(const std::uint8_t* value, int x0, int y0, int x1, int y1, int roundingFlag) {
+  return DrawLineCore(value, x0, y0, x1, y1, roundingFlag == 1 ? 0.0 : 0.5, 0.0f);
+}
+
+int CBArray::DrawLineOffset(const std::uint8_t* value, int x0, int y0, int x1, int y1, int roundingFlag,
+                            float shift) {
+  return DrawLineCore(value, x0, y0, x1, y1, roundingFlag == 1 ? 0.0 : 0.5, shift);
+}
+
+int CBArray::DrawHRun(const std::uint8_t* value, int x0, int x1, int y) {
+  if (!value || !data_ || !Inside(x0, y) || !Inside(x1, y)) return 0;
+  for (int x = x0; x <= x1; ++x) Put(x, y, value);
+  return 1;
+}
+
+int CBArray::DrawVRun(const std::uint8_t* value, int x, int y0, int y1) {
+  if (!value || !data_ || !Inside(x, y0) || !Inside(x, y1)) return 0;
+  for (int y = y0; y <= y1; ++y) Put(x, y, value);
+  return 1;
+}
+
+int CBArray::FillBox(const std::uint8_t* value, int x0, int y0, int x1, int y1) {
+  if (!value || !data_ || !Inside(x0, y0) || !Inside(x1, y1)) return 0;
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  PutBlock(x0, y0, x1 - x0 + 1, y1 - y0 + 1, value);
+  return 1;
+}
+
+// Writes (x, y), then steps by (dx, dy) until the edge of the array or a boundary cell.
+void CBArray::WalkFill(int x, int y, int dx, int dy, const std::uint8_t* value, const std::uint8_t* boundary) {
+  for (;;) {
+    Put(x, y, value);
+    int nx = x + dx, ny = y + dy;
+    if (!Inside(nx, ny) || CellEquals(nx, ny, boundary)) return;
+    x = nx;
+    y = ny;
+  }
+}
+
+int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* boundary, int x0, int y0, int x1, int y1,
+                           std::uint8_t towardRow0, int roundingFlag) {
+  if (!value || !boundary || !data_ || !Inside(x0, y0) || !Inside(x1, y1)) return 0;
+  if (x1 < x0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const double rounding = roundingFlag == 1 ? 0.0 : 0.5;
+  const double slope = x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
+  double row = y0;
+  for (int x = x0; x <= x1; ++x) {
+    int y = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
+    WalkFill(x, y, 0, towardRow0 ? -1 : 1, value, boundary);
+    row += slope;
+  }
+  return 1;
+}
+
+int CBArray::HFillFromLine(const std::uint8_t* value, const std::uint8_t* boundary, int x0, int y0, int x1, int y1,
+                           std::uint8_t towardColumn0, int roundingFlag) {
+  if (!value || !boundary || !data_ || !Inside(x0, y0) || !Inside(x1, y1)) return 0;
+  if (y1 < y0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const double rounding = roundingFlag == 1 ? 0.0 : 0.5;
+  const double slope = y1 == y0 ? 0.0 : static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0);
+  double column = x0;
+  for (int y = y0; y <= y1; ++y) {
+    int x = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(column + rounding), 0, width_ - 1));
+    WalkFill(x, y, towardColumn0 ? -1 : 1, 0, value, boundary);
+    column += slope;
+  }
+  return 1;
+}
+
+int CBArray::HFillFromVLine(const std::uint8_t* value, const std::uint8_t* boundary, int x, int y0, int y1,
+                            std::uint8_t side) {
+  if (!value || !boundary || !data_ || !Inside(x, y0) || !Inside(x, y1)) return 0;
+  if (y1 < y0) std::swap(y0, y1);
+  if (side == 0 || side == 2) {
+    for (int y = y0; y <= y1; ++y) WalkFill(x, y, 1, 0, value, boundary);
+  }
+  if (side != 0) {
+    for (int y = y0; y <= y1; ++y) WalkFill(x, y, -1, 0, value, boundary);
+  }
+  return 1;
+}
+
+int CBArray::BlitCore(const CBArray& source, int x, int y, float xScale, float yScale, const std::uint8_t* key,
+                      bool mirror) {
+  if (!source.data_ || source.ByteSize() <= 0 || source.bytesPerCell_ != bytesPerCell_) return 0;
+  if (!data_ || !std::isfinite(xScale) || !std::isfinite(yScale)) return 0;
+  const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
+  const int sw = source.width_, sh = source.height_;
+
+  if (xScale == 1.0f && yScale == 1.0f && !key && !mirror) {
+    // One cell per cell: whole clipped rows at a time.
+    const std::int64_t c0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+    const std::int64_t c1 = std::min<std::int64_t>(sw, static_cast<std::int64_t>(width_) - x);
+    if (c1 <= c0) return 1;
+    for (int i = 0; i < sh; ++i) {
+      const std::int64_t row = static_cast<std::int64_t>(y) + i;
+      if (row < 0 || row >= height_) continue;
+      std::memmove(CellPtr(static_cast<int>(x + c0), static_cast<int>(row)),
+                   source.CellPtr(static_cast<int>(c0), i), static_cast<std::size_t>(c1 - c0) * bpc);
+    }
+    return 1;
+  }
+
+  const int bw = BlockSide(xScale, width_), bh = BlockSide(yScale, height_);
+  for (int i = 0; i < sh; ++i) {
+    const std::int64_t py = static_cast<std::int64_t>(y) + TruncBounded(yScale * static_cast<float>(i));
+    if (py + bh <= 0 || py >= height_) continue;
+    for (int j = 0; j < sw; ++j) {
+      const std::uint8_t* cell = source.CellPtr(mirror ? sw - 1 - j : j, i);
+      if (key && std::memcmp(cell, key, bpc) == 0) continue;
+      const std::int64_t px = static_cast<std::int64_t>(x) + TruncBounded(xScale * static_cast<float>(j));
+      if (px + bw <= 0 || px >= width_) continue;
+      PutBlock(static_cast<int>(px), static_cast<int>(py), bw, bh, cell);
+    }
+  }
+  return 1;
+}
+
+int CBArray::BlitScaled(const CBArray& source, int x, int y, float xScale, float yScale, const std::uint8_t* key) {
+  return BlitCore(source, x, y, xScale, yScale, key, false);
+}
+
+int CBArray::BlitScaledEx(const CBArray& source, int x, int y, float xScale, float yScale, const std::uint8_t* key,
+                          std::uint8_t mirror) {
+  return BlitCore(source, x, y, xScale, yScale, key, mirror == 1);
+}
+
+int CBArray::CopyNonKeyCells(const std::uint8_t* source, const std::uint8_t* key) {
+  if (!source || !key || !data_) return 0;
+  const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
+  const std::int64_t count = static_cast<std::int64_t>(width_) * height_;
+  for (std::int64_t n = 0; n < count; ++n) {
+    const std::uint8_t* cell = source + n * bpc;
+    if (std::memcmp(cell, key, bpc) != 0) std::memcpy(data_ + n * bpc, cell, bpc);
+  }
+  return 1;
+}
+
+int CBArray::CopyRect(const CBArray& source, int destX, int destY, int sourceX0, int sourceY0, int sourceX1,
+                      int sourceY1) {
+  if (!source.data_ || source.ByteSize() <= 0 || source.bytesPerCell_ != bytesPerCell_ || !data_) return 0;
+  const std::int64_t sx = std::min(sourceX0, sourceX1), sy = std::min(sourceY0, sourceY1);
+  const std::int64_t cols = static_cast<std::int64_t>(std::max(sourceX0, sourceX1)) - sx + 1;
+  const std::int64_t rows = static_cast<std::int64_t>(std::max(sourceY0, sourceY1)) - sy + 1;
+  // Offsets (c, r) into the rectangle that are inside both the source and the target.
+  const std::int64_t c0 = std::max<std::int64_t>({0, -sx, -static_cast<std::int64_t>(destX)});
+  const std::int64_t c1 = std::min<std::int64_t>({cols, source.width_ - sx, width_ - static_cast<std::int64_t>(destX)});
+  const std::int64_t r0 = std::max<std::int64_t>({0, -sy, -static_cast<std::int64_t>(destY)});
+  const std::int64_t r1 =
+      std::min<std::int64_t>({rows, source.height_ - sy, height_ - static_cast<std::int64_t>(destY)});
+  if (c1 <= c0 || r1 <= r0) return 1;
+  const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * static_cast<std::size_t>(bytesPerCell_);
+  for (std::int64_t r = r0; r < r1; ++r) {
+    std::memmove(CellPtr(static_cast<int>(destX + c0), static_cast<int>(destY + r)),
+                 source.CellPtr(static_cast<int>(sx + c0), static_cast<int>(sy + r)), bytes);
+  }
+  return 1;
+}
+
+int CBArray::PatternCore(int x, int y, int w, int h, const std::uint8_t* value, int columnGap, int rowGap,
+                         int columnOffset, int rowOffset, float xScale, float yScale) {
+  const int bw = BlockSide(xScale, width_), bh = BlockSide(yScale, height_);
+  const bool plain = xScale == 1.0f && yScale == 1.0f;
+  for (int j = rowOffset; j < h; j += rowGap + 1) {
+    for (int l = columnOffset; l < w; l += columnGap + 1) {
+      if (plain) {
+        Put(x + l, y + j, value);
+        continue;
+      }
+      const std::int64_t px = static_cast<std::int64_t>(x) + TruncBounded(xScale * static_cast<float>(l));
+      const std::int64_t py = static_cast<std::int64_t>(y) + TruncBounded(yScale * static_cast<float>(j));
+      if (px + bw <= 0 || px >= width_ || py + bh <= 0 || py >= height_) continue;
+      PutBlock(static_cast<int>(px), static_cast<int>(py), bw, bh, value);
+    }
+  }
+  return 1;
+}
+
+int CBArray::DrawPattern(int x, int y, int w, int h, const std::uint8_t* value, std::uint8_t columnGap,
+                         std::uint8_t rowGap, std::uint8_t columnOffset, std::uint8_t rowOffset) {
+  if (!value || !data_ || !Inside(x, y) || w < 0 || h < 0) return 0;
+  if (static_cast<std::int64_t>(x) + w - 1 >= width_ || static_cast<std::int64_t>(y) + h - 1 >= height_) return 0;
+  return PatternCore(x, y, w, h, value, columnGap, rowGap, columnOffset, rowOffset, 1.0f, 1.0f);
+}
+
+int CBArray::DrawPatternScaled(int x, int y, int w, int h, const std::uint8_t* value, std::uint8_t columnGap,
+                               std::uint8_t rowGap, std::uint8_t columnOffset, std::uint8_t rowOffset, float xScale,
+                               float yScale) {
+  if (!value || !data_ || !Inside(x, y) || w < 0 || h < 0) return 0;
+  if (!std::isfinite(xScale) || !std::isfinite(yScale)) return 0;
+  if (!(static_cast<double>(width_) > static_cast<double>(w) * xScale + x - 1) ||
+      !(static_cast<double>(height_) > static_cast<double>(h) * yScale + y - 1)) {
+    return 0;
+  }
+  // Small scales let the rectangle be far larger than the target; its dot count is bounded instead.
+  constexpr std::int64_t kMaxDots = std::int64_t{1} << 26;
+  const std::int64_t columns = w > columnOffset ? (w - columnOffset + columnGap) / (columnGap + 1) : 0;
+  const std::int64_t rows = h > rowOffset ? (h - rowOffset + rowGap) / (rowGap + 1) : 0;
+  if (columns * rows > kMaxDots) return 0;
+  return PatternCore(x, y, w, h, value, columnGap, rowGap, columnOffset, rowOffset, xScale, yScale);
+}
+
+int CBArray::ReplaceCells(const std::uint8_t* oldValue, const std::uint8_t* newValue) {
+  if (!oldValue || !newValue) return 0;
+  if (!data_) return 1;
+  const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
+  const std::int64_t count = static_cast<std::int64_t>(width_) * height_;
+  for (std::int64_t n = 0; n < count; ++n) {
+    std::uint8_t* cell = data_ + n * bpc;
+    if (std::memcmp(cell, oldValue, bpc) == 0) std::memcpy(cell, newValue, bpc);
+  }
+  return 1;
+}
+
+int CBAFillCircle(CBArray* array, const std::uint8_t* value, int xRadius, int yRadius) {
+  // Radii far beyond any array would only spin through runs that are all dropped.
+  constexpr int kMaxRadius = 1 << 20;
+  if (!array || !value || xRadius < 0 || yRadius < 0 || xRadius > kMaxRadius || yRadius > kMaxRadius) return 0;
+  // The steps are laid out for a shape at least as tall as wide; a wider one is drawn the same way on its side.
+  const bool turned = xRadius > yRadius;
+  const std::int64_t rx = turned ? yRadius : xRadius;
+  const std::int64_t ry = turned ? xRadius : yRadius;
+  auto across = [&](std::int64_t from, std::int64_t to, std::int64_t line) {
+    if (turned) {
+      array->DrawVRun(value, RunCoord(line), RunCoord(from), RunCoord(to));
+    } else {
+      array->DrawHRun(value, RunCoord(from), RunCoord(to), RunCoord(line));
+    }
+  };
+  auto along = [&](std::int64_t line, std::int64_t from, std::int64_t to) {
+    if (turned) {
+      array->DrawHRun(value, RunCoord(from), RunCoord(to), RunCoord(line));
+    } else {
+      array->DrawVRun(value, RunCoord(line), RunCoord(from), RunCoord(to));
+    }
+  };
+  const std::int64_t m = rx;
+  const std::int64_t v = 2 * (ry - rx);
+  if (m > 1) {
+    for (std::int64_t i = 1; i <= m; ++i) {
+      const std::int64_t g = static_cast<std::int64_t>(std::sqrt(static_cast<double>(m * m - i * i)) + 0.5);
+      across(rx - g, rx - 1 + g, rx - i);
+      across(rx - g, rx - 1 + g, rx + v + i - 1);
+      if (!(g > i + 1)) break;
+    }
+    for (std::int64_t i = 1; i <= m; ++i) {
+      const std::int64_t e = static_cast<std::int64_t>(std::sqrt(static_cast<double>(m * m - i * i)) + 0.5);
+      along(rx - i, rx - e, rx - 1 + v + e);
+      along(rx + i - 1, rx - e, rx - 1 + v + e);
+      if (!(e > i + 1)) break;
+    }
+  }
+  for (std::int64_t i = 1; i <= v - 1; ++i) {
+    across(0, 2 * rx - 1, rx + v - 1 - i);
+    across(0, 2 * rx - 1, rx + (v + i) / 2);
+  }
+  return 1;
+}
+
+int CBAFillWhiteCircle(CBArray* array) {
+  static const std::uint8_t kWhite[4] = {255, 255, 255, 0};
+  // The value is one 4-byte pixel; it cannot stand for a larger cell.
+  if (!array || array->BytesPerCell() > 4) return 0;
+  return CBAFillCircle(array, kWhite, array->Width() / 2, array->Height() / 2);
+}

@@ -1,0 +1,184 @@
+// Tiles and tile sets: frames and attributes of a tile, slots by ID with a default tile and a lookup cache.
+#include "graphics/tile_set.h"
+
+#include <cstring>
+#include <new>
+
+#include "framework/last_error.h"
+#include "framework/token_reader.h"
+
+namespace {
+
+struct KeywordRow {
+  const char* word;
+  int value;
+};
+
+const KeywordRow kBlockingWords[] = {{"UNBLOCKED", 1}, {"BLOCKED", 2}, {"CLEAR", 3}};
+const KeywordRow kTerrainWords[] = {{"BLOCKED", 1}, {"UNBLOCKED", 2}, {"ALL", 3},
+                                    {"EMPTY", 4},   {"LAND", 5},      {"WATER", 6}};
+
+template <std::size_t N>
+std::int64_t ParseKeyword(const KeywordRow (&rows)[N], const char* word) {
+  if (!word) return 0;
+  for (const KeywordRow& row : rows) {
+    if (std::strcmp(row.word, word) == 0) return row.value;
+  }
+  return LeadingNumber(word);
+}
+
+}  // namespace
+
+std::uint8_t ParseBlockingKeyword(const char* word) {
+  return static_cast<std::uint8_t>(ParseKeyword(kBlockingWords, word) & 0xff);
+}
+
+std::uint16_t ParseTerrainKeyword(const char* word) {
+  return static_cast<std::uint16_t>(ParseKeyword(kTerrainWords, word) & 0xffff);
+}
+
+int CTile::AllocFrames(int n) {
+  if (n <= 0 || n > INT16_MAX || frames_) return 0;
+  frames_.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(n)]());
+  if (!frames_) return 0;
+  frameCount_ = static_cast<std::int16_t>(n);
+  return 1;
+}
+
+int CTile::SetFrame(int index, std::uint16_t frameID) {
+  if (index < 0 || index >= frameCount_) return 0;
+  frames_[index] = frameID;
+  return 1;
+}
+
+int CTile::SetName(const char* text) {
+  name_.reset();
+  if (!text) return 1;
+  const std::size_t n = std::strlen(text);
+  name_.reset(new (std::nothrow) char[n + 1]);
+  if (!name_) return 0;
+  std::memcpy(name_.get(), text, n + 1);
+  return 1;
+}
+
+int CTile::Copy(const CTile& other) {
+  if (frames_ || &other == this) return 0;
+  if (other.frameCount_ > 0) {
+    if (!AllocFrames(other.frameCount_)) return 0;
+    std::memcpy(frames_.get(), other.frames_.get(), sizeof(std::uint16_t) * static_cast<std::size_t>(frameCount_));
+  }
+  if (!SetName(other.GetName())) return 0;
+  blocking = other.blocking;
+  terrain = other.terrain;
+  effect = other.effect;
+  return 1;
+}
+
+int CTileSet::Init(int capacity, int ringStart, std::uint16_t defaultID) {
+  if (capacity <= 0 || ringStart < 0 || ringStart >= capacity) return 0;
+  // A set is made once; making it again would lose the tiles it holds.
+  if (tiles_ || ids_) return 0;
+  tiles_.reset(new (std::nothrow) std::unique_ptr<CTile>[static_cast<std::size_t>(capacity)]);
+  if (!tiles_) {
+    SetLastErrorText("ERROR (CTileSet::Init): Failed to create container array");
+    return 0;
+  }
+  ids_.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(capacity)]());
+  if (!ids_) {
+    tiles_.reset();
+    SetLastErrorText("ERROR (CTileSet::Init): Failed to create IDs array");
+    return 0;
+  }
+  capacity_ = capacity;
+  ringStart_ = ringStart;
+  next_ = ringStart;
+  maxID_ = 0;
+  defaultID_ = defaultID;
+  ForgetCache();
+  return 1;
+}
+
+int CTileSet::FindIDIndex(std::uint16_t id, int* index) const {
+  if (!index || capacity_ <= 0) return 0;
+  const int slot = index_.Find(id);
+  if (slot < 0) return 0;
+  *index = slot;
+  return 1;
+}
+
+CTile* CTileSet::GetUncached(std::uint16_t id) const {
+  int slot = index_.Find(id);
+  if (slot < 0 && defaultID_ != 0) slot = index_.Find(defaultID_);
+  if (slot < 0) return nullptr;
+  CTile* tile = tiles_[slot].get();
+  if (tile) {
+    cachedID_ = id;
+    cachedTile_ = tile;
+  }
+  return tile;
+}
+
+int CTileSet::Find(std::uint16_t id, CTile** out) const {
+  if (!out) return 0;
+  const int slot = index_.Find(id);
+  if (slot < 0 || !tiles_[slot]) return 0;
+  *out = tiles_[slot].get();
+  return 1;
+}
+
+void CTileSet::Clear(int index, bool destroy) {
+  // Any change may alter what a cached ID answers (its own tile, or the default one).
+  ForgetCache();
+  const std::uint16_t old = ids_[index];
+  CTile* tile = tiles_[index].release();
+  ids_[index] = 0;
+  index_.Erase(old, index, ids_.get(), capacity_);
+  if (destroy) delete tile;
+}
+
+int CTileSet::Store(int index, std::uint16_t id, CTile* tile) {
+  if (!index_.Insert(id, index)) return 0;
+  ForgetCache();
+  // Storing the tile a slot already holds must not destroy it.
+  if (tiles_[index].get() == tile) tiles_[index].release();
+  const std::uint16_t old = ids_[index];
+  ids_[index] = id;
+  index_.Erase(old, index, ids_.get(), capacity_);
+  tiles_[index].reset(tile);
+  if (id > maxID_) maxID_ = id;
+  return 1;
+}
+
+int CTileSet::Add(std::uint16_t id, CTile* tile) {
+  if (!tile || next_ >= capacity_) return 0;
+  for (int probe = 0; probe < capacity_ - ringStart_; ++probe) {
+    const int slot = next_;
+    if (++next_ >= capacity_) next_ = ringStart_;
+    if (!tiles_[slot]) return Store(slot, id, tile);
+  }
+  return 0;
+}
+
+int CTileSet::Append(std::uint16_t id, CTile* tile) {
+  if (!tile || next_ >= capacity_) return 0;
+  if (!Store(next_, id, tile)) return 0;
+  ++next_;
+  return 1;
+}
+
+int CTileSet::SetAt(int index, std::uint16_t id, CTile* tile) {
+  if (!InRange(index)) return 0;
+  return Store(index, id, tile);
+}
+
+int CTileSet::Remove(std::uint16_t id, std::uint8_t destroy) {
+  const int slot = index_.Find(id);
+  if (slot >= 0) Clear(slot, destroy != 0);
+  return 1;
+}
+
+int CTileSet::RemoveAt(int index, std::uint8_t destroy) {
+  if (!InRange(index)) return 0;
+  if (tiles_[index] || ids_[index]) Clear(index, destroy != 0);
+  return 1;
+}

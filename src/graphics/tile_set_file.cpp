@@ -1,0 +1,329 @@
+// The tile-set file: "FS:" and "F:" lines make the frame set from ".til" files, "TS:" and "T:" lines the tile set.
+// Every line is parsed inside itself: a short line never takes words from the next one.
+#include "graphics/tile_set_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/path.h"
+#include "framework/token_reader.h"
+#include "graphics/cell_array.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The next line without its end ("\r\n" counts as one), cut at the line buffer's size; false at the end.
+bool NextLine(std::FILE* f, std::string* line) {
+  line->clear();
+  int c = std::fgetc(f);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (line->size() < static_cast<std::size_t>(kLineBufferSize - 1)) line->push_back(static_cast<char>(c));
+    c = std::fgetc(f);
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
+// A position inside one line, with the conversions the file's lines are written for.
+class LineCursor {
+ public:
+  explicit LineCursor(const char* text) : p_(text) {}
+
+  // A word of non-space characters after optional white space; empty at the line end.
+  std::string Word() {
+    while (IsSpaceChar(*p_)) ++p_;
+    const char* start = p_;
+    while (*p_ && !IsSpaceChar(*p_)) ++p_;
+    return std::string(start, p_);
+  }
+
+  // A decimal number after optional white space (sign allowed); false, and nothing consumed, when none.
+  bool Number(std::int64_t* out) {
+    const char* q = p_;
+    while (IsSpaceChar(*q)) ++q;
+    const char* digits = q;
+    if (*digits == '+' || *digits == '-') ++digits;
+    if (*digits < '0' || *digits > '9') return false;
+    *out = LeadingNumber(q);
+    while (*digits >= '0' && *digits <= '9') ++digits;
+    p_ = digits;
+    return true;
+  }
+
+  // One or more of the given characters; false when the next one is not among them.
+  bool Run(const char* set) {
+    if (!*p_ || !std::strchr(set, *p_)) return false;
+    while (*p_ && std::strchr(set, *p_)) ++p_;
+    return true;
+  }
+
+  // Characters up to one of the stop characters or the line end; empty when there is none.
+  std::string Until(const char* stop) {
+    const char* start = p_;
+    while (*p_ && !std::strchr(stop, *p_)) ++p_;
+    return std::string(start, p_);
+  }
+
+  bool Literal(char c) {
+    if (*p_ != c) return false;
+    ++p_;
+    return true;
+  }
+
+  // A word after at least one blank, up to a blank or the line end.
+  bool WordAfterBlank(std::string* out) {
+    if (!IsBlank(*p_)) return false;
+    while (IsBlank(*p_)) ++p_;
+    const char* start = p_;
+    while (*p_ && !IsBlank(*p_)) ++p_;
+    out->assign(start, p_);
+    return !out->empty();
+  }
+
+ private:
+  const char* p_;
+};
+
+std::uint16_t Low16(std::int64_t v) { return static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xffff); }
+
+int ClampInt(std::int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(v);
+}
+
+// The value of the first line that begins, at its first column, with "key:", at least one blank and a value.
+bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
+  std::rewind(f);
+  const std::size_t n = std::strlen(key);
+  std::string line;
+  bool found = false;
+  while (!found && NextLine(f, &line)) {
+    if (line.compare(0, n, key) != 0 || line.size() < n + 2 || line[n] != ':' || !IsBlank(line[n + 1])) continue;
+    std::size_t start = n + 1;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    if (start >= line.size()) continue;
+    value->assign(line, start, std::string::npos);
+    found = true;
+  }
+  std::rewind(f);
+  return found;
+}
+
+// Up to count numbers of a key line; those the line lacks stay 0.
+void ReadNumbers(const std::string& value, std::int64_t* numbers, int count) {
+  LineCursor cursor(value.c_str());
+  for (int i = 0; i < count; ++i) numbers[i] = 0;
+  for (int i = 0; i < count && cursor.Number(&numbers[i]); ++i) {
+  }
+}
+
+std::string TileSetPath(const char* folder, const char* prefix) {
+  return JoinPath(folder ? folder : "", std::string(prefix ? prefix : "") + kTileSetFileName);
+}
+
+bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::unique_ptr<CBArraySet>* out) {
+  std::string value;
+  if (!ReadKeyValue(f, "FS", &value)) return false;
+  std::int64_t n[5];
+  ReadNumbers(value, n, 5);
+  const std::int64_t width = n[1], height = n[2], bpc = n[3], capacity = n[4];
+  if (width > kMaxCellArraySide || height > kMaxCellArraySide || capacity > kMaxTileSetSlots) {
+    PrintMessage("ERROR (ReadFrameSet): Invalid frame set size");
+    return false;
+  }
+  // The displays draw these frames as 4-byte pixels.
+  if (bpc != 4) {
+    PrintMessage("ERROR (ReadFrameSet): Frames must have 4 bytes per cell, not %d", ClampInt(bpc));
+    return false;
+  }
+  auto set = std::make_unique<CBArraySet>();
+  if (!set->Init(ClampInt(width), ClampInt(height), ClampInt(bpc), ClampInt(capacity), 0)) return false;
+
+  PrintDebugInline("DBG: Creating frames:");
+  std::string line;
+  bool ok = true, done = false;
+  while (ok && !done && NextLine(f, &line)) {
+    LineCursor cursor(line.c_str());
+    for (;;) {
+      const std::string word = cursor.Word();
+      if (word == "END") {
+        done = true;
+      } else if (word == "F:") {
+        std::int64_t first = 0;
+        // Without a number the next word of the line is taken as the line's keyword.
+        if (!cursor.Number(&first)) continue;
+        const int firstID = Low16(first);
+        int lastID = firstID;
+        std::string lastWord;
+        if (cursor.WordAfterBlank(&lastWord)) {
+          const std::int64_t last = LeadingNumber(lastWord.c_str());
+          lastID = last > 0xffff ? 0xffff : static_cast<int>(last < -1 ? -1 : last);
+        }
+        for (int id = firstID; ok && id <= lastID; ++id) {
+          PrintDebugInline(" %d", id);
+          ok = LoadFrameByID(set.get(), static_cast<std::uint16_t>(id), folder, prefix) == 1;
+        }
+      }
+      break;
+    }
+  }
+  PrintDebugLineEnd();
+  std::rewind(f);
+  if (!ok) return false;
+  *out = std::move(set);
+  return true;
+}
+
+// The rest of a "T:" line after the tile ID: frame IDs, then "; blocking terrain effect "name"".
+bool ReadTileLine(LineCursor* cursor, std::uint16_t tileID, CTile* tile) {
+  std::vector<std::uint16_t> frames;
+  bool any = false;
+  for (;;) {
+    if (!cursor->Run(" ")) break;
+    const std::string word = cursor->Until(" ;");
+    if (word.empty()) break;
+    const std::uint16_t frame = Low16(LeadingNumber(word.c_str()));
+    if (!any || frame != 0) frames.push_back(frame);
+    any = true;
+    if (frames.size() > static_cast<std::size_t>(kMaxTileFrames)) return false;
+  }
+  if (!any) frames.push_back(tileID);
+  if (!tile->AllocFrames(static_cast<int>(frames.size()))) return false;
+  for (std::size_t i = 0; i < frames.size(); ++i) tile->SetFrame(static_cast<int>(i), frames[i]);
+
+  if (!cursor->Run(" ;")) return true;
+  const std::string blocking = cursor->Word();
+  if (blocking.empty()) return true;
+  std::string terrain, name;
+  std::int64_t effect = 0;
+  terrain = cursor->Word();
+  if (!terrain.empty() && cursor->Run(" ") && cursor->Number(&effect) && cursor->Run(" ") &&
+      cursor->Literal('"')) {
+    name = cursor->Until("\";");
+  }
+  if (!tile->SetName(name.c_str())) return false;
+  tile->blocking = ParseBlockingKeyword(blocking.c_str());
+  tile->terrain = ParseTerrainKeyword(terrain.c_str());
+  tile->effect = Low16(effect);
+  return true;
+}
+
+void LoadTileEntry(LineCursor* cursor, CTileSet* set) {
+  std::int64_t value = 0;
+  if (!cursor->Number(&value)) return;
+  const std::uint16_t id = Low16(value);
+  if (id == 0) return;
+  PrintDebugInline(" %d", id);
+  auto tile = std::make_unique<CTile>();
+  if (!ReadTileLine(cursor, id, tile.get())) return;
+  if (set->Append(id, tile.get())) tile.release();
+}
+
+bool ReadTileSet(std::FILE* f, std::unique_ptr<CTileSet>* out) {
+  std::string value;
+  if (!ReadKeyValue(f, "TS", &value)) return false;
+  std::int64_t n[3];
+  ReadNumbers(value, n, 3);
+  if (n[1] > kMaxTileSetSlots) {
+    PrintMessage("ERROR (ReadTileSet): Invalid tile set size");
+    return false;
+  }
+  auto set = std::make_unique<CTileSet>();
+  if (!set->Init(ClampInt(n[1]), 0, Low16(n[2]))) return false;
+
+  PrintDebugInline("DBG: Creating tiles:");
+  std::string line;
+  while (NextLine(f, &line)) {
+    LineCursor cursor(line.c_str());
+    if (cursor.Word() == "T:") LoadTileEntry(&cursor, set.get());
+  }
+  PrintDebugLineEnd();
+  std::rewind(f);
+  *out = std::move(set);
+  return true;
+}
+
+FilePtr OpenTileSetFile(const std::string& path, const char* loadingText, const char* warning) {
+  PrintDebugPlain(loadingText, path.c_str());
+  FilePtr f(FOpenChecked(path.c_str(), "r"));
+  if (!f) PrintDebugPlain(warning, path.c_str());
+  return f;
+}
+
+std::string DataSetFolder(int dataSet) { return "DATA" + std::to_string(dataSet); }
+
+}  // namespace
+
+int LoadFrameByID(CBArraySet* set, std::uint16_t id, const char* folder, const char* prefix) {
+  if (!set) return 0;
+  const std::string path =
+      JoinPath(folder ? folder : "", std::string(prefix ? prefix : "") + std::to_string(id) + kFrameFileExtension);
+  CBArray frame;
+  if (!frame.Load(path.c_str())) {
+    PrintMessage("ERROR (LoadFrameByID): Could not load %s", path.c_str());
+    return 0;
+  }
+  int w = 0, h = 0, bpc = 0;
+  set->GetSize(&w, &h, &bpc);
+  if (frame.Width() != w || frame.Height() != h || frame.BytesPerCell() != bpc) {
+    PrintMessage("ERROR (LoadFrameByID): %s is %d x %d x %d, not %d x %d x %d like its frame set", path.c_str(),
+                 frame.Width(), frame.Height(), frame.BytesPerCell(), w, h, bpc);
+    return 0;
+  }
+  return set->AddArray(id, &frame, 1);
+}
+
+int LoadCreateFS(const char* folder, const char* prefix, std::unique_ptr<CBArraySet>* out) {
+  if (!out) return 0;
+  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading frameset: %s",
+                              "WARNING (LoadCreateFS): Could not open file: %s");
+  if (!f) return 0;
+  return ReadFrameSet(f.get(), folder, prefix, out) ? 1 : 0;
+}
+
+int LoadCreateTS(const char* folder, const char* prefix, std::unique_ptr<CTileSet>* out) {
+  if (!out) return 0;
+  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s",
+                              "WARNING (LoadCreateTS): Could not open file: %s");
+  if (!f) return 0;
+  return ReadTileSet(f.get(), out) ? 1 : 0;
+}
+
+int LoadCreateFSTS(const char* folder, const char* prefix, std::unique_ptr<CBArraySet>* frames,
+                   std::unique_ptr<CTileSet>* tiles) {
+  if (!frames || !tiles) return 0;
+  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s", "WARNING: Could not open file: %s");
+  if (!f) return 0;
+  std::unique_ptr<CBArraySet> fs;
+  std::unique_ptr<CTileSet> ts;
+  if (!ReadFrameSet(f.get(), folder, prefix, &fs) || !ReadTileSet(f.get(), &ts)) return 0;
+  *frames = std::move(fs);
+  *tiles = std::move(ts);
+  return 1;
+}
+
+int LoadDataSetFS(int dataSet, const char* prefix, std::unique_ptr<CBArraySet>* out) {
+  return LoadCreateFS(DataSetFolder(dataSet).c_str(), prefix, out);
+}
+
+int LoadDataSetTS(int dataSet, const char* prefix, std::unique_ptr<CTileSet>* out) {
+  return LoadCreateTS(DataSetFolder(dataSet).c_str(), prefix, out);
+}
+
+int LoadDataSetFSTS(int dataSet, const char* prefix, std::unique_ptr<CBArraySet>* frames,
+                    std::unique_ptr<CTileSet>* tiles) {
+  return LoadCreateFSTS(DataSetFolder(dataSet).c_str(), prefix, frames, tiles);
+}

@@ -1,0 +1,363 @@
+// Script files and the loader: a script file becomes a program of parsed lines keyed by line ID.
+#include "script/script_loader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/files.h"
+#include "framework/path.h"
+#include "framework/token_reader.h"
+#include "framework/utilities.h"
+#include "script/command_table.h"
+#include "script/script_console.h"
+#include "script/script_line.h"
+
+namespace {
+
+// Longer than any command name or include name; longer words are cut (and then match nothing).
+constexpr std::size_t kMaxWordLength = 255;
+constexpr std::size_t kMaxFirstTokenLength = 511;
+
+// Characters of one file with one character of look-ahead; "\r\n" reads as "\n", so that files written on
+// either kind of system read alike.
+class CScriptStream {
+ public:
+  explicit CScriptStream(std::FILE* f) : f_(f) {}
+
+  int Get() {
+    if (peeked_ != kNothing) {
+      int c = peeked_;
+      peeked_ = kNothing;
+      return c;
+    }
+    int c = std::fgetc(f_);
+    if (c == '\r') {
+      int next = std::fgetc(f_);
+      if (next == '\n') return '\n';
+      if (next != EOF) std::ungetc(next, f_);
+    }
+    return c;
+  }
+  int Peek() {
+    if (peeked_ == kNothing) peeked_ = Get();
+    return peeked_;
+  }
+  // Gives the look-ahead back to the file, so that its caller reads on right after what was consumed.
+  void Release() {
+    if (peeked_ != kNothing && peeked_ != EOF) std::ungetc(peeked_, f_);
+    peeked_ = kNothing;
+  }
+  std::FILE* File() const { return f_; }
+
+ private:
+  static constexpr int kNothing = -2;
+  std::FILE* f_;
+  int peeked_ = kNothing;
+};
+
+bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+void SkipRestOfLine(CScriptStream& s) {
+  int c;
+  while ((c = s.Get()) != EOF && c != '\n') {
+  }
+}
+
+// The first white-space separated token from the current position (line ends skipped before it); false at
+// the end of the file. A token longer than the bound is cut (it is then no number and no keyword).
+bool ReadFirstToken(CScriptStream& s, std::string* token) {
+  token->clear();
+  while (s.Peek() != EOF && IsWhite(s.Peek())) s.Get();
+  if (s.Peek() == EOF) return false;
+  while (s.Peek() != EOF && !IsWhite(s.Peek())) {
+    int c = s.Get();
+    if (token->size() < kMaxFirstTokenLength) token->push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+// A line ID: digits only, at most 65535.
+bool ParseLineID(const std::string& token, std::uint16_t* id) {
+  if (token.empty() || token.size() > 5) return false;
+  unsigned value = 0;
+  for (char ch : token) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + static_cast<unsigned>(ch - '0');
+  }
+  if (value > 65535) return false;
+  *id = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+// One or more space characters (only the space separates), then a word up to the next space or line end.
+bool ReadWordAfterSpaces(CScriptStream& s, std::string* word, std::size_t limit) {
+  word->clear();
+  if (s.Peek() != ' ') return false;
+  while (s.Peek() == ' ') s.Get();
+  if (s.Peek() == EOF || s.Peek() == '\n') return false;
+  while (s.Peek() != EOF && s.Peek() != ' ' && s.Peek() != '\n') {
+    int c = s.Get();
+    if (word->size() < limit) word->push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+// A blank-separated word on the rest of the line (blanks are spaces and tabs here), for "INCLUDE:"; a word
+// longer than the bound is cut and marked, so that a cut name is never opened.
+bool ReadIncludeWord(CScriptStream& s, std::string* word, bool* cut) {
+  word->clear();
+  *cut = false;
+  while (s.Peek() == ' ' || s.Peek() == '\t') s.Get();
+  while (s.Peek() != EOF && s.Peek() != ' ' && s.Peek() != '\t' && s.Peek() != '\n') {
+    int c = s.Get();
+    if (word->size() < kMaxWordLength) {
+      word->push_back(static_cast<char>(c));
+    } else {
+      *cut = true;
+    }
+  }
+  return !word->empty();
+}
+
+enum class ArgResult { kNone, kRead, kTooLong, kUnclosed };
+
+// The bare form: characters up to the next space or line end.
+ArgResult ReadBareArg(CScriptStream& s, std::string* arg) {
+  while (s.Peek() != EOF && s.Peek() != ' ' && s.Peek() != '\n') {
+    if (arg->size() >= static_cast<std::size_t>(kMaxScriptArgLength)) return ArgResult::kTooLong;
+    arg->push_back(static_cast<char>(s.Get()));
+  }
+  return arg->empty() ? ArgResult::kNone : ArgResult::kRead;
+}
+
+// One argument after one or more spaces: a quoted text (it may run over line ends), else a bare word. An
+// empty pair of quotes falls back to the bare form after the opening quote.
+ArgResult ReadArg(CScriptStream& s, std::string* arg) {
+  arg->clear();
+  if (s.Peek() != ' ') return ArgResult::kNone;
+  while (s.Peek() == ' ') s.Get();
+  if (s.Peek() == EOF || s.Peek() == '\n') return ArgResult::kNone;
+  if (s.Peek() != '"') return ReadBareArg(s, arg);
+  s.Get();
+  if (s.Peek() == '"') return ReadBareArg(s, arg);
+  for (;;) {
+    int c = s.Get();
+    if (c == EOF) return ArgResult::kUnclosed;
+    if (c == '"') return ArgResult::kRead;
+    if (arg->size() >= static_cast<std::size_t>(kMaxScriptArgLength)) return ArgResult::kTooLong;
+    arg->push_back(static_cast<char>(c));
+  }
+}
+
+void FreeLines(CScriptProgram* program) {
+  for (int i = 0; i < program->GetCount(); ++i) {
+    delete static_cast<CScriptLine*>(program->GetAt(i));
+    program->SetAt(i, 0, nullptr);
+  }
+}
+
+struct ProgramDeleter {
+  void operator()(CScriptProgram* program) const { FreeScriptProgram(program); }
+};
+using ProgramPtr = std::unique_ptr<CScriptProgram, ProgramDeleter>;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+class CScriptLoader {
+ public:
+  CScriptLoader(std::FILE* main, int dataSet) : main_(main), dataFolder_("DATA" + std::to_string(dataSet)) {}
+
+  CScriptProgram* Load();
+
+ private:
+  CScriptStream& Current() { return includeFile_ ? include_ : main_; }
+  void CloseInclude() {
+    includeFile_.reset();
+    include_ = CScriptStream(nullptr);
+  }
+  // 1 go on, 0 the load failed.
+  int ReadInclude();
+  int ReadStatement(std::uint16_t id);
+
+  CScriptStream main_;
+  std::string dataFolder_;
+  FilePtr includeFile_;
+  CScriptStream include_{nullptr};
+  ProgramPtr program_;
+  int capacity_ = 0;
+  int statements_ = 0;
+};
+
+CScriptProgram* CScriptLoader::Load() {
+  std::int64_t capacity = 0;
+  if (!ReadNumberOpenFile(main_.File(), &capacity)) return nullptr;
+  if (capacity < 0) return nullptr;
+  if (capacity > kMaxScriptLines) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Too many lines (%lld, at most %d)", static_cast<long long>(capacity),
+                       kMaxScriptLines);
+    return nullptr;
+  }
+  program_.reset(new CScriptProgram);
+  if (!program_->Init(static_cast<int>(capacity), 0)) return nullptr;
+  capacity_ = static_cast<int>(capacity);
+
+  bool inBlock = false;
+  std::string token;
+  for (;;) {
+    if (!ReadFirstToken(Current(), &token)) {
+      if (includeFile_) {
+        CloseInclude();
+        continue;
+      }
+      main_.Release();
+      return program_.release();
+    }
+    if (inBlock) {
+      if (token == "*/") inBlock = false;
+      SkipRestOfLine(Current());
+      continue;
+    }
+    std::uint16_t id = 0;
+    if (token == "/*") {
+      inBlock = true;
+    } else if (token == "END") {
+      if (!includeFile_) {
+        main_.Release();
+        return program_.release();
+      }
+      CloseInclude();
+      continue;
+    } else if (token == "INCLUDE:") {
+      if (!ReadInclude()) return nullptr;
+      continue;
+    } else if (ParseLineID(token, &id)) {
+      if (!ReadStatement(id)) return nullptr;
+    }
+    SkipRestOfLine(Current());
+  }
+}
+
+int CScriptLoader::ReadInclude() {
+  if (includeFile_) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Cannot include from an include");
+    return 0;
+  }
+  std::string name;
+  std::string option;
+  bool nameCut = false;
+  bool optionCut = false;
+  if (!ReadIncludeWord(main_, &name, &nameCut)) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Include filename missing");
+    return 0;
+  }
+  ReadIncludeWord(main_, &option, &optionCut);
+  SkipRestOfLine(main_);
+  // A name from a data file stays inside the data-set folder.
+  if (nameCut || !IsSafeRelativePath(name)) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Invalid include file name %s", name.c_str());
+    return 0;
+  }
+  std::string path = ResolvePath(JoinPath(dataFolder_, name));
+  FilePtr file(FOpenChecked(path.c_str(), "rb"));
+  if (!file) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Could not open include file %s", path.c_str());
+    return 0;
+  }
+  if (option == "-SCRIPT") {
+    if (!SkipToKeywordOpenFile(file.get(), "SCRIPT:")) {
+      ScriptPrintMessage("ERROR (SCRIPT LOADER): SCRIPT command missing in include file %s", path.c_str());
+      return 0;
+    }
+    std::int64_t extra = 0;
+    if (!ReadNumberOpenFile(file.get(), &extra) || extra < 1) {
+      ScriptPrintMessage("ERROR (SCRIPT LOADER): Missing or invalid buffer size in include file %s", path.c_str());
+      return 0;
+    }
+    // The sum is checked before the list grows, so the slot count never passes the bound.
+    if (extra > kMaxScriptLines - capacity_ || !program_->Grow(static_cast<int>(extra))) {
+      ScriptPrintMessage("ERROR (SCRIPT LOADER): Could not increase buffers by %lld for include file %s",
+                         static_cast<long long>(extra), path.c_str());
+      return 0;
+    }
+    capacity_ += static_cast<int>(extra);
+  }
+  include_ = CScriptStream(file.get());
+  includeFile_ = std::move(file);
+  return 1;
+}
+
+int CScriptLoader::ReadStatement(std::uint16_t id) {
+  CScriptStream& s = Current();
+  std::string name;
+  if (!ReadWordAfterSpaces(s, &name, kMaxWordLength)) return 0;
+  std::uint16_t code = GetScriptCommandCode(name.c_str());
+  if (code == 0) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Invalid command \"%s\"", name.c_str());
+    return 0;
+  }
+  if (statements_ >= capacity_) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Too few lines (%d)", capacity_);
+    return 0;
+  }
+  std::vector<std::string> args;
+  std::string arg;
+  while (static_cast<int>(args.size()) < kMaxScriptArgs) {
+    ArgResult r = ReadArg(s, &arg);
+    if (r == ArgResult::kNone) break;
+    if (r == ArgResult::kUnclosed) {
+      ScriptPrintMessage("ERROR (SCRIPT LOADER): Unclosed quote in line ID %d", id);
+      return 0;
+    }
+    if (r == ArgResult::kTooLong) {
+      ScriptPrintMessage("ERROR (SCRIPT LOADER): Argument longer than %d characters in line ID %d",
+                         kMaxScriptArgLength, id);
+      return 0;
+    }
+    args.push_back(arg);
+  }
+  std::unique_ptr<CScriptLine> line(new CScriptLine);
+  if (!line->AllocScriptLineArgs(static_cast<int>(args.size()))) return 0;
+  line->code = code;
+  // A copy that cannot be made leaves the argument empty; the load goes on.
+  for (std::size_t i = 0; i < args.size(); ++i) line->SetScriptLineArg(static_cast<int>(i), AllocString(args[i].c_str()));
+  if (!program_->Add(id, line.get())) {
+    ScriptPrintMessage("ERROR (SCRIPT LOADER): Could not add line ID %d", id);
+    return 0;
+  }
+  line.release();
+  ++statements_;
+  return 1;
+}
+
+}  // namespace
+
+CScriptProgram* LoadScriptProgram(std::FILE* file, int dataSet) {
+  if (!file) return nullptr;
+  CScriptLoader loader(file, dataSet);
+  return loader.Load();
+}
+
+CScriptProgram* LoadScriptFile(const char* path, int dataSet) {
+  if (!path) return nullptr;
+  FilePtr file(FOpenChecked(path, "rb"));
+  if (!file) return nullptr;
+  if (!SkipToKeywordOpenFile(file.get(), "SCRIPT:")) return nullptr;
+  return LoadScriptProgram(file.get(), dataSet);
+}
+
+CScriptProgram* LoadScriptFileByNumber(int dataSet, std::uint16_t number) {
+  std::string path = ResolvePath(JoinPath("DATA" + std::to_string(dataSet), "script" + std::to_string(number) + ".dat"));
+  return LoadScriptFile(path.c_str(), dataSet);
+}
+
+void FreeScriptProgram(CScriptProgram* program) {
+  if (!program) return;
+  FreeLines(program);
+  delete program;
+}
