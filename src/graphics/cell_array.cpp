@@ -2,7 +2,6 @@
 #include "graphics/cell_array.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,8 +9,8 @@
 #include <utility>
 
 #include "framework/console.h"
-#include "framework/last_error.h"
 #include "framework/files.h"
+#include "framework/last_error.h"
 
 namespace {
 

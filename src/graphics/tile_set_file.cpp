@@ -107,19 +107,10 @@ int ClampInt(std::int64_t v) {
 // The value of the first line that begins, at its first column, with "key:", at least one blank and a value.
 bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
   std::rewind(f);
-  const std::size_t n = std::strlen(key);
-  std::string line;
-  bool found = false;
-  while (!found && NextLine(f, &line)) {
-    if (line.compare(0, n, key) != 0 || line.size() < n + 2 || line[n] != ':' || !IsBlank(line[n + 1])) continue;
-    std::size_t start = n + 1;
-    while (start < line.size() && IsBlank(line[start])) ++start;
-    if (start >= line.size()) continue;
-    value->assign(line, start, std::string::npos);
-    found = true;
-  }
-  std::rewind(f);
-  return found;
+  char text[kLineBufferSize];
+  if (!ReadKeyLine(f, key, text, sizeof(text))) return false;
+  value->assign(text);
+  return true;
 }
 
 // Up to count numbers of a key line; those the line lacks stay 0.

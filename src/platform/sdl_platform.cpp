@@ -358,7 +358,9 @@ WindowHandle SdlPlatform::CreateWindow(InstanceHandle, const char* className, co
     h = std::max(1, height - kFrameHeight);
     flags |= SDL_WINDOW_RESIZABLE;
   }
-  SDL_Window* sdl = SDL_CreateWindow(title ? title : "", 0, 0, w, h, flags);
+  // The engine's texts are code page 1252; SDL takes UTF-8.
+  std::string caption = title ? Cp1252ToUtf8(title, std::strlen(title)) : std::string();
+  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), 0, 0, w, h, flags);
   if (!sdl) return 0;
   Window win;
   win.sdl = sdl;
@@ -1015,7 +1017,8 @@ int SdlPlatform::MessageBox(const char* text, const char* caption) {
   if (StartSdl()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    shown = real && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, body, nullptr) == 0;
+    shown = real && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title, std::strlen(title)).c_str(),
+                                             Cp1252ToUtf8(body, std::strlen(body)).c_str(), nullptr) == 0;
   }
   if (!shown) std::fprintf(stderr, "%s: %s\n", title, body);
   return kIdOk;

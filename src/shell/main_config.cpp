@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "framework/console.h"
@@ -213,6 +214,77 @@ const KeyRow kKeys[] = {
      }},
 };
 
+// The font keys; false when the record cannot be made, which ends the read.
+using FontHandler = bool (*)(CGameUI& ui, const ConfigLine& line);
+
+struct FontKeyRow {
+  const char* key;
+  FontHandler handler;
+};
+
+// The face name of a FONT line holds at most 63 characters.
+constexpr std::size_t kFaceMax = 63;
+
+// "\"face\" height weight": a missing quote gives an empty face and nothing else; height and weight replace the
+// record's values only when present and in range.
+bool ReadFont(CGameUI& ui, const ConfigLine& line) {
+  if (!ui.fontDef) {
+    CFontDef* record = new (std::nothrow) CFontDef();
+    if (!record) return false;
+    InitFontDef(record);
+    ui.fontDef.reset(record);
+  }
+  std::string face;
+  const char* rest = nullptr;
+  const std::string& v = line.value;
+  if (!v.empty() && v[0] == '"') {
+    std::size_t close = v.find('"', 1);
+    face = v.substr(1, std::min(close, v.size()) - 1).substr(0, kFaceMax);
+    if (close != std::string::npos) rest = v.c_str() + close + 1;
+  }
+  char* copy = static_cast<char*>(std::malloc(face.size() + 1));
+  if (!copy) return false;
+  std::memcpy(copy, face.c_str(), face.size() + 1);
+  std::free(const_cast<char*>(ui.fontDef->faceName));
+  ui.fontDef->faceName = copy;
+  if (!rest) return true;
+  long long height = 0, weight = 0;
+  if (!ParseLong(rest, &height)) return true;
+  if (height < 0 || height > 255) {
+    Warn(ui, line);
+  } else {
+    ui.fontDef->height = static_cast<std::uint8_t>(height);
+  }
+  if (!ParseLong(rest, &weight)) return true;
+  if (weight < 0 || weight > 65535) {
+    Warn(ui, line);
+  } else {
+    ui.fontDef->weight = static_cast<std::uint16_t>(weight);
+  }
+  return true;
+}
+
+const FontKeyRow kFontKeys[] = {
+    {"FONT", ReadFont},
+    {"FONTGCW",
+     [](CGameUI& ui, const ConfigLine&) {
+       if (ui.fontDef) ui.fontDef->flags |= kFontWidthFromBlank;
+       return true;
+     }},
+    {"FONTFIXED",
+     [](CGameUI& ui, const ConfigLine&) {
+       if (ui.fontDef) ui.fontDef->flags |= kFontAcceptProportional;
+       return true;
+     }},
+};
+
+const FontKeyRow* FindFontKey(const std::string& key) {
+  for (const FontKeyRow& row : kFontKeys) {
+    if (key == row.key) return &row;
+  }
+  return nullptr;
+}
+
 const KeyRow* FindKey(const std::string& key) {
   for (const KeyRow& row : kKeys) {
     if (key == row.key) return &row;
@@ -259,6 +331,14 @@ int CGameUI::ReadMainConfig(const char* path) {
         included = std::fopen(ResolvePath(JoinPath(folder, line.value)).c_str(), "rb");
       }
       if (refused || !included) {
+        if (included) std::fclose(included);
+        std::fclose(main);
+        return 0;
+      }
+      continue;
+    }
+    if (const FontKeyRow* row = FindFontKey(line.key)) {
+      if (!row->handler(*this, line)) {
         if (included) std::fclose(included);
         std::fclose(main);
         return 0;

@@ -230,3 +230,24 @@ TEST_F(KeyInputTest, WordCountsAndGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyInputTest, TheCaretFollowsTheKeyboardFocus) {
+  d.SetCaretOrBlankFlag(1);
+  Headless().PushFocus(true);
+  Headless().PushFocus(false);
+  Headless().PushFocus(false);  // lost twice: no error
+  Headless().PushText("x");
+  bool visibleAfterGain = false;
+  router.onMessage = [&](std::uint32_t message, WParam) {
+    if (message == plat::WM_KILLFOCUS && !visibleAfterGain) visibleAfterGain = Headless().Caret().Visible();
+  };
+  EXPECT_EQ(input.GetKey(), 'X');
+  EXPECT_TRUE(visibleAfterGain);
+  EXPECT_FALSE(Headless().Caret().exists);
+  EXPECT_EQ(d.cursorRow, 0);
+  EXPECT_EQ(Screen(0), Padded(""));
+}
+
+}  // namespace

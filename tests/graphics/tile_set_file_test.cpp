@@ -2,7 +2,6 @@
 #include "graphics/tile_set_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -183,6 +183,43 @@ TEST_F(MainConfigTest, OutOfRangeValuesKeepTheirDefaults) {
   EXPECT_EQ(ui.configWarnings.size(), 5u);
 }
 
+TEST_F(MainConfigTest, FontLinesMakeOneRecord) {
+  struct Case {
+    const char* text;
+    const char* face;  // null: no record
+    int height, weight, flags;
+  };
+  const Case cases[] = {
+      {"FONTGCW\nFONTFIXED\n", nullptr, 0, 0, 0},
+      {"FONT: \"Courier New\" 14 700\nFONTGCW\n", "Courier New", 14, 700, 1},
+      {"FONT: \"Lucida Console\" 12\nFONTFIXED:\n", "Lucida Console", 12, 0, 2},
+      {"FONT: Courier 14 700\n", "", 0, 0, 0},
+      {"FONT: \"Unclosed 14\n", "Unclosed 14", 0, 0, 0},
+      {"FONT: \"A\" 14 700\nFONT: \"B\"\n", "B", 14, 700, 0},
+      {"FONT: \"A\" 300 70000\n", "A", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("main.cfg", c.text);
+    CGameUI ui;
+    ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+    if (!c.face) {
+      EXPECT_EQ(ui.fontDef, nullptr);
+      continue;
+    }
+    ASSERT_NE(ui.fontDef, nullptr);
+    EXPECT_STREQ(ui.fontDef->faceName, c.face);
+    EXPECT_EQ(ui.fontDef->height, c.height);
+    EXPECT_EQ(ui.fontDef->weight, c.weight);
+    EXPECT_EQ(ui.fontDef->flags, c.flags);
+  }
+  Write("main.cfg", std::string("FONT: \"") + std::string(100, 'f') + "\" 9\n");
+  CGameUI ui;
+  ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+  EXPECT_EQ(std::string(ui.fontDef->faceName).size(), 63u);
+  EXPECT_EQ(ui.fontDef->height, 9);
+}
+
 TEST_F(MainConfigTest, LongLinesAreCutNotOverrun) {
   Write("main.cfg", "TITLE: " + std::string(20000, 'x') + "\nTIMER: 42\n");
   CGameUI ui;
