@@ -6,6 +6,8 @@
 
 #include "framework/console.h"
 #include "framework/message_loop.h"
+#include "graphics/frame_set.h"
+#include "graphics/tile_set.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ CGameUI::~CGameUI() {
   mainText.reset();
   fsText.reset();
   sidebar.reset();
+  frameSet.reset();
+  tileSet.reset();
   uiControl.reset();
   fontDef.reset();
   loadName.reset();
@@ -86,11 +90,6 @@ int CGameUI::ApplyRelWindowSize() {
   GetScreenSize(&sw, &sh);
   if (relWindowWidth != 0) windowWidth = static_cast<std::int32_t>(sw * relWindowWidth);
   if (relWindowHeight != 0) windowHeight = static_cast<std::int32_t>(sh * relWindowHeight);
-  return 1;
-}
-
-int CGameUI::ToggleTextScreen() {
-  // The text-only screen hides map displays, so without a game there is nothing to toggle.
   return 1;
 }
 

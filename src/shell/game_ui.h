@@ -12,6 +12,9 @@
 #include "framework/text_display.h"
 #include "framework/window.h"
 
+class CBArraySet;
+class CTileSet;
+
 class CGameUI : public CWindowMessageHandler {
  public:
   CGameUI();
@@ -37,6 +40,14 @@ class CGameUI : public CWindowMessageHandler {
   // Warnings of the last configuration read, printed once a text display exists.
   void PrintConfigWarnings();
   int ToggleTextScreen();
+
+  // Layout of the window.
+  int CreateSidebar();
+  int TileRationScale();
+  int SetPosition();
+  int TextAutoPosition();
+  int TDSBAutoPosition();
+  int GetDisplayPosition(int* x, int* y, int width, int height);
 
   // Settings of "main.cfg".
   const char* configPath = nullptr;
@@ -78,6 +89,8 @@ class CGameUI : public CWindowMessageHandler {
   std::unique_ptr<CTextDisplay> mainText;
   std::unique_ptr<CTextDisplay> fsText;
   std::unique_ptr<CTextDisplay> sidebar;
+  std::unique_ptr<CBArraySet> frameSet;
+  std::unique_ptr<CTileSet> tileSet;
   std::uint8_t fontType = 0;
   std::unique_ptr<CFontDef, CFontDefDeleter> fontDef;
   std::uint8_t mapDisplaysOn = 1;
@@ -91,6 +104,10 @@ class CGameUI : public CWindowMessageHandler {
   std::vector<std::string> configWarnings;
 
  private:
+  // The frame size of the data set's frame set; false while there is none.
+  bool FrameSize(int* width, int* height) const;
+  // Moves the main text display, refits it and redraws it (the two sides of the text-only screen).
+  int PlaceMainTextDisplay(int x, int y);
   std::uint8_t Mode() const { return uiControl ? uiControl->mode : kModeNone; }
   int AnimateCurrentDisplay();
   int RunModeHandler(std::uint32_t message, WParam wParam, int* ran);
