@@ -511,7 +511,7 @@ void SdlPlatform::Resize(WindowHandle handle, int width, int height) {
 SdlPlatform::CaretImage SdlPlatform::CaretFor(WindowHandle handle, std::uint64_t now) const {
   CaretImage image;
   if (!caret_.exists || caret_.window != handle || caret_.hideCount > 0) return image;
-  if (((now - caret_.phaseStart) / kCaretBlinkMs) % 2 != 0) return image;
+  if (now > caret_.phaseStart && ((now - caret_.phaseStart) / kCaretBlinkMs) % 2 != 0) return image;
   image = CaretImage{true, caret_.x, caret_.y, caret_.width, caret_.height};
   return image;
 }
@@ -572,7 +572,7 @@ std::uint64_t SdlPlatform::NextWake(std::uint64_t now) const {
     if (w.destroying) continue;
     if (NeedsPresent(handle, w, now)) wake = std::min(wake, w.presentedAt + kFrameIntervalMs);
     if (caret_.exists && caret_.window == handle && caret_.hideCount <= 0) {
-      std::uint64_t phase = (now - caret_.phaseStart) / kCaretBlinkMs;
+      std::uint64_t phase = now > caret_.phaseStart ? (now - caret_.phaseStart) / kCaretBlinkMs : 0;
       wake = std::min(wake, caret_.phaseStart + (phase + 1) * kCaretBlinkMs);
     }
   }

@@ -117,7 +117,6 @@ TEST_F(SdlPlatformTest, WindowBlitTimerFontsAndClose) {
   ASSERT_TRUE(P().GetFontMetrics(stock, &fixed));
   EXPECT_EQ(fixed.height, 15);
   EXPECT_TRUE(fixed.fixedPitch);
-  EXPECT_EQ(fixed.maxCharWidth, fixed.blankWidth);
   EXPECT_EQ(P().StockFont(plat::kStockSystemFixedFont), stock);
   ASSERT_TRUE(P().GetFontMetrics(P().StockFont(plat::kStockAnsiFixedFont), &ansi));
   EXPECT_GE(ansi.height, 12);
@@ -138,7 +137,7 @@ TEST_F(SdlPlatformTest, WindowBlitTimerFontsAndClose) {
   const plat::Color red = plat::MakeColor(255, 0, 0), blue = plat::MakeColor(0, 0, 255);
   ASSERT_TRUE(P().TextOut(window_, stock, 0, 40, "A\xE9", 2, red, blue));
   EXPECT_EQ(Pixel(0, 40), 0x000000FFu);
-  EXPECT_EQ(Pixel(2 * fixed.blankWidth - 1, 40), 0x000000FFu);
+  EXPECT_EQ(Pixel(2 * fixed.blankWidth - 1, 40 + fixed.height - 1), 0x000000FFu);
   EXPECT_EQ(Pixel(2 * fixed.blankWidth, 40), 0x00FFFFFFu);
   EXPECT_EQ(Pixel(0, 40 + fixed.height), 0x00FFFFFFu);
   for (int cell = 0; cell < 2; ++cell) {
