@@ -309,8 +309,8 @@ int ReadSaveDirVersion(const char* folder, char** version) {
     if (std::strcmp(token, kVersionKey) == 0) {
       char* word = reader.ReadWordAfterBlank();
       if (word && *word && version) UpdateAllocString(version, word);
+      reader.SkipLine();
     }
-    reader.SkipLine();
   }
   return 1;
 }

@@ -45,7 +45,8 @@ bool IsValidSaveName(const char* name);
 // Why a name is refused, or null when it is a valid save name.
 const char* GetSaveNameFault(const char* name);
 
-// Prompts. keptName is the address of a heap text (std::free) or null; path must hold kSavePathSize bytes.
+// Prompts. keptName is the address of a heap text (std::free) or null; path holds size bytes (kSavePathSize
+// is enough for every save path).
 // 1 with "save\<name>" in path, 0 cancelled or refused.
 int PromptSaveName(char* path, std::size_t size, int mustExist, char** keptName);
 // 0 cancelled or failed; 1 the save is the folder or file in path; 2 a combined save was unpacked into the

@@ -1,0 +1,720 @@
+// Maps of a data set: their cells, starts, borders and up/down links, read through "MAPSET.dat".
+#include "graphics/map_set.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/path.h"
+#include "framework/utilities.h"
+
+namespace {
+
+// The current-game save prefix of the save folders (the data library builds the same folder names).
+constexpr const char* kSavedMapPrefix = "save\\Default";
+// Longer lines are cut; no line of a sound map set comes near it.
+constexpr std::size_t kMaxLineLength = 4095;
+// A number has at most this many digits before it is out of every field's range anyway.
+constexpr std::size_t kMaxDigits = 18;
+// "UDBG:" reads a word of at most 8 characters.
+constexpr std::size_t kMaxUDBGWord = 8;
+constexpr const char* kOperation = "LoadCreateMapMS";
+
+// ---- One line of the file, read field by field -----------------------------------------------------------
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+struct Cursor {
+  const std::string& text;
+  std::size_t at = 0;
+
+  bool AtEnd() const { return at >= text.size(); }
+  char Peek() const { return AtEnd() ? '\0' : text[at]; }
+  // True when at least one blank was passed.
+  bool SkipBlanks() {
+    std::size_t from = at;
+    while (!AtEnd() && IsBlank(text[at])) ++at;
+    return at > from;
+  }
+  // One or more blanks or ";".
+  bool SkipBlanksOrSemicolons() {
+    std::size_t from = at;
+    while (!AtEnd() && (IsBlank(text[at]) || text[at] == ';')) ++at;
+    return at > from;
+  }
+  std::string Word(bool stopAtSemicolon) {
+    std::size_t from = at;
+    while (!AtEnd() && !IsBlank(text[at]) && !(stopAtSemicolon && text[at] == ';')) ++at;
+    return text.substr(from, at - from);
+  }
+  std::string UpToSemicolon() {
+    std::size_t from = at;
+    while (!AtEnd() && text[at] != ';') ++at;
+    return text.substr(from, at - from);
+  }
+  std::string Rest() const { return AtEnd() ? std::string() : text.substr(at); }
+
+  // A decimal number in [low, high] after optional blanks; without digits nothing is taken.
+  bool Number(long long low, long long high, long long* out) {
+    std::size_t from = at;
+    SkipBlanks();
+    std::size_t start = at;
+    bool negative = false;
+    if (Peek() == '+' || Peek() == '-') {
+      negative = Peek() == '-';
+      ++at;
+    }
+    long long value = 0;
+    std::size_t digits = 0;
+    while (!AtEnd() && text[at] >= '0' && text[at] <= '9') {
+      if (digits < kMaxDigits) value = value * 10 + (text[at] - '0');
+      ++digits;
+      ++at;
+    }
+    if (negative) value = -value;
+    if (digits == 0) {
+      at = from;
+      return false;
+    }
+    if (digits > kMaxDigits || value < low || value > high) {
+      // The number is passed over, so the fields after it are still found.
+      PrintMessage("WARNING (%s): Number out of range: %s", kOperation, text.substr(start, at - start).c_str());
+      return false;
+    }
+    *out = value;
+    return true;
+  }
+  // A 16-bit field: unsigned or signed text, stored as its 16 bits (so "-1" is 65535 unsigned).
+  bool Word16(std::uint16_t* out) {
+    long long v = 0;
+    if (!Number(-32768, 65535, &v)) return false;
+    *out = static_cast<std::uint16_t>(v);
+    return true;
+  }
+  bool Signed16(std::int16_t* out) {
+    std::uint16_t v = 0;
+    if (!Word16(&v)) return false;
+    *out = static_cast<std::int16_t>(v);
+    return true;
+  }
+  // A facing: a whole number whose low byte is kept.
+  bool LowByte(std::uint8_t* out) {
+    long long v = 0;
+    if (!Number(-2147483648LL, 2147483647LL, &v)) return false;
+    *out = static_cast<std::uint8_t>(static_cast<unsigned long long>(v) & 0xFFu);
+    return true;
+  }
+};
+
+// A line without its end; false at the end of the file.
+bool ReadLine(std::FILE* file, std::string* line) {
+  line->clear();
+  int c = std::getc(file);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (line->size() < kMaxLineLength) line->push_back(static_cast<char>(c));
+    c = std::getc(file);
+  }
+  return true;
+}
+
+std::string DataFolder(std::uint16_t dataSet) { return "DATA" + std::to_string(dataSet); }
+
+std::string DataMapPath(std::uint16_t dataSet, const std::string& name) {
+  return DataFolder(dataSet) + "\\" + name + kMapFileExtension;
+}
+
+std::string SavedMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
+  char path[128];
+  GetSavedMapPath(path, sizeof(path), dataSet, mapId);
+  return path;
+}
+
+// Loads a cell file into target only when it holds 16-bit map cells; target is untouched otherwise.
+int LoadMapCells(CBArray* target, const std::string& path, const char* operation) {
+  CBArray cells;
+  if (!cells.Load(path.c_str())) return 0;
+  if (cells.BytesPerCell() != kMapBytesPerCell) {
+    PrintMessage("ERROR (%s): %s has %d bytes per cell, %d expected", operation, path.c_str(), cells.BytesPerCell(),
+                 kMapBytesPerCell);
+    return 0;
+  }
+  *target = std::move(cells);
+  return 1;
+}
+
+// The saved copy of a map's cells first, then the data set's file.
+int LoadSavedOrDataCells(CGMap* map, std::uint16_t dataSet, const std::string& dataPath, const char* operation) {
+  return LoadMapCells(map->cells.get(), SavedMapPath(dataSet, map->id), operation) ||
+         LoadMapCells(map->cells.get(), dataPath, operation);
+}
+
+std::unique_ptr<CGMap> NewMap(std::uint16_t mapId) {
+  std::unique_ptr<CGMap> map(new (std::nothrow) CGMap);
+  if (!map) return nullptr;
+  map->id = mapId;
+  if (!map->CreateMapObjectArray()) return nullptr;
+  return map;
+}
+
+// ---- The lines of one map's section -----------------------------------------------------------------------
+
+struct LoadState {
+  CGMap* map;
+  std::uint16_t dataSet;
+  CGMapBorder* lastBorder = nullptr;
+  CGMapUDBorder* lastUD = nullptr;
+};
+
+// 1 goes on with the next line, 0 fails the whole load.
+using LineHandler = int (*)(LoadState& s, Cursor& c);
+
+struct SideWord {
+  const char* word;
+  int slot;
+};
+constexpr SideWord kSideWords[] = {{"N", kBorderN},   {"NE", kBorderNE}, {"E", kBorderE}, {"SE", kBorderSE},
+                                   {"S", kBorderS},   {"SW", kBorderSW}, {"W", kBorderW}, {"NW", kBorderNW}};
+
+struct DRBSide {
+  char letter;
+  int slot;
+  std::int16_t x, y;
+  std::uint8_t facing;
+};
+constexpr DRBSide kDRBSides[] = {{'E', kBorderE, 1, 0, 1},
+                                 {'N', kBorderN, 0, -1, 0},
+                                 {'S', kBorderS, 0, 1, 2},
+                                 {'W', kBorderW, -1, 0, 3}};
+
+struct WordValue {
+  const char* word;
+  std::uint8_t value;
+};
+constexpr WordValue kViewWords[] = {{"FILL", kBorderViewFill}, {"WRAP", kBorderViewWrap}, {"ECHO", kBorderViewEcho}};
+constexpr WordValue kActionWords[] = {{"WRAP", kBorderActionWrap},
+                                      {"EXIT", kBorderActionExit},
+                                      {"LINK", kBorderActionLink},
+                                      {"LINKWRAP", kBorderActionLinkWrap}};
+
+template <typename Row, std::size_t N>
+const Row* FindWord(const Row (&rows)[N], const std::string& word) {
+  for (const Row& row : rows) {
+    if (word == row.word) return &row;
+  }
+  return nullptr;
+}
+
+CGMapBorder* NeedBorder(LoadState& s, const char* keyword) {
+  if (!s.lastBorder) {
+    PrintMessage("ERROR (%s, %s): Can't set border entry; border not defined", kOperation, keyword);
+  }
+  return s.lastBorder;
+}
+
+CGMapUDBorder* NeedUDBorder(LoadState& s, const char* keyword) {
+  if (!s.lastUD) {
+    PrintMessage("ERROR (%s, %s): Can't set UD border entry; border not defined", kOperation, keyword);
+  }
+  return s.lastUD;
+}
+
+// The fields of a border action, read from the text up to the next ";".
+void ReadActionFields(CGMapBorder* b, const std::string& fields) {
+  Cursor f{fields};
+  std::uint16_t v = 0;
+  switch (b->action) {
+    case kBorderActionExit:
+    case kBorderActionLink:
+      if (!f.Word16(&b->targetMap) || !f.Signed16(&b->x) || !f.Signed16(&b->y)) break;
+      if (f.Word16(&v)) b->facing = static_cast<std::uint8_t>(v);
+      break;
+    case kBorderActionLinkWrap:
+      if (f.Word16(&b->targetMap) && f.Signed16(&b->x)) f.Signed16(&b->y);
+      break;
+    default:
+      break;
+  }
+}
+
+int HandleB(LoadState& s, Cursor& c) {
+  CGMapBorder* b = s.map->CreateBorder();
+  if (!b) {
+    PrintMessage("ERROR (%s, B): Could not create border object", kOperation);
+    return 0;
+  }
+  s.lastBorder = b;
+  for (;;) {
+    c.SkipBlanks();
+    if (c.AtEnd() || c.Peek() == ';') break;
+    std::string side = c.Word(true);
+    if (side == "ALL") {
+      std::fill(std::begin(s.map->borders), std::end(s.map->borders), b);
+    } else if (const SideWord* row = FindWord(kSideWords, side)) {
+      s.map->borders[row->slot] = b;
+    } else {
+      PrintMessage("ERROR (%s, B): Invalid border %s", kOperation, side.c_str());
+    }
+  }
+  if (!c.SkipBlanksOrSemicolons()) return 1;
+  std::string view = c.Word(true);
+  if (view.empty()) return 1;
+  if (const WordValue* row = FindWord(kViewWords, view)) {
+    b->viewKind = row->value;
+    if (b->viewKind == kBorderViewFill) c.Word16(&b->fillTile);
+  }
+  if (!c.SkipBlanksOrSemicolons()) return 1;
+  std::string action = c.Word(true);
+  if (action.empty()) return 1;
+  if (const WordValue* row = FindWord(kActionWords, action)) {
+    b->action = row->value;
+    ReadActionFields(b, c.UpToSemicolon());
+  }
+  b->startX = static_cast<std::uint16_t>(s.map->startX);
+  b->startY = static_cast<std::uint16_t>(s.map->startY);
+  return 1;
+}
+
+int HandleBStart(LoadState& s, Cursor& c) {
+  if (CGMapBorder* b = NeedBorder(s, "BSTART")) {
+    if (c.Word16(&b->startX)) c.Word16(&b->startY);
+  }
+  return 1;
+}
+
+// A quoted text after a blank, on this line; "<NULL>", an empty or an unclosed text is none.
+char* ReadQuoted(Cursor& c) {
+  if (!c.SkipBlanks() || c.Peek() != '"') return nullptr;
+  std::string rest = c.Rest();
+  std::size_t close = rest.find('"', 1);
+  if (close == std::string::npos || close == 1) return nullptr;
+  std::string text = rest.substr(1, close - 1);
+  if (text == "<NULL>") return nullptr;
+  return AllocString(text.c_str());
+}
+
+int HandleBMessage(LoadState& s, Cursor& c) {
+  if (CGMapBorder* b = NeedBorder(s, "BMESSAGE")) {
+    std::free(b->message);
+    b->message = ReadQuoted(c);
+  }
+  return 1;
+}
+
+int HandleBCShift(LoadState& s, Cursor& c) {
+  c.SkipBlanks();
+  std::string word = c.Word(false);
+  if (word.empty()) {
+    PrintMessage("ERROR (%s, BCSHIFT): Missing parameter", kOperation);
+    return 1;
+  }
+  std::uint16_t shift = 0;
+  if (word == "ALL") {
+    c.SkipBlanks();
+    std::string value = c.Word(false);
+    Cursor v{value};
+    if (value.empty() || !v.Word16(&shift)) {
+      PrintMessage("ERROR (%s, BCSHIFT ALL): Missing parameter", kOperation);
+      return 1;
+    }
+    s.map->collisionShift = static_cast<std::uint8_t>(shift);
+    return 1;
+  }
+  CGMapBorder* b = NeedBorder(s, "BCSHIFT");
+  if (!b) return 1;
+  Cursor v{word};
+  if (!v.Word16(&shift)) {
+    PrintMessage("ERROR (%s, BCSHIFT): Missing parameter", kOperation);
+    return 1;
+  }
+  b->collisionShift = static_cast<std::uint8_t>(shift);
+  return 1;
+}
+
+int HandleDoTriggers(LoadState& s, Cursor&) {
+  if (CGMapBorder* b = NeedBorder(s, "DOTRIGGERS")) b->flags |= kBorderDoTriggers;
+  return 1;
+}
+
+int HandleCrFirstTurn(LoadState& s, Cursor&) {
+  if (CGMapBorder* b = NeedBorder(s, "CRFIRSTTURN")) b->flags |= kBorderCrFirstTurn;
+  return 1;
+}
+
+int HandleDRB(LoadState& s, Cursor& c) {
+  char letter = ' ';
+  if (c.SkipBlanks() && !c.AtEnd()) letter = c.text[c.at++];
+  const DRBSide* side = nullptr;
+  for (const DRBSide& row : kDRBSides) {
+    if (row.letter == letter) side = &row;
+  }
+  if (!side) {
+    PrintMessage("ERROR (%s, DRB): Invalid border %c", kOperation, letter);
+    // The options that follow belong to the refused record, not to an earlier one.
+    s.lastBorder = nullptr;
+    return 1;
+  }
+  CGMapBorder* b = s.map->CreateBorder();
+  if (!b) {
+    PrintMessage("ERROR (%s, DRB): Could not create border object", kOperation);
+    return 0;
+  }
+  s.lastBorder = b;
+  b->action = kBorderActionExit;
+  b->targetMap = 0;
+  b->x = side->x;
+  b->y = side->y;
+  b->facing = side->facing;
+  b->flags = kBorderDoTriggers;
+  if (c.Word16(&b->startX)) c.Word16(&b->startY);
+  s.map->borders[side->slot] = b;
+  return 1;
+}
+
+int HandleDR(LoadState& s, Cursor&) {
+  s.map->flags |= kMapFlagLockScreen | kMapFlagZoom;
+  return 1;
+}
+
+int HandleFP(LoadState& s, Cursor&) {
+  s.map->displayType = kMapDisplayFirstPerson;
+  return 1;
+}
+
+int HandleAltStart(LoadState& s, Cursor& c) {
+  if (c.Signed16(&s.map->altStartX) && c.Signed16(&s.map->altStartY)) c.LowByte(&s.map->altStartFacing);
+  return 1;
+}
+
+// A file name from the map set: a relative path inside the data-set folder.
+bool ReadFileName(Cursor& c, const char* keyword, std::string* name) {
+  c.SkipBlanks();
+  *name = c.Word(false);
+  if (name->empty()) {
+    PrintMessage("ERROR (%s, %s): Missing file param", kOperation, keyword);
+    return false;
+  }
+  if (!IsSafeRelativePath(*name)) {
+    PrintMessage("ERROR (%s, %s): Invalid file name %s", kOperation, keyword, name->c_str());
+    return false;
+  }
+  return true;
+}
+
+int HandleGameDat(LoadState& s, Cursor& c) {
+  std::string name;
+  if (ReadFileName(c, "GAMEDAT", &name)) UpdateAllocString(&s.map->gameDataName, name.c_str());
+  return 1;
+}
+
+CGMapUDBorder* NewUDBorder(LoadState& s) {
+  CGMapUDBorder* r = s.map->CreateUDBorder();
+  if (!r) PrintMessage("ERROR (%s, UDB): Could not create border object", kOperation);
+  s.lastUD = r;
+  return r;
+}
+
+int HandleUDB(LoadState& s, Cursor& c) {
+  CGMapUDBorder* r = NewUDBorder(s);
+  if (!r) return 0;
+  for (;;) {
+    c.SkipBlanks();
+    std::string word = c.Word(false);
+    if (word.empty()) break;
+    if (word == "U") {
+      s.map->up = r;
+    } else if (word == "D") {
+      s.map->down = r;
+    } else {
+      PrintMessage("ERROR (%s, UDB): Invalid UD border %s", kOperation, word.c_str());
+    }
+  }
+  return 1;
+}
+
+int HandleUDBG(LoadState& s, Cursor& c) {
+  CGMapUDBorder* r = NewUDBorder(s);
+  if (!r) return 0;
+  char letter = ' ';
+  const bool blank = c.SkipBlanks();
+  const std::string rest = c.Rest();
+  if (blank && !c.AtEnd()) letter = c.text[c.at++];
+  if (letter == 'U') {
+    s.map->up = r;
+  } else if (letter == 'D') {
+    s.map->down = r;
+  } else {
+    PrintMessage("ERROR (%s, UDB): Invalid UD border %s", kOperation, rest.c_str());
+  }
+  c.SkipBlanks();
+  std::string word = c.Word(false).substr(0, kMaxUDBGWord);
+  if (word == "EXIT") {
+    r->exitFlag = 1;
+  } else if (!word.empty()) {
+    Cursor w{word};
+    w.Word16(&r->targetMap);
+  }
+  return 1;
+}
+
+int HandleUDBMap(LoadState& s, Cursor& c) {
+  if (CGMapUDBorder* r = NeedUDBorder(s, "UDBMAP")) c.Word16(&r->targetMap);
+  return 1;
+}
+
+int HandleUDBStart(LoadState& s, Cursor& c) {
+  if (CGMapUDBorder* r = NeedUDBorder(s, "UDBSTART")) {
+    if (c.Signed16(&r->startX)) c.Signed16(&r->startY);
+  }
+  return 1;
+}
+
+int HandleUDBExit(LoadState& s, Cursor&) {
+  if (CGMapUDBorder* r = NeedUDBorder(s, "UDBEXIT")) r->exitFlag = 1;
+  return 1;
+}
+
+int HandleUDCBuffering(LoadState& s, Cursor&) {
+  if (CGMapUDBorder* r = NeedUDBorder(s, "UDCBUFFERING")) r->buffering = 1;
+  return 1;
+}
+
+// Lays the non-zero cells of another map file over the map; any fault skips only the template.
+int HandleTemplate(LoadState& s, Cursor& c) {
+  std::string name;
+  if (!ReadFileName(c, "TEMPLATE", &name)) return 1;
+  CBArray overlay;
+  if (!overlay.Load(DataMapPath(s.dataSet, name).c_str())) {
+    PrintMessage("ERROR (%s, TEMPLATE): Could not load %s", kOperation, name.c_str());
+    return 1;
+  }
+  const CBArray& cells = *s.map->cells;
+  if (overlay.Width() != cells.Width() || overlay.Height() != cells.Height() ||
+      overlay.BytesPerCell() != cells.BytesPerCell()) {
+    PrintMessage("ERROR (%s, TEMPLATE): Template dims %d %d %d do not match %d %d %d", kOperation, overlay.Width(),
+                 overlay.Height(), overlay.BytesPerCell(), cells.Width(), cells.Height(), cells.BytesPerCell());
+    return 1;
+  }
+  const std::uint8_t transparent[kMapBytesPerCell] = {0, 0};
+  if (!s.map->cells->CopyNonKeyCells(overlay.Data(), transparent)) {
+    PrintMessage("ERROR (%s, TEMPLATE): Can't apply transparency map %s", kOperation, name.c_str());
+  }
+  return 1;
+}
+
+struct KeywordRow {
+  const char* keyword;
+  LineHandler handler;
+};
+constexpr KeywordRow kSectionKeywords[] = {
+    {"B:", HandleB},
+    {"BSTART:", HandleBStart},
+    {"BMESSAGE:", HandleBMessage},
+    {"BCSHIFT:", HandleBCShift},
+    {"DOTRIGGERS", HandleDoTriggers},
+    {"CRFIRSTTURN", HandleCrFirstTurn},
+    {"DRB:", HandleDRB},
+    {"DR", HandleDR},
+    {"FP", HandleFP},
+    {"ALTSTART:", HandleAltStart},
+    {"GAMEDAT:", HandleGameDat},
+    {"UDB:", HandleUDB},
+    {"UDBMAP:", HandleUDBMap},
+    {"UDBSTART:", HandleUDBStart},
+    {"UDBEXIT", HandleUDBExit},
+    {"UDCBUFFERING", HandleUDCBuffering},
+    {"UDBG:", HandleUDBG},
+    {"TEMPLATE:", HandleTemplate},
+};
+
+// The rest of the "M:" line of the map being loaded: its name, its cells and its start.
+int HandleMapLine(LoadState& s, Cursor& c) {
+  std::string name;
+  if (c.SkipBlanks()) name = c.Word(true);
+  if (name.empty()) name = std::to_string(s.map->id);
+  if (!IsSafeRelativePath(name)) {
+    PrintMessage("ERROR (%s, M): Invalid map name %s", kOperation, name.c_str());
+    return 0;
+  }
+  std::string dataPath = DataMapPath(s.dataSet, name);
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, dataPath, kOperation)) {
+    PrintMessage("ERROR (%s, M): Could not load %s", kOperation, dataPath.c_str());
+    return 0;
+  }
+  if (!c.SkipBlanksOrSemicolons() || !c.Signed16(&s.map->startX)) return 1;
+  if (!c.SkipBlanks() || !c.Signed16(&s.map->startY)) return 1;
+  if (c.SkipBlanks()) c.LowByte(&s.map->startFacing);
+  return 1;
+}
+
+int ReadMapSet(std::FILE* file, LoadState& s) {
+  bool seen = false;
+  bool inSection = false;
+  std::string line;
+  while (ReadLine(file, &line)) {
+    Cursor c{line};
+    c.SkipBlanks();
+    std::string word = c.Word(false);
+    if (word.empty()) continue;
+    if (word == "M:") {
+      // The section of the map ends at the next map's line.
+      if (seen) return 1;
+      inSection = false;
+      std::uint16_t id = 0;
+      if (!c.Word16(&id)) {
+        PrintMessage("ERROR (%s, M): Missing map ID", kOperation);
+        continue;
+      }
+      if (id != s.map->id) continue;
+      seen = inSection = true;
+      if (!HandleMapLine(s, c)) return 0;
+      continue;
+    }
+    if (!inSection) continue;
+    for (const KeywordRow& row : kSectionKeywords) {
+      if (word == row.keyword) {
+        if (!row.handler(s, c)) return 0;
+        break;
+      }
+    }
+  }
+  if (seen) return 1;
+  // A map without a section: its cells alone, named by its ID.
+  std::string dataPath = DataMapPath(s.dataSet, std::to_string(s.map->id));
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, dataPath, kOperation)) {
+    PrintMessage("ERROR (%s): Could not load %s", kOperation, dataPath.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+CGMapBorder::~CGMapBorder() { std::free(message); }
+
+namespace {
+
+template <typename T>
+bool IsOwned(const std::vector<std::unique_ptr<T>>& owned, const T* record) {
+  for (const auto& o : owned) {
+    if (o.get() == record) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CGMap::~CGMap() {
+  // Records put into the slots directly are the map's too; each is freed once however many slots it fills.
+  for (int i = 0; i < kBorderCount; ++i) {
+    CGMapBorder* b = borders[i];
+    if (!b || IsOwned(ownedBorders_, b) || std::find(borders, borders + i, b) != borders + i) continue;
+    delete b;
+  }
+  if (up && !IsOwned(ownedUDBorders_, up)) delete up;
+  if (down && down != up && !IsOwned(ownedUDBorders_, down)) delete down;
+  std::free(gameDataName);
+}
+
+CBArray* CGMap::CreateMapObjectArray() {
+  if (cells) return nullptr;
+  cells.reset(new (std::nothrow) CBArray);
+  return cells.get();
+}
+
+void CGMap::SetMapObjectBorders(CGMapBorder* border) {
+  AdoptBorder(border);
+  std::fill(std::begin(borders), std::end(borders), border);
+}
+
+CGMapBorder* CGMap::CreateBorder() {
+  std::unique_ptr<CGMapBorder> b(new (std::nothrow) CGMapBorder);
+  if (!b) return nullptr;
+  ownedBorders_.push_back(std::move(b));
+  return ownedBorders_.back().get();
+}
+
+CGMapUDBorder* CGMap::CreateUDBorder() {
+  std::unique_ptr<CGMapUDBorder> r(new (std::nothrow) CGMapUDBorder);
+  if (!r) return nullptr;
+  ownedUDBorders_.push_back(std::move(r));
+  return ownedUDBorders_.back().get();
+}
+
+void CGMap::AdoptBorder(CGMapBorder* border) {
+  if (border && !IsOwned(ownedBorders_, border)) ownedBorders_.emplace_back(border);
+}
+
+void CGMap::AdoptUDBorder(CGMapUDBorder* border) {
+  if (border && !IsOwned(ownedUDBorders_, border)) ownedUDBorders_.emplace_back(border);
+}
+
+int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapId) {
+  if (!buffer || size == 0) return 0;
+  int n = std::snprintf(buffer, size, "%s%u\\%u%s", kSavedMapPrefix, static_cast<unsigned>(dataSet),
+                        static_cast<unsigned>(mapId), kMapFileExtension);
+  if (n < 0 || static_cast<std::size_t>(n) >= size) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
+int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
+  std::string path = DataFolder(dataSet) + "\\" + kMapSetFileName;
+  std::FILE* file = FOpenChecked(path.c_str(), "r");
+  if (!file) {
+    PrintDebug("WARNING: Could not open file: %s", path.c_str());
+    return 0;
+  }
+  std::unique_ptr<CGMap> map = NewMap(mapId);
+  if (!map) {
+    PrintMessage("ERROR (%s): Could not create map object", kOperation);
+    std::fclose(file);
+    return 0;
+  }
+  LoadState state{map.get(), dataSet};
+  int ok = ReadMapSet(file, state);
+  std::fclose(file);
+  if (!ok) return 0;
+  if (out) *out = std::move(map);
+  return 1;
+}
+
+int LoadPlainMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
+  std::unique_ptr<CGMap> map = NewMap(mapId);
+  if (!map) {
+    PrintMessage("ERROR (LoadPlainMap): Could not create map object");
+    return 0;
+  }
+  std::string dataPath = DataMapPath(dataSet, std::to_string(mapId));
+  if (!LoadSavedOrDataCells(map.get(), dataSet, dataPath, "LoadPlainMap")) {
+    PrintMessage("ERROR: Could not load %s", dataPath.c_str());
+    return 0;
+  }
+  if (out) *out = std::move(map);
+  return 1;
+}
+
+int LoadCreateMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
+  return LoadCreateMapMS(out, dataSet, mapId) || LoadPlainMap(out, dataSet, mapId);
+}
+
+int SaveMap(const CGMap* map, std::uint16_t dataSet) {
+  std::uint8_t* data = nullptr;
+  if (!map || !map->cells || !map->cells->GetData(&data) || !data) {
+    PrintMessage("ERROR (SaveMap): Could not get map array for map %d", map ? map->id : 0);
+    return 0;
+  }
+  std::string path = SavedMapPath(dataSet, map->id);
+  if (!map->cells->Save(path.c_str())) {
+    PrintMessage("ERROR (SaveMap): Could not save map %s", path.c_str());
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,358 @@
+// Save folders: save names, the prompts, staged loads of combined saves, buffer folders and "version.dat".
+#include "data/save_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/combined_file.h"
+#include "framework/console.h"
+#include "framework/key_input.h"
+#include "framework/message_loop.h"
+#include "framework/text_display.h"
+#include "framework/window.h"
+#include "graphics/map_set.h"
+#include "support/headless.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 100;
+constexpr int kRingLines = 200;
+
+// Files of a small save, as (name, bytes).
+const std::vector<std::pair<std::string, std::string>> kSaveFiles = {
+    {"version.dat", "VORANTHIELKOSS DATA V1\n\nMAIN: 2\n"}, {"save.dat", "turns 12\n"}, {"pc.dat", "hero\n"}};
+
+TEST(SaveNameTest, PlainNamesOnlyAndNeverTheEnginesOwn) {
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"game1", true},
+      {"My Save_2-b.v3", true},
+      {"x.cf", true},
+      {"x.CF", true},
+      {"Defaulted.txt1", false},
+      {"", false},
+      {".hidden", false},
+      {"..", false},
+      {".", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"../x", false},
+      {"/etc", false},
+      {"C:x", false},
+      {"tab\there", false},
+      {"caf\xe9", false},
+      {"semi;colon", false},
+      {"Default1", false},
+      {"default", false},
+      {"DEFAULT1.cf", false},
+      {"Buffer3", false},
+      {"bUfFeR", false},
+      {"x.tmp", false},
+      {"x.TMP", false},
+      {"x.tmp.cf", false},
+      {"old-conv", false},
+      {"old-CONV.cf", false},
+      {"game.dat", false},
+      {"GAME.DAT", false},
+      {".cf", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsValidSaveName(c.name), c.valid) << '"' << c.name << '"';
+    EXPECT_EQ(GetSaveNameFault(c.name) == nullptr, c.valid) << c.name;
+  }
+  EXPECT_FALSE(IsValidSaveName(std::string(47, 'a').c_str()));
+  EXPECT_FALSE(IsValidSaveName((std::string(44, 'a') + ".cf").c_str()));
+  EXPECT_TRUE(IsValidSaveName(std::string(46, 'a').c_str()));
+  EXPECT_TRUE(IsValidSaveName((std::string(43, 'a') + ".cf").c_str()));
+  EXPECT_FALSE(IsValidSaveName(nullptr));
+}
+
+TEST(SavePathTest, BuildersAndTheirLimits) {
+  char buffer[kSavePathSize];
+  EXPECT_EQ(GetDefaultSaveDir(buffer, sizeof(buffer), 65535), 1);
+  EXPECT_STREQ(buffer, "save\\Default65535");
+  EXPECT_STREQ(GetDefaultSavePrefix(), "save\\Default");
+  EXPECT_STREQ(GetSaveRootDir(), "save");
+  EXPECT_STREQ(GetPCFileName(), "pc.dat");
+  EXPECT_EQ(CopyPCFileName(buffer, sizeof(buffer)), 1);
+  EXPECT_STREQ(buffer, "pc.dat");
+  GetDefaultMapSavePath(buffer, sizeof(buffer), 1, 12);
+  EXPECT_STREQ(buffer, "save\\Default1\\map12.dat");
+  GetDefaultQMStackPath(buffer, sizeof(buffer), 2, 0);
+  EXPECT_STREQ(buffer, "save\\Default2\\qmstack0.dat");
+  GetBufferDir(buffer, sizeof(buffer), 4);
+  EXPECT_STREQ(buffer, "save\\Buffer4");
+  // The map set saves map cells into the same current-game folder.
+  GetSavedMapPath(buffer, sizeof(buffer), 1, 12);
+  EXPECT_EQ(std::string(buffer), std::string(GetDefaultSavePrefix()) + "1\\12.map");
+  // A path that does not fit is refused, not cut.
+  char small[8];
+  EXPECT_EQ(GetDefaultSaveDir(small, sizeof(small), 1), 0);
+  EXPECT_STREQ(small, "");
+  // The longest save name still gives a version-file path that fits its buffer.
+  std::string longest = std::string("save\\") + std::string(kMaxSaveNameLength, 'a') + "\\version.dat";
+  EXPECT_LT(longest.size(), kVersionPathSize);
+}
+
+// A folder under /tmp made the working folder, so "save" and "DATA1" are its own.
+class SaveFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    fs::current_path(dir.Path());
+  }
+  void TearDown() override { fs::current_path(previous_); }
+  TempDir dir;
+
+ private:
+  fs::path previous_;
+};
+
+TEST_F(SaveFolderTest, BaseAndBufferFolders) {
+  ASSERT_EQ(VerifyCreateBaseDirs(), 1);
+  EXPECT_TRUE(fs::is_directory(dir.Path("save")));
+  EXPECT_EQ(VerifyCreateBaseDirs(), 1);
+  EXPECT_EQ(CreateBufferDir(3), 1);
+  EXPECT_EQ(CreateBufferDir(3), 0);
+  dir.Write("save/Buffer3/map1.dat", "x");
+  EXPECT_EQ(DeleteBufferDir(3), 1);
+  EXPECT_FALSE(fs::exists(dir.Path("save/Buffer3")));
+  EXPECT_EQ(DeleteBufferDir(3), 1);
+}
+
+TEST_F(SaveFolderTest, VersionFileIsExactAndTheLastMainLineWins) {
+  dir.MakeDir("save/Default1");
+  ASSERT_EQ(SaveVersionFileToDefault(1, "v1.2"), 1);
+  EXPECT_EQ(dir.Read("save/Default1/version.dat"), "VORANTHIELKOSS DATA V1\n\nMAIN: v1.2\n");
+  ASSERT_EQ(SaveVersionFileToDir("save\\Default1", nullptr), 1);
+  EXPECT_EQ(dir.Read("save/Default1/version.dat"), "VORANTHIELKOSS DATA V1\n\n");
+
+  char* version = nullptr;
+  EXPECT_EQ(ReadSaveDirVersion("save\\Default1", &version), 1);
+  EXPECT_EQ(version, nullptr);
+  dir.Write("save/x/version.dat", "VORANTHIELKOSS DATA V1\n# a comment MAIN: no\nMAIN: first\r\nMAIN: second extra\n");
+  EXPECT_EQ(ReadSaveDirVersion("save\\x", &version), 1);
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version, "second");
+  // No file at all: success, and the caller's text stays.
+  EXPECT_EQ(ReadSaveDirVersion("save\\none", &version), 1);
+  EXPECT_STREQ(version, "second");
+  std::free(version);
+
+  EXPECT_EQ(SaveVersionFileToDir("save\\missing", "v"), 0);
+  EXPECT_EQ(SaveVersionFileToDir(("save\\" + std::string(60, 'a')).c_str(), "v"), 0);
+}
+
+class KeyRouter : public CWindowMessageHandler {
+ public:
+  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
+    if (message == plat::WM_DESTROY) {
+      RequestQuit();
+      return 1;
+    }
+    if (message == plat::WM_PAINT) ValidateMainWindow();
+    return input && input->OnMessage(message, wParam);
+  }
+  CKeyInput* input = nullptr;
+};
+
+// The prompts, answered through the headless platform's keys on a real text display.
+class SavePromptTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    previous_ = fs::current_path();
+    fs::current_path(dir.Path());
+    ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
+    plat::Get().ValidateWindow(GetMainWindow());
+    display.SetWindow(GetMainWindow(), 0, 0);
+    display.SetMaxSize(kColumns, 20);
+    ASSERT_EQ(display.InitBuffer(kRingLines), 1);
+    ASSERT_EQ(display.SetDefaultFont(1), 1);
+    router.input = &input;
+    SetWindowMessageHandler(&router);
+    SetConsoleInput(&input);
+    ASSERT_EQ(VerifyCreateBaseDirs(), 1);
+  }
+  void TearDown() override {
+    ClearConsole();
+    SetWindowMessageHandler(nullptr);
+    fs::current_path(previous_);
+    std::free(kept);
+    HeadlessTest::TearDown();
+  }
+  void Type(const std::string& line) {
+    Headless().PushText(line);
+    Headless().PushKey(plat::VK_RETURN);
+  }
+  // Every line the display holds, trailing blanks cut.
+  std::string Shown() const {
+    std::string all;
+    for (int i = 0; i < display.ringLines; ++i) {
+      std::string line(display.RingLine(i), static_cast<std::size_t>(display.columns));
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) all += line + "\n";
+    }
+    return all;
+  }
+  void WriteArchive(const std::string& name, const std::string& bytes) const { dir.Write("save/" + name, bytes); }
+  // A combined file of the small save, made by the archive's own writer.
+  void CombineSave(const std::string& name) const {
+    WriteSaveFolder("save/packing");
+    ASSERT_EQ(CFCombineDirFiles("save/packing", ("save/" + name).c_str()), 1);
+    fs::remove_all(dir.Path("save/packing"));
+  }
+  void WriteSaveFolder(const std::string& folder, const std::string& turns = "turns 12\n") const {
+    for (const auto& [name, bytes] : kSaveFiles) dir.Write(folder + "/" + name, name == "save.dat" ? turns : bytes);
+  }
+
+  TempDir dir;
+  CTextDisplay display;
+  CKeyInput input{&display};
+  KeyRouter router;
+  char path[kSavePathSize] = {};
+  char* kept = nullptr;
+
+ private:
+  fs::path previous_;
+};
+
+TEST_F(SavePromptTest, RefusedNamesAreAskedAgainAndOnlyGoodOnesAreKept) {
+  kept = strdup("old");
+  // Erase the offered name: an empty answer cancels and keeps the name.
+  for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
+  Headless().PushKey(plat::VK_RETURN);
+  EXPECT_EQ(PromptSaveName(path, sizeof(path), 0, &kept), 0);
+  EXPECT_STREQ(kept, "old");
+  EXPECT_NE(Shown().find("Please enter save name:\nCancelled"), std::string::npos) << Shown();
+
+  display.Clear();
+  for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
+  Type("../escape");
+  for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
+  Type("Default1");
+  for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
+  Type("trip two");
+  ASSERT_EQ(PromptSaveName(path, sizeof(path), 0, &kept), 1);
+  EXPECT_STREQ(path, "save\\trip two");
+  EXPECT_STREQ(kept, "trip two");
+  std::string shown = Shown();
+  EXPECT_NE(shown.find("Invalid save name (use only letters"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Invalid save name (the game uses that name itself)"), std::string::npos) << shown;
+
+  // The offered name is taken as it stands; with must-exist a missing save is refused.
+  Headless().PushKey(plat::VK_RETURN);
+  EXPECT_EQ(PromptSaveName(path, sizeof(path), 1, &kept), 0);
+  EXPECT_NE(Shown().find("Invalid save, cancelled"), std::string::npos);
+  dir.MakeDir("save/trip two");
+  Headless().PushKey(plat::VK_RETURN);
+  EXPECT_EQ(PromptSaveName(path, sizeof(path), 1, nullptr), 0);  // no kept name: nothing offered, empty
+  Type("trip two");
+  EXPECT_EQ(PromptSaveName(path, sizeof(path), 1, nullptr), 1);
+  EXPECT_FALSE(Headless().Starved());
+}
+
+TEST_F(SavePromptTest, ClosingTheWindowCancelsInsteadOfAskingForever) {
+  kept = strdup("Buffer9");  // a refused name offered again and again would never end otherwise
+  EXPECT_EQ(PromptSaveName(path, sizeof(path), 0, &kept), 0);
+  EXPECT_TRUE(IsQuitting());
+}
+
+TEST_F(SavePromptTest, FoldersComeBeforeCombinedFilesAndTheCfTestIsCaseSensitive) {
+  WriteSaveFolder("save/x");
+  CombineSave("x.cf");
+  CombineSave("y.cf");
+  dir.Write("save/z.CF", "not an archive");
+  struct Case {
+    const char* typed;
+    int result;
+    const char* path;
+  } cases[] = {
+      {"x", 1, "save\\x"},
+      {"y", 2, "save\\Default1-stage.tmp"},
+      {"x.cf", 2, "save\\Default1-stage.tmp"},
+      {"z.CF", 1, "save\\z.CF"},
+      {"nowhere", 0, "save\\nowhere"},
+  };
+  for (const Case& c : cases) {
+    Type(c.typed);
+    EXPECT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), c.result) << c.typed;
+    EXPECT_STREQ(path, c.path) << c.typed;
+    if (c.result == 2) {
+      EXPECT_EQ(dir.Read("save/Default1-stage.tmp/save.dat"), "turns 12\n");
+      EXPECT_EQ(DiscardStagedSave(1), 1);
+    }
+  }
+  EXPECT_NE(Shown().find("Invalid save, cancelled"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.Path("save/Default1")));
+  EXPECT_FALSE(Headless().Starved());
+}
+
+TEST_F(SavePromptTest, AStagedSaveReplacesTheCurrentGameOnlyWhenCommitted) {
+  WriteSaveFolder("save/Default1", "turns 99\n");
+  dir.Write("save/Default1/only-old.dat", "old");
+  CombineSave("trip.cf");
+  // A stale staging folder of an earlier load is not mixed in.
+  dir.Write("save/Default1-stage.tmp/stale.dat", "stale");
+  Type("trip");
+  ASSERT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 2);
+  EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp/stale.dat")));
+  // Until the caller accepts it, the current game is untouched.
+  EXPECT_EQ(dir.Read("save/Default1/save.dat"), "turns 99\n");
+  ASSERT_EQ(CommitStagedSave(1), 1);
+  EXPECT_EQ(dir.Read("save/Default1/save.dat"), "turns 12\n");
+  EXPECT_FALSE(fs::exists(dir.Path("save/Default1/only-old.dat")));
+  EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp")));
+  EXPECT_FALSE(fs::exists(dir.Path("save/Default1-old.tmp")));
+  // Nothing staged: nothing happens to the current game.
+  EXPECT_EQ(CommitStagedSave(1), 0);
+  EXPECT_EQ(dir.Read("save/Default1/save.dat"), "turns 12\n");
+  // A first load, with no current game yet.
+  fs::remove_all(dir.Path("save/Default1"));
+  Type("trip");
+  ASSERT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 2);
+  ASSERT_EQ(CommitStagedSave(1), 1);
+  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "hero\n");
+  EXPECT_FALSE(Headless().Starved());
+}
+
+TEST_F(SavePromptTest, ABrokenCombinedFileLeavesTheCurrentGameAsItWas) {
+  WriteSaveFolder("save/Default1", "turns 99\n");
+  CombineSave("good.cf");
+  std::string good = dir.Read("save/good.cf");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"noheader", ""},
+      {"cut", good.substr(0, good.size() - 4)},
+      {"badentry", std::string("VORANTHIELKOSS CF1") + '\0' + "../evil" + '\0' + std::string("\1\0\0\0x", 5)},
+      {"nosize", std::string("VORANTHIELKOSS CF1") + '\0' + "a.dat" + '\0' + "\1"},
+  };
+  for (const Case& c : cases) {
+    WriteArchive(std::string(c.name) + ".cf", c.bytes);
+    Type(c.name);
+    EXPECT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 0) << c.name;
+    EXPECT_STREQ(path, "") << c.name;
+    EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp"))) << c.name;
+    EXPECT_EQ(dir.Read("save/Default1/save.dat"), "turns 99\n") << c.name;
+    EXPECT_EQ(dir.Read("save/Default1/version.dat"), kSaveFiles[0].second) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(dir.Path("evil")));
+  EXPECT_NE(Shown().find("ERROR (PromptSetupLoad): Failed to uncombine save\\cut.cf to save\\Default1-stage.tmp"),
+            std::string::npos)
+      << Shown();
+  EXPECT_FALSE(Headless().Starved());
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+// Maps and the map set: sections, borders and links, saved cells first, templates, ownership and the sample maps.
+#include "graphics/map_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "graphics/tile_set.h"
+#include "graphics/tile_set_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The working folder is a fresh one, so "DATA1" and "save" are the test's own; with no text display the
+// console's lines go to standard error, where the tests read them.
+class MapSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    fs::current_path(dir.Path());
+  }
+  void TearDown() override { fs::current_path(previous_); }
+
+  // A map file whose cell (x, y) holds base + x + y * width, or one tile everywhere when fill is set.
+  void WriteCells(const std::string& name, int w, int h, int base, int bpc = 2, int fill = -1) const {
+    CBArray a;
+    ASSERT_EQ(a.Create(w, h, bpc), 1);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int v = fill >= 0 ? fill : base + x + y * w;
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), 0, 0};
+        a.SetCell(bytes, x, y);
+      }
+    }
+    fs::create_directories(fs::path(dir.Path(name)).parent_path());
+    ASSERT_EQ(a.Save(dir.Path(name).c_str()), 1);
+  }
+  void WriteMapSet(const std::string& text) const { dir.Write("DATA1/MAPSET.dat", text); }
+  static int Cell(const CGMap& map, int x, int y) {
+    std::uint8_t bytes[2] = {};
+    map.cells->GetCell(bytes, x, y);
+    return bytes[0] | bytes[1] << 8;
+  }
+  // Loads map id with standard error captured into log.
+  int Load(std::uint16_t id) {
+    map.reset();
+    CaptureStderr();
+    int result = LoadCreateMap(&map, 1, id);
+    log = GetCapturedStderr();
+    return result;
+  }
+  bool Logged(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
+
+  TempDir dir;
+  std::unique_ptr<CGMap> map;
+  std::string log;
+
+ private:
+  fs::path previous_;
+};
+
+TEST_F(MapSetTest, TheExampleSectionSetsEveryField) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/other.map", 4, 3, 500);
+  // The template: tile 0 everywhere except cell (1, 2).
+  WriteCells("DATA1/townnight.map", 4, 3, 0, 2, 0);
+  {
+    CBArray t;
+    ASSERT_EQ(t.Load(dir.Path("DATA1/townnight.map").c_str()), 1);
+    const std::uint8_t v[2] = {7, 0};
+    t.SetCell(v, 1, 2);
+    ASSERT_EQ(t.Save(dir.Path("DATA1/townnight.map").c_str()), 1);
+  }
+  WriteMapSet(
+      "# maps\n"
+      "M: 11 other ; 1 1 0\n"
+      "B: ALL ; ECHO ; WRAP\n"
+      "FP\n"
+      "M: 12 town ; 10 15 2\n"
+      "B: N S ; WRAP ; WRAP\n"
+      "B: E ; FILL 40 ; EXIT 3 5 7 1\n"
+      "BMESSAGE: \"The road runs on.\"\n"
+      "BCSHIFT: 4\n"
+      "CRFIRSTTURN\n"
+      "DRB: W 5 5\n"
+      "B: NE SE ; ECHO ; LINK 9 65535 2 3\n"
+      "B: SW ; WRAP ; LINKWRAP 8 -2 -3\n"
+      "BSTART: 20 21\n"
+      "UDB: U\n"
+      "UDBMAP: 13\n"
+      "UDBSTART: 4 -1\n"
+      "UDCBUFFERING\n"
+      "UDBG: D EXIT\n"
+      "ALTSTART: 2 3 1\n"
+      "BCSHIFT: ALL 6\n"
+      "GAMEDAT: townmap.dat\n"
+      "DR\n"
+      "TEMPLATE: townnight\n"
+      "some text that is no keyword\n"
+      "M: 13 other\n"
+      "FP\n"
+      "B: ALL ; FILL 1\n");
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(map->id, 12);
+  EXPECT_EQ(map->displayType, 0);  // the FP lines of the other sections
+  EXPECT_EQ(map->startX, 10);
+  EXPECT_EQ(map->startY, 15);
+  EXPECT_EQ(map->startFacing, 2);
+  EXPECT_EQ(map->altStartX, 2);
+  EXPECT_EQ(map->altStartY, 3);
+  EXPECT_EQ(map->altStartFacing, 1);
+  EXPECT_EQ(map->collisionShift, 6);
+  EXPECT_EQ(map->flags, kMapFlagLockScreen | kMapFlagZoom);
+  EXPECT_STREQ(map->gameDataName, "townmap.dat");
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+  EXPECT_EQ(Cell(*map, 3, 2), 111);
+  EXPECT_EQ(Cell(*map, 1, 2), 7);  // laid over by the template; its tile-0 cells leave the rest
+
+  const CGMapBorder* ns = map->borders[kBorderN];
+  ASSERT_NE(ns, nullptr);
+  EXPECT_EQ(map->borders[kBorderS], ns);
+  EXPECT_EQ(ns->viewKind, kBorderViewWrap);
+  EXPECT_EQ(ns->action, kBorderActionWrap);
+  EXPECT_EQ(ns->startX, 10);
+  EXPECT_EQ(ns->startY, 15);
+
+  const CGMapBorder* e = map->borders[kBorderE];
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->viewKind, kBorderViewFill);
+  EXPECT_EQ(e->fillTile, 40);
+  EXPECT_EQ(e->action, kBorderActionExit);
+  EXPECT_EQ(e->targetMap, 3);
+  EXPECT_EQ(e->x, 5);
+  EXPECT_EQ(e->y, 7);
+  EXPECT_EQ(e->facing, 1);
+  EXPECT_STREQ(e->message, "The road runs on.");
+  EXPECT_EQ(e->collisionShift, 4);
+  EXPECT_EQ(e->flags, kBorderCrFirstTurn);
+
+  const CGMapBorder* w = map->borders[kBorderW];
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->viewKind, 0);
+  EXPECT_EQ(w->action, kBorderActionExit);
+  EXPECT_EQ(w->targetMap, 0);
+  EXPECT_EQ(w->x, -1);
+  EXPECT_EQ(w->y, 0);
+  EXPECT_EQ(w->facing, 3);
+  EXPECT_EQ(w->startX, 5);
+  EXPECT_EQ(w->startY, 5);
+  EXPECT_EQ(w->flags, kBorderDoTriggers);
+
+  const CGMapBorder* link = map->borders[kBorderNE];
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(map->borders[kBorderSE], link);
+  EXPECT_EQ(link->action, kBorderActionLink);
+  EXPECT_EQ(link->targetMap, 9);
+  EXPECT_EQ(link->x, -1);  // LINK reads its position unsigned
+  EXPECT_EQ(link->y, 2);
+  EXPECT_EQ(link->facing, 3);
+  const CGMapBorder* lw = map->borders[kBorderSW];
+  ASSERT_NE(lw, nullptr);
+  EXPECT_EQ(lw->action, kBorderActionLinkWrap);
+  EXPECT_EQ(lw->targetMap, 8);
+  EXPECT_EQ(lw->x, -2);
+  EXPECT_EQ(lw->y, -3);
+  EXPECT_EQ(lw->facing, kNoFacing);
+  EXPECT_EQ(lw->startX, 20);
+  EXPECT_EQ(lw->startY, 21);
+  EXPECT_EQ(map->borders[kBorderNW], nullptr);
+
+  ASSERT_NE(map->up, nullptr);
+  EXPECT_EQ(map->up->targetMap, 13);
+  EXPECT_EQ(map->up->startX, 4);
+  EXPECT_EQ(map->up->startY, -1);
+  EXPECT_EQ(map->up->buffering, 1);
+  EXPECT_EQ(map->up->exitFlag, 0);
+  ASSERT_NE(map->down, nullptr);
+  EXPECT_EQ(map->down->exitFlag, 1);
+  EXPECT_EQ(map->down->targetMap, 0);
+
+  // Another section of the same file.
+  ASSERT_EQ(Load(11), 1) << log;
+  EXPECT_EQ(map->displayType, kMapDisplayFirstPerson);
+  EXPECT_EQ(Cell(*map, 0, 0), 500);
+  for (const CGMapBorder* b : map->borders) EXPECT_EQ(b, map->borders[0]);
+  ASSERT_NE(map->borders[0], nullptr);
+  EXPECT_EQ(map->borders[0]->viewKind, kBorderViewEcho);
+  EXPECT_EQ(map->up, nullptr);
+}
+
+TEST_F(MapSetTest, CRLFFilesReadTheSame) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteMapSet("M: 12 town ; 1 2 3\r\nB: E ; FILL 40 ; EXIT 3 5 7 1\r\nBMESSAGE: \"Go.\"\r\nGAMEDAT: g.dat\r\n");
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->startFacing, 3);
+  ASSERT_NE(map->borders[kBorderE], nullptr);
+  EXPECT_EQ(map->borders[kBorderE]->facing, 1);
+  EXPECT_STREQ(map->borders[kBorderE]->message, "Go.");
+  EXPECT_STREQ(map->gameDataName, "g.dat");
+}
+
+TEST_F(MapSetTest, TheSavedCopyWinsOverTheDataSet) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/7.map", 2, 2, 300);
+  WriteMapSet("M: 12 town ; 1 1 0\n");
+  ASSERT_EQ(Load(12), 1);
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+
+  // The game changes a cell and saves the map into the current game; the next load reads it.
+  fs::create_directories(dir.Path("save/Default1"));
+  const std::uint8_t changed[2] = {0x34, 0x12};
+  map->cells->SetCell(changed, 2, 1);
+  ASSERT_EQ(SaveMap(map.get(), 1), 1);
+  EXPECT_TRUE(fs::exists(dir.Path("save/Default1/12.map")));
+  ASSERT_EQ(Load(12), 1);
+  EXPECT_EQ(Cell(*map, 2, 1), 0x1234);
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+
+  // A map without a section, and a data set without a map set, read their saved cells first too.
+  WriteCells("save/Default1/7.map", 2, 2, 900);
+  ASSERT_EQ(Load(7), 1);
+  EXPECT_EQ(Cell(*map, 0, 0), 900);
+  fs::remove(dir.Path("DATA1/MAPSET.dat"));
+  ASSERT_EQ(Load(7), 1);
+  EXPECT_EQ(Cell(*map, 0, 0), 900);
+  fs::remove(dir.Path("save/Default1/7.map"));
+  ASSERT_EQ(Load(7), 1);
+  EXPECT_EQ(Cell(*map, 0, 0), 300);
+
+  // A saved copy that is no map file (one byte per cell) is refused and the data set's is used.
+  WriteMapSet("M: 12 town ; 1 1 0\n");
+  WriteCells("save/Default1/12.map", 4, 3, 1, 1);
+  ASSERT_EQ(Load(12), 1);
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS): save\\Default1\\12.map has 1 bytes per cell, 2 expected")) << log;
+
+  // Without a current-game folder the save is refused.
+  fs::remove_all(dir.Path("save"));
+  CaptureStderr();
+  EXPECT_EQ(SaveMap(map.get(), 1), 0);
+  EXPECT_NE(GetCapturedStderr().find("ERROR (SaveMap): Could not save map save\\Default1\\12.map"), std::string::npos);
+  CGMap empty;
+  CaptureStderr();
+  EXPECT_EQ(SaveMap(&empty, 1), 0);
+  EXPECT_EQ(GetCapturedStderr(), "ERROR (SaveMap): Could not get map array for map 0\n");
+}
+
+TEST_F(MapSetTest, MapsWithoutCellsOrSectionFailWithTheirLines) {
+  WriteMapSet("M: 12 town ; 1 1 0\nM: 20\n");
+  EXPECT_EQ(Load(12), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, M): Could not load DATA1\\town.map")) << log;
+  EXPECT_TRUE(Logged("ERROR: Could not load DATA1\\12.map")) << log;
+  EXPECT_EQ(map, nullptr);
+  // A section without a name reads the cells named by its ID.
+  WriteCells("DATA1/20.map", 2, 2, 1);
+  EXPECT_EQ(Load(20), 1) << log;
+  EXPECT_EQ(Load(30), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS): Could not load DATA1\\30.map")) << log;
+  // Map files hold 16-bit cells only.
+  WriteCells("DATA1/30.map", 2, 2, 1, 4);
+  EXPECT_EQ(Load(30), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS): DATA1\\30.map has 4 bytes per cell, 2 expected")) << log;
+}
+
+TEST_F(MapSetTest, BadLinesArePrintedAndSkipped) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/big.map", 5, 3, 100);
+  WriteCells("outside.map", 4, 3, 100);
+  WriteMapSet(
+      "M: x\n"
+      "M: 12 town\n"
+      "BSTART: 1 2\n"
+      "BMESSAGE: \"lost\"\n"
+      "BCSHIFT: 2\n"
+      "DOTRIGGERS\n"
+      "CRFIRSTTURN\n"
+      "UDBMAP: 3\n"
+      "UDBSTART: 1 1\n"
+      "UDBEXIT\n"
+      "UDCBUFFERING\n"
+      "B: N UP ; FILL 3\n"
+      "BCSHIFT:\n"
+      "BCSHIFT: ALL\n"
+      "DRB: Q 1 1\n"
+      "DOTRIGGERS\n"
+      "UDB: U X\n"
+      "UDBG: Q 5\n"
+      "TEMPLATE:\n"
+      "TEMPLATE: ../outside\n"
+      "TEMPLATE: big\n"
+      "TEMPLATE: none\n"
+      "GAMEDAT: /etc/passwd\n"
+      "ALTSTART: 4 5\n"
+      "B: S ; FILL 99999 ; EXIT 1 2 3 4\n");
+  ASSERT_EQ(Load(12), 1) << log;
+  const char* lines[] = {
+      "ERROR (LoadCreateMapMS, M): Missing map ID",
+      "ERROR (LoadCreateMapMS, BSTART): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, BMESSAGE): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, BCSHIFT): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, DOTRIGGERS): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, CRFIRSTTURN): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, UDBMAP): Can't set UD border entry; border not defined",
+      "ERROR (LoadCreateMapMS, UDBSTART): Can't set UD border entry; border not defined",
+      "ERROR (LoadCreateMapMS, UDBEXIT): Can't set UD border entry; border not defined",
+      "ERROR (LoadCreateMapMS, UDCBUFFERING): Can't set UD border entry; border not defined",
+      "ERROR (LoadCreateMapMS, B): Invalid border UP",
+      "ERROR (LoadCreateMapMS, BCSHIFT): Missing parameter",
+      "ERROR (LoadCreateMapMS, BCSHIFT ALL): Missing parameter",
+      "ERROR (LoadCreateMapMS, DRB): Invalid border Q",
+      "ERROR (LoadCreateMapMS, UDB): Invalid UD border X",
+      "ERROR (LoadCreateMapMS, UDB): Invalid UD border Q 5",
+      "ERROR (LoadCreateMapMS, TEMPLATE): Missing file param",
+      "ERROR (LoadCreateMapMS, TEMPLATE): Invalid file name ../outside",
+      "ERROR (LoadCreateMapMS, TEMPLATE): Template dims 5 3 2 do not match 4 3 2",
+      "ERROR (LoadCreateMapMS, TEMPLATE): Could not load none",
+      "ERROR (LoadCreateMapMS, GAMEDAT): Invalid file name /etc/passwd",
+      "WARNING (LoadCreateMapMS): Number out of range: 99999",
+  };
+  for (const char* line : lines) EXPECT_TRUE(Logged(line)) << line << "\n" << log;
+  // The refused "DRB:" line takes the following options with it; the "B:" record before it is untouched.
+  ASSERT_NE(map->borders[kBorderN], nullptr);
+  EXPECT_EQ(map->borders[kBorderN]->flags, 0);
+  EXPECT_EQ(map->borders[kBorderN]->viewKind, kBorderViewFill);
+  EXPECT_EQ(map->borders[kBorderN]->fillTile, 3);
+  EXPECT_EQ(map->borders[kBorderN]->action, 0);
+  // No start: -1 and facing 255, and the border start is -1 read unsigned.
+  EXPECT_EQ(map->startX, -1);
+  EXPECT_EQ(map->startY, -1);
+  EXPECT_EQ(map->startFacing, kNoFacing);
+  const CGMapBorder* s = map->borders[kBorderS];
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->fillTile, 0);
+  EXPECT_EQ(s->action, kBorderActionExit);
+  EXPECT_EQ(s->facing, 4);
+  EXPECT_EQ(s->startX, 65535);
+  EXPECT_EQ(s->startY, 65535);
+  // Two numbers: the alternate facing and the collision shift keep their values.
+  EXPECT_EQ(map->altStartX, 4);
+  EXPECT_EQ(map->altStartY, 5);
+  EXPECT_EQ(map->altStartFacing, kNoFacing);
+  EXPECT_EQ(map->collisionShift, 0);
+  EXPECT_EQ(map->gameDataName, nullptr);
+  ASSERT_NE(map->up, nullptr);
+  EXPECT_EQ(map->down, nullptr);
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+
+  // A name that leaves the data-set folder is refused.
+  WriteMapSet("M: 12 ../outside ; 1 1 0\n");
+  EXPECT_EQ(Load(12), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, M): Invalid map name ../outside")) << log;
+}
+
+// Records that fill several slots, that later lines push out of their slots, and records made elsewhere: each
+// is freed once (the sanitizer build reports a leak or a second free).
+TEST_F(MapSetTest, EveryRecordIsFreedOnce) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteMapSet(
+      "M: 12 town\n"
+      "B: N SW ; FILL 40\n"
+      "BMESSAGE: \"one\"\n"
+      "BMESSAGE: \"two\"\n"
+      "B: ALL ; ECHO\n"
+      "B: N ; WRAP ; WRAP\n"
+      "DRB: N 1 1\n"
+      "UDB: U D\n"
+      "UDB: U\n"
+      "UDBG: D 4\n"
+      "UDBG: U EXIT\n");
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->borders[kBorderN]->action, kBorderActionExit);
+  EXPECT_EQ(map->borders[kBorderSW]->viewKind, kBorderViewEcho);
+  EXPECT_EQ(map->down->targetMap, 4);
+  EXPECT_EQ(map->up->exitFlag, 1);
+  EXPECT_EQ(map->up->targetMap, 0);
+  map.reset();
+
+  // One record in two slots, and one up/down record for both links.
+  WriteMapSet("M: 12 town\nB: N SW ; FILL 40\nUDB: U D\n");
+  ASSERT_EQ(Load(12), 1);
+  EXPECT_EQ(map->borders[kBorderN], map->borders[kBorderSW]);
+  EXPECT_EQ(map->borders[kBorderN]->fillTile, 40);
+  EXPECT_EQ(map->up, map->down);
+  map.reset();
+
+  CGMap built;
+  ASSERT_NE(built.CreateMapObjectArray(), nullptr);
+  EXPECT_EQ(built.CreateMapObjectArray(), nullptr);
+  built.SetMapObjectBorders(new CGMapBorder);
+  built.SetMapObjectBorders(built.borders[0]);
+  built.SetMapObjectBorders(new CGMapBorder);  // the first record, now in no slot, is still the map's
+  built.borders[kBorderE] = new CGMapBorder;   // put in directly
+  built.up = built.down = new CGMapUDBorder;
+}
+
+TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
+  fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
+  std::unique_ptr<CTileSet> tiles;
+  ASSERT_EQ(LoadDataSetTS(1, nullptr, &tiles), 1);
+  auto has = [&tiles](int id) {
+    CTile* tile = nullptr;
+    return tiles->Find(static_cast<std::uint16_t>(id), &tile) == 1;
+  };
+
+  ASSERT_EQ(Load(1), 1) << log;
+  EXPECT_EQ(log, "");
+  std::unique_ptr<CGMap> vale = std::move(map);
+  ASSERT_EQ(Load(2), 1) << log;
+  EXPECT_EQ(log, "");
+  std::unique_ptr<CGMap> town = std::move(map);
+
+  for (const CGMap* m : {vale.get(), town.get()}) {
+    ASSERT_GE(m->startX, 0);
+    ASSERT_GE(m->startY, 0);
+    for (int y = 0; y < m->cells->Height(); ++y) {
+      for (int x = 0; x < m->cells->Width(); ++x) {
+        EXPECT_TRUE(has(Cell(*m, x, y))) << m->id << ": " << x << "," << y;
+      }
+    }
+  }
+  // The vale: the lake beyond its edges, and its east side leads to the town's start.
+  const CGMapBorder* fill = vale->borders[kBorderN];
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->viewKind, kBorderViewFill);
+  EXPECT_TRUE(has(fill->fillTile));
+  const CGMapBorder* gate = vale->borders[kBorderE];
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->action, kBorderActionExit);
+  EXPECT_EQ(gate->targetMap, town->id);
+  EXPECT_EQ(gate->x, town->startX);
+  EXPECT_EQ(gate->y, town->startY);
+  ASSERT_NE(gate->message, nullptr);
+  // The town wraps north and south; its west gate leads back into the vale, onto its own grass.
+  EXPECT_EQ(town->borders[kBorderN]->viewKind, kBorderViewWrap);
+  EXPECT_EQ(town->borders[kBorderS]->action, kBorderActionWrap);
+  const CGMapBorder* back = town->borders[kBorderW];
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->action, kBorderActionExit);
+  EXPECT_EQ(back->targetMap, vale->id);
+  EXPECT_EQ(Cell(*vale, back->x, back->y), Cell(*vale, vale->startX, vale->startY));
+}
+
+}  // namespace
