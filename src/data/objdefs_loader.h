@@ -1,0 +1,12 @@
+// The object definitions file: one section of creatures, NPCs, locations, vehicles or items per load.
+#pragma once
+
+#include "framework/pointer_lists.h"
+
+constexpr const char* kObjDefsFileName = "objdefs.dat";
+
+// Reads the section of kind ('C', 'N', 'L', 'V' or 'I') of "DATA<dataSet>/objdefs.dat" into a new definition
+// list (free it with the kind's Free...DefList). 1 with the list in *out, or 0 with *out untouched.
+int LoadCreateDefs(CVPList** out, char kind, int dataSet);
+// The same from a file given by path.
+int LoadCreateDefsFile(CVPList** out, char kind, const char* path);
