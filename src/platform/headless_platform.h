@@ -4,73 +4,41 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/queued_platform.h"
 
 namespace plat {
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public QueuedPlatform {
  public:
   struct MessageBoxRecord {
     std::string caption;
     std::string text;
-  };
-  struct CaretState {
-    bool exists = false;
-    WindowHandle window = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    int hideCount = 0;
-    bool Visible() const { return exists && hideCount <= 0; }
   };
 
   HeadlessPlatform();
   ~HeadlessPlatform() override;
 
   // --- Platform ---
-  bool RegisterClass(InstanceHandle instance, const char* className, WindowProc proc, bool whiteBackground) override;
-  bool IsClassRegistered(InstanceHandle instance, const char* className) override;
-  WindowHandle CreateWindow(InstanceHandle instance, const char* className, const char* title, bool fullScreen,
-                            int width, int height) override;
-  bool DestroyWindow(WindowHandle window) override;
-  bool GetClientSize(WindowHandle window, int* width, int* height) override;
   bool GetScreenSize(int* width, int* height) override;
-  bool GetMessage(Message* out) override;
-  bool PostMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
-  void PostQuitMessage(int exitCode) override;
-  bool TranslateMessage(const Message& message) override;
-  LParam DispatchMessage(const Message& message) override;
-  LParam DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
-  bool IsKeyDown(int virtualKey) override;
-  bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t periodMs) override;
-  bool KillTimer(WindowHandle window, std::uintptr_t id) override;
   bool StretchBits(WindowHandle window, const std::uint32_t* bits, int width, int height, int dx, int dy, int dw,
                    int dh) override;
-  bool FillRect(WindowHandle window, int x, int y, int width, int height, Color color) override;
-  void InvalidateWindow(WindowHandle window, bool erase) override;
-  void ValidateWindow(WindowHandle window) override;
   FontHandle StockFont(int id) override;
   FontHandle CreateFont(const char* face, int height, int weight) override;
   void DeleteFont(FontHandle font) override;
   bool GetFontMetrics(FontHandle font, FontMetrics* out) override;
   bool TextOut(WindowHandle window, FontHandle font, int x, int y, const char* text, int count, Color textColor,
                Color backColor) override;
-  bool CreateCaret(WindowHandle window, int width, int height) override;
-  bool DestroyCaret() override;
-  bool SetCaretPos(int x, int y) override;
-  bool ShowCaret(WindowHandle window) override;
-  bool HideCaret(WindowHandle window) override;
   bool GetClipboardText(std::string* out) override;
   int MessageBox(const char* text, const char* caption) override;
   bool GetSystemErrorText(std::string* out) override;
   void Sleep(std::uint32_t ms) override;
   std::uint64_t MonotonicMs() override;
   LocalTime GetLocalTime() override;
-  void* LoadLibrary(const char* path) override;
-  void* GetSymbol(void* library, const char* name) override;
-  void FreeLibrary(void* library) override;
   bool OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) override;
   void CloseAudio() override;
   void LockAudio() override;
@@ -120,50 +88,26 @@ class HeadlessPlatform : public Platform {
   static constexpr int kStockAnsiHeight = 12;
 
  private:
-  struct WindowClass {
-    WindowProc proc = nullptr;
-    bool whiteBackground = false;
-  };
-  struct Window {
-    std::string className;
-    WindowProc proc = nullptr;
-    bool whiteBackground = false;
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> framebuffer;
-    bool invalid = false;
-    bool erase = false;
+  struct HeadlessWindow : Window {
     // Text drawn per pixel position (y, x) -> character.
     std::map<std::pair<int, int>, char> text;
-  };
-  struct Timer {
-    WindowHandle window;
-    std::uintptr_t id;
-    std::uint32_t period;
-    std::uint64_t due;
   };
   struct Font {
     int height;
     int width;
   };
 
-  bool TakeFailure(Failure kind);
-  Window* FindWindow(WindowHandle window);
-  const Window* FindWindow(WindowHandle window) const;
-  void ClearText(Window& w, int x, int y, int width, int height);
-  void Fill(Window& w, int x, int y, int width, int height, std::uint32_t pixel);
+  bool TakeFailure(Failure kind) override;
+  std::unique_ptr<Window> MakeWindow(const char* title, bool fullScreen, int width, int height) override;
+  std::uint64_t CollectInput() override;
+  bool WaitForTimer(Timer* next, std::uint64_t* now) override;
+  void Drawn(Window& w, int x, int y, int width, int height, bool changed) override;
+  const HeadlessWindow* FindHeadlessWindow(WindowHandle window) const;
 
-  std::map<std::string, WindowClass> classes_;
-  std::map<WindowHandle, Window> windows_;
-  WindowHandle nextWindow_ = 1;
-  std::deque<Message> queue_;   // posted messages, in order
   std::deque<Message> input_;   // scripted input, fed into the queue one at a time
-  bool quitPosted_ = false;
-  std::vector<Timer> timers_;
-  std::set<int> keysDown_;
   std::map<FontHandle, Font> fonts_;
   std::set<FontHandle> proportional_;
   FontHandle nextFont_ = 100;
-  CaretState caret_;
   std::string clipboard_;
   bool hasClipboard_ = false;
   std::vector<MessageBoxRecord> messageBoxes_;

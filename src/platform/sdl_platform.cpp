@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -13,21 +12,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/queued_platform.h"
 #include "platform/sdl_platform_internal.h"
 
 namespace plat {
 namespace {
-
-// Windowed client areas are the configured outer size less the frame the original system drew.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 39;
 
 // Frames are shown at most this often; a wait wakes up to show one still pending.
 constexpr std::uint64_t kFrameIntervalMs = 16;
@@ -91,11 +85,6 @@ constexpr KeyRow kKeysByPosition[] = {
     {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
 };
 
-std::uint32_t ColorToPixel(Color c) {
-  std::uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-  return (r << 16) | (g << 8) | b;
-}
-
 // The character a code-page-1252 byte stands for.
 char32_t Cp1252CodePoint(unsigned char byte) {
   char c = static_cast<char>(byte);
@@ -122,125 +111,70 @@ struct GlyphMask {
   std::vector<std::uint8_t> alpha;
 };
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public QueuedPlatform {
  public:
   SdlPlatform() = default;
   ~SdlPlatform() override;
-  SdlPlatform(const SdlPlatform&) = delete;
-  SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  bool RegisterClass(InstanceHandle instance, const char* className, WindowProc proc, bool whiteBackground) override;
-  bool IsClassRegistered(InstanceHandle instance, const char* className) override;
-  WindowHandle CreateWindow(InstanceHandle instance, const char* className, const char* title, bool fullScreen,
-                            int width, int height) override;
-  bool DestroyWindow(WindowHandle window) override;
-  bool GetClientSize(WindowHandle window, int* width, int* height) override;
   bool GetScreenSize(int* width, int* height) override;
   bool GetMessage(Message* out) override;
-  bool PostMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
-  void PostQuitMessage(int exitCode) override;
-  bool TranslateMessage(const Message& message) override;
-  LParam DispatchMessage(const Message& message) override;
-  LParam DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
-  bool IsKeyDown(int virtualKey) override;
-  bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t periodMs) override;
-  bool KillTimer(WindowHandle window, std::uintptr_t id) override;
-  bool StretchBits(WindowHandle window, const std::uint32_t* bits, int width, int height, int dx, int dy, int dw,
-                   int dh) override;
-  bool FillRect(WindowHandle window, int x, int y, int width, int height, Color color) override;
-  void InvalidateWindow(WindowHandle window, bool erase) override;
-  void ValidateWindow(WindowHandle window) override;
   FontHandle StockFont(int id) override;
   FontHandle CreateFont(const char* face, int height, int weight) override;
   void DeleteFont(FontHandle font) override;
   bool GetFontMetrics(FontHandle font, FontMetrics* out) override;
   bool TextOut(WindowHandle window, FontHandle font, int x, int y, const char* text, int count, Color textColor,
                Color backColor) override;
-  bool CreateCaret(WindowHandle window, int width, int height) override;
-  bool DestroyCaret() override;
-  bool SetCaretPos(int x, int y) override;
-  bool ShowCaret(WindowHandle window) override;
-  bool HideCaret(WindowHandle window) override;
   bool GetClipboardText(std::string* out) override;
   int MessageBox(const char* text, const char* caption) override;
   bool GetSystemErrorText(std::string* out) override;
   void Sleep(std::uint32_t ms) override;
   std::uint64_t MonotonicMs() override;
   LocalTime GetLocalTime() override;
-  void* LoadLibrary(const char* path) override;
-  void* GetSymbol(void* library, const char* name) override;
-  void FreeLibrary(void* library) override;
   bool OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) override;
   void CloseAudio() override;
   void LockAudio() override;
   void UnlockAudio() override;
 
-  std::uint32_t FramebufferPixel(WindowHandle window, int x, int y) const;
-
  private:
-  struct WindowClass {
-    WindowProc proc = nullptr;
-    bool whiteBackground = false;
-  };
   // What was last shown of the caret, so a blink or a move gets presented.
   struct CaretImage {
     bool shown = false;
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const CaretImage&) const = default;
   };
-  struct Window {
+  struct SdlWindow : Window {
     SDL_Window* sdl = nullptr;
     std::uint32_t sdlId = 0;
-    WindowProc proc = nullptr;
-    bool whiteBackground = false;
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> framebuffer;
-    bool invalid = true;
-    bool erase = true;
-    bool destroying = false;
     bool dirty = true;
     std::uint64_t presentedAt = 0;
     CaretImage caretShown;
-  };
-  struct Timer {
-    WindowHandle window;
-    std::uintptr_t id;
-    std::uint32_t period;
-    std::uint64_t due;
   };
   struct Font {
     TTF_Font* ttf = nullptr;
     FontMetrics metrics;
     std::array<std::optional<GlyphMask>, 256> glyphs;
   };
-  struct Caret {
-    bool exists = false;
-    WindowHandle window = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    int hideCount = 0;
-    std::uint64_t phaseStart = 0;
-  };
-  // A queued message; input updates the key-down set when it is taken.
-  struct Queued {
-    Message message;
-    bool input = false;
-  };
 
+  static SdlWindow& Native(Window& w) { return static_cast<SdlWindow&>(w); }
+  static const SdlWindow& Native(const Window& w) { return static_cast<const SdlWindow&>(w); }
+  std::unique_ptr<Window> MakeWindow(const char* title, bool fullScreen, int width, int height) override;
+  void ReleaseWindow(Window& w) override;
+  std::uint64_t CollectInput() override;
+  bool WaitForTimer(Timer* next, std::uint64_t* now) override;
+  void Drawn(Window& w, int x, int y, int width, int height, bool changed) override;
+  void RestartCaretBlink() override;
   bool StartSdl();
   bool StartFonts();
-  Window* FindWindow(WindowHandle window);
-  const Window* FindWindow(WindowHandle window) const;
   WindowHandle FindSdlWindow(std::uint32_t sdlId, bool orFirst) const;
-  void Fill(Window& w, int x, int y, int width, int height, std::uint32_t pixel);
   void Resize(WindowHandle handle, int width, int height);
   void ConvertEvent(const SDL_Event& event);
   void ConvertKey(const SDL_KeyboardEvent& key);
   void ConvertWindowEvent(const SDL_WindowEvent& event);
   void QueueInput(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
   CaretImage CaretFor(WindowHandle handle, std::uint64_t now) const;
-  bool NeedsPresent(WindowHandle handle, const Window& w, std::uint64_t now) const;
+  bool NeedsPresent(WindowHandle handle, const SdlWindow& w, std::uint64_t now) const;
   void PresentDue(std::uint64_t now);
-  void Present(WindowHandle handle, Window& w, std::uint64_t now);
+  void Present(WindowHandle handle, SdlWindow& w, std::uint64_t now);
   std::uint64_t NextWake(std::uint64_t now) const;
   bool OpenFont(const char* face, int height, int weight, Font* out);
   TTF_Font* OpenMatchingFont(const char* face, bool fixedPitch, bool bold, bool* synthesizeBold);
@@ -252,27 +186,19 @@ class SdlPlatform : public Platform {
   bool sdlFailed_ = false;
   bool ttfStarted_ = false;
   bool fontconfigUsed_ = false;
-  std::map<std::string, WindowClass> classes_;
-  std::map<WindowHandle, Window> windows_;
-  WindowHandle nextWindow_ = 1;
-  std::deque<Queued> queue_;
-  bool quitPosted_ = false;
-  std::vector<Timer> timers_;
-  std::set<int> keysDown_;
   // Modifiers as of the latest key event converted, so typed text is judged in event order.
   std::uint16_t eventModifiers_ = 0;
   std::map<FontHandle, Font> fonts_;
   FontHandle nextFont_ = kFirstCreatedFont;
-  Caret caret_;
+  // When the caret's current on phase began.
+  std::uint64_t caretPhaseStart_ = 0;
   SDL_AudioDeviceID audio_ = 0;
   bool audioStarted_ = false;
 };
 
 SdlPlatform::~SdlPlatform() {
   CloseAudio();
-  for (auto& [handle, w] : windows_) {
-    if (w.sdl) SDL_DestroyWindow(w.sdl);
-  }
+  for (auto& [handle, w] : windows_) ReleaseWindow(*w);
   windows_.clear();
   for (auto& [handle, f] : fonts_) {
     if (f.ttf) TTF_CloseFont(f.ttf);
@@ -306,52 +232,26 @@ bool SdlPlatform::StartFonts() {
   return true;
 }
 
-SdlPlatform::Window* SdlPlatform::FindWindow(WindowHandle window) {
-  auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
-}
-
-const SdlPlatform::Window* SdlPlatform::FindWindow(WindowHandle window) const {
-  auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
-}
-
 WindowHandle SdlPlatform::FindSdlWindow(std::uint32_t sdlId, bool orFirst) const {
   for (const auto& [handle, w] : windows_) {
-    if (w.sdlId == sdlId && !w.destroying) return handle;
+    if (Native(*w).sdlId == sdlId && !w->destroying) return handle;
   }
   if (orFirst) {
     for (const auto& [handle, w] : windows_) {
-      if (!w.destroying) return handle;
+      if (!w->destroying) return handle;
     }
   }
   return 0;
 }
 
-bool SdlPlatform::RegisterClass(InstanceHandle, const char* className, WindowProc proc, bool whiteBackground) {
-  if (!className || !proc) {
-    errno = EINVAL;
-    return false;
-  }
-  classes_[className] = WindowClass{proc, whiteBackground};
-  return true;
-}
-
-bool SdlPlatform::IsClassRegistered(InstanceHandle, const char* className) {
-  return className && classes_.count(className) > 0;
-}
-
-WindowHandle SdlPlatform::CreateWindow(InstanceHandle, const char* className, const char* title, bool fullScreen,
-                                       int width, int height) {
-  if (!className) return 0;
-  auto cls = classes_.find(className);
-  if (cls == classes_.end()) return 0;
+std::unique_ptr<QueuedPlatform::Window> SdlPlatform::MakeWindow(const char* title, bool fullScreen, int width,
+                                                                int height) {
   SDL_ClearError();
-  if (!StartSdl()) return 0;
+  if (!StartSdl()) return nullptr;
   int w, h;
   std::uint32_t flags = SDL_WINDOW_SHOWN;
   if (fullScreen) {
-    if (!GetScreenSize(&w, &h)) return 0;
+    if (!GetScreenSize(&w, &h)) return nullptr;
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
   } else {
     w = std::max(1, width - kFrameWidth);
@@ -361,44 +261,19 @@ WindowHandle SdlPlatform::CreateWindow(InstanceHandle, const char* className, co
   // The engine's texts are code page 1252; SDL takes UTF-8.
   std::string caption = title ? Cp1252ToUtf8(title, std::strlen(title)) : std::string();
   SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), 0, 0, w, h, flags);
-  if (!sdl) return 0;
-  Window win;
-  win.sdl = sdl;
-  win.sdlId = SDL_GetWindowID(sdl);
-  win.proc = cls->second.proc;
-  win.whiteBackground = cls->second.whiteBackground;
+  if (!sdl) return nullptr;
+  auto win = std::make_unique<SdlWindow>();
+  win->sdl = sdl;
+  win->sdlId = SDL_GetWindowID(sdl);
   // The desktop may not grant the size asked for; the framebuffer follows what the window got.
   SDL_GetWindowSize(sdl, &w, &h);
-  win.width = std::max(1, w);
-  win.height = std::max(1, h);
-  win.framebuffer.assign(static_cast<std::size_t>(win.width) * win.height, 0);
-  WindowHandle handle = nextWindow_++;
-  windows_[handle] = std::move(win);
-  return handle;
+  win->width = std::max(1, w);
+  win->height = std::max(1, h);
+  return win;
 }
 
-bool SdlPlatform::DestroyWindow(WindowHandle window) {
-  Window* w = FindWindow(window);
-  if (!w || w->destroying) return false;
-  w->destroying = true;
-  WindowProc proc = w->proc;
-  proc(window, WM_DESTROY, 0, 0);
-  w = FindWindow(window);
-  if (!w) return true;
-  if (w->sdl) SDL_DestroyWindow(w->sdl);
-  windows_.erase(window);
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
-                timers_.end());
-  if (caret_.window == window) caret_ = Caret{};
-  return true;
-}
-
-bool SdlPlatform::GetClientSize(WindowHandle window, int* width, int* height) {
-  const Window* w = FindWindow(window);
-  if (!w) return false;
-  if (width) *width = w->width;
-  if (height) *height = w->height;
-  return true;
+void SdlPlatform::ReleaseWindow(Window& w) {
+  if (Native(w).sdl) SDL_DestroyWindow(Native(w).sdl);
 }
 
 bool SdlPlatform::GetScreenSize(int* width, int* height) {
@@ -411,7 +286,7 @@ bool SdlPlatform::GetScreenSize(int* width, int* height) {
 }
 
 void SdlPlatform::QueueInput(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
-  queue_.push_back(Queued{Message{window, message, wParam, lParam, 0}, true});
+  QueuedPlatform::QueueInput(Message{window, message, wParam, lParam, 0});
 }
 
 void SdlPlatform::ConvertKey(const SDL_KeyboardEvent& key) {
@@ -459,7 +334,7 @@ void SdlPlatform::ConvertEvent(const SDL_Event& event) {
       // An interrupt from outside: every window is asked to close, as if its close box were pressed.
       bool any = false;
       for (const auto& [handle, w] : windows_) {
-        if (w.destroying) continue;
+        if (w->destroying) continue;
         QueueInput(handle, WM_CLOSE, 0, 0);
         any = true;
       }
@@ -502,7 +377,7 @@ void SdlPlatform::Resize(WindowHandle handle, int width, int height) {
   w->framebuffer = std::move(resized);
   w->width = width;
   w->height = height;
-  w->dirty = true;
+  Native(*w).dirty = true;
   QueueInput(handle, WM_SIZE, 0, static_cast<LParam>(static_cast<std::uint32_t>(width) |
                                                      (static_cast<std::uint32_t>(height) << 16)));
   InvalidateWindow(handle, true);
@@ -510,17 +385,17 @@ void SdlPlatform::Resize(WindowHandle handle, int width, int height) {
 
 SdlPlatform::CaretImage SdlPlatform::CaretFor(WindowHandle handle, std::uint64_t now) const {
   CaretImage image;
-  if (!caret_.exists || caret_.window != handle || caret_.hideCount > 0) return image;
-  if (now > caret_.phaseStart && ((now - caret_.phaseStart) / kCaretBlinkMs) % 2 != 0) return image;
+  if (!caret_.Visible() || caret_.window != handle) return image;
+  if (now > caretPhaseStart_ && ((now - caretPhaseStart_) / kCaretBlinkMs) % 2 != 0) return image;
   image = CaretImage{true, caret_.x, caret_.y, caret_.width, caret_.height};
   return image;
 }
 
-bool SdlPlatform::NeedsPresent(WindowHandle handle, const Window& w, std::uint64_t now) const {
+bool SdlPlatform::NeedsPresent(WindowHandle handle, const SdlWindow& w, std::uint64_t now) const {
   return w.dirty || !(CaretFor(handle, now) == w.caretShown);
 }
 
-void SdlPlatform::Present(WindowHandle handle, Window& w, std::uint64_t now) {
+void SdlPlatform::Present(WindowHandle handle, SdlWindow& w, std::uint64_t now) {
   w.dirty = false;
   w.presentedAt = now;
   w.caretShown = CaretFor(handle, now);
@@ -559,8 +434,9 @@ void SdlPlatform::Present(WindowHandle handle, Window& w, std::uint64_t now) {
 void SdlPlatform::PresentDue(std::uint64_t now) {
   // Checked on every message too, so a run kept busy by late timers still shows its frames.
   for (auto& [handle, w] : windows_) {
-    if (!w.destroying && NeedsPresent(handle, w, now) && now - w.presentedAt >= kFrameIntervalMs) {
-      Present(handle, w, now);
+    SdlWindow& sw = Native(*w);
+    if (!sw.destroying && NeedsPresent(handle, sw, now) && now - sw.presentedAt >= kFrameIntervalMs) {
+      Present(handle, sw, now);
     }
   }
 }
@@ -569,11 +445,12 @@ std::uint64_t SdlPlatform::NextWake(std::uint64_t now) const {
   std::uint64_t wake = UINT64_MAX;
   for (const Timer& t : timers_) wake = std::min(wake, t.due);
   for (const auto& [handle, w] : windows_) {
-    if (w.destroying) continue;
-    if (NeedsPresent(handle, w, now)) wake = std::min(wake, w.presentedAt + kFrameIntervalMs);
-    if (caret_.exists && caret_.window == handle && caret_.hideCount <= 0) {
-      std::uint64_t phase = now > caret_.phaseStart ? (now - caret_.phaseStart) / kCaretBlinkMs : 0;
-      wake = std::min(wake, caret_.phaseStart + (phase + 1) * kCaretBlinkMs);
+    const SdlWindow& sw = Native(*w);
+    if (sw.destroying) continue;
+    if (NeedsPresent(handle, sw, now)) wake = std::min(wake, sw.presentedAt + kFrameIntervalMs);
+    if (caret_.Visible() && caret_.window == handle) {
+      std::uint64_t phase = now > caretPhaseStart_ ? (now - caretPhaseStart_) / kCaretBlinkMs : 0;
+      wake = std::min(wake, caretPhaseStart_ + (phase + 1) * kCaretBlinkMs);
     }
   }
   return wake;
@@ -586,187 +463,36 @@ bool SdlPlatform::GetMessage(Message* out) {
     *out = Message{0, WM_QUIT, 0, 0, 0};
     return false;
   }
-  for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) ConvertEvent(event);
-    std::uint64_t now = SDL_GetTicks64();
-    PresentDue(now);
-    if (!queue_.empty()) {
-      Queued q = queue_.front();
-      queue_.pop_front();
-      *out = q.message;
-      if (q.input) {
-        int vk = static_cast<int>(out->wParam);
-        if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) keysDown_.insert(vk);
-        if (out->message == WM_KEYUP || out->message == WM_SYSKEYUP) keysDown_.erase(vk);
-      }
-      return out->message != WM_QUIT;
-    }
-    if (quitPosted_) {
-      quitPosted_ = false;
-      *out = Message{0, WM_QUIT, 0, 0, 0};
-      return false;
-    }
-    for (const auto& [handle, w] : windows_) {
-      if (w.invalid && !w.destroying) {
-        *out = Message{handle, WM_PAINT, 0, 0, 0};
-        return true;
-      }
-    }
-    auto next = std::min_element(timers_.begin(), timers_.end(),
-                                 [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (next != timers_.end() && next->due <= now) {
-      // One tick however late: the next one is a full period from now.
-      next->due = now + next->period;
-      *out = Message{next->window, WM_TIMER, next->id, 0, 0};
-      return true;
-    }
-    std::uint64_t wake = NextWake(now);
-    int got;
-    if (wake == UINT64_MAX) {
-      got = SDL_WaitEvent(&event);
-      // A failed wait must not turn into a busy loop.
-      if (!got) SDL_Delay(10);
-    } else {
-      std::uint64_t wait = wake > now ? wake - now : 0;
-      got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1000)));
-    }
-    if (got) ConvertEvent(event);
-  }
+  return QueuedPlatform::GetMessage(out);
 }
 
-bool SdlPlatform::PostMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message == WM_QUIT) {
-    quitPosted_ = true;
-    return true;
-  }
-  queue_.push_back(Queued{Message{window, message, wParam, lParam, 0}, false});
-  return true;
-}
-
-void SdlPlatform::PostQuitMessage(int) { quitPosted_ = true; }
-
-bool SdlPlatform::TranslateMessage(const Message& m) {
-  if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
-  int ch = m.typed;
-  bool control = keysDown_.count(VK_CONTROL) > 0;
-  int vk = static_cast<int>(m.wParam);
-  if (control && vk >= 'A' && vk <= 'Z') {
-    ch = vk - 'A' + 1;
-  } else if (vk == VK_BACK) {
-    ch = control ? 127 : 8;
-  } else if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
-    ch = vk;
-  }
-  if (ch == 0) return false;
-  queue_.push_front(Queued{Message{m.window, WM_CHAR, static_cast<WParam>(ch), 0, 0}, false});
-  return true;
-}
-
-LParam SdlPlatform::DispatchMessage(const Message& m) {
-  Window* w = FindWindow(m.window);
-  if (!w) return 0;
-  WindowProc proc = w->proc;
-  return proc(m.window, m.message, m.wParam, m.lParam);
-}
-
-LParam SdlPlatform::DefWindowProc(WindowHandle window, std::uint32_t message, WParam, LParam) {
-  Window* w = FindWindow(window);
-  if (!w) return 0;
-  switch (message) {
-    case WM_PAINT:
-      ValidateWindow(window);
-      return 0;
-    case WM_ERASEBKGND:
-      Fill(*w, 0, 0, w->width, w->height, w->whiteBackground ? 0x00FFFFFFu : 0u);
-      return 1;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    default:
-      return 0;
-  }
-}
-
-bool SdlPlatform::IsKeyDown(int virtualKey) { return keysDown_.count(virtualKey) > 0; }
-
-bool SdlPlatform::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t periodMs) {
-  if (!FindWindow(window)) return false;
-  std::uint32_t period = std::max<std::uint32_t>(periodMs, 1);
+std::uint64_t SdlPlatform::CollectInput() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) ConvertEvent(event);
   std::uint64_t now = SDL_GetTicks64();
-  for (Timer& t : timers_) {
-    if (t.window == window && t.id == id) {
-      t.period = period;
-      t.due = now + period;
-      return true;
-    }
+  PresentDue(now);
+  return now;
+}
+
+bool SdlPlatform::WaitForTimer(Timer* next, std::uint64_t* now) {
+  if (next && next->due <= *now) return true;
+  std::uint64_t wake = NextWake(*now);
+  SDL_Event event;
+  int got;
+  if (wake == UINT64_MAX) {
+    got = SDL_WaitEvent(&event);
+    // A failed wait must not turn into a busy loop.
+    if (!got) SDL_Delay(10);
+  } else {
+    std::uint64_t wait = wake > *now ? wake - *now : 0;
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1000)));
   }
-  timers_.push_back(Timer{window, id, period, now + period});
-  return true;
+  if (got) ConvertEvent(event);
+  return false;
 }
 
-bool SdlPlatform::KillTimer(WindowHandle window, std::uintptr_t id) {
-  auto it = std::find_if(timers_.begin(), timers_.end(),
-                         [&](const Timer& t) { return t.window == window && t.id == id; });
-  if (it == timers_.end()) return false;
-  timers_.erase(it);
-  return true;
-}
-
-void SdlPlatform::Fill(Window& w, int x, int y, int width, int height, std::uint32_t pixel) {
-  int x0 = std::max(0, x), y0 = std::max(0, y);
-  int x1 = std::min(w.width, x + width), y1 = std::min(w.height, y + height);
-  for (int py = y0; py < y1; ++py) {
-    std::fill(w.framebuffer.begin() + static_cast<std::ptrdiff_t>(py) * w.width + x0,
-              w.framebuffer.begin() + static_cast<std::ptrdiff_t>(py) * w.width + x1, pixel);
-  }
-  if (x0 < x1 && y0 < y1) w.dirty = true;
-}
-
-bool SdlPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits, int width, int height, int dx, int dy,
-                              int dw, int dh) {
-  Window* w = FindWindow(window);
-  if (!w || !bits || width <= 0 || height <= 0 || dw <= 0 || dh <= 0) return false;
-  int x0 = std::max(0, dx), y0 = std::max(0, dy);
-  int x1 = std::min(w->width, dx + dw), y1 = std::min(w->height, dy + dh);
-  for (int py = y0; py < y1; ++py) {
-    int sy = static_cast<int>(static_cast<long long>(py - dy) * height / dh);
-    const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
-    std::uint32_t* target = w->framebuffer.data() + static_cast<std::ptrdiff_t>(py) * w->width;
-    for (int px = x0; px < x1; ++px) {
-      int sx = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
-      target[px] = row[sx] & 0x00FFFFFFu;
-    }
-  }
-  if (x0 < x1 && y0 < y1) w->dirty = true;
-  return true;
-}
-
-bool SdlPlatform::FillRect(WindowHandle window, int x, int y, int width, int height, Color color) {
-  Window* w = FindWindow(window);
-  if (!w) return false;
-  Fill(*w, x, y, width, height, ColorToPixel(color));
-  return true;
-}
-
-void SdlPlatform::InvalidateWindow(WindowHandle window, bool erase) {
-  Window* w = FindWindow(window);
-  if (!w) return;
-  w->invalid = true;
-  w->erase = w->erase || erase;
-}
-
-void SdlPlatform::ValidateWindow(WindowHandle window) {
-  Window* w = FindWindow(window);
-  if (!w) return;
-  if (w->erase) {
-    w->erase = false;
-    WindowProc proc = w->proc;
-    proc(window, WM_ERASEBKGND, 0, 0);
-    w = FindWindow(window);
-    if (!w) return;
-  }
-  w->invalid = false;
+void SdlPlatform::Drawn(Window& w, int, int, int, int, bool changed) {
+  if (changed) Native(w).dirty = true;
 }
 
 TTF_Font* SdlPlatform::OpenMatchingFont(const char* face, bool fixedPitch, bool bold, bool* synthesizeBold) {
@@ -966,37 +692,9 @@ bool SdlPlatform::TextOut(WindowHandle window, FontHandle font, int x, int y, co
   return true;
 }
 
-bool SdlPlatform::CreateCaret(WindowHandle window, int width, int height) {
-  if (!FindWindow(window)) return false;
-  caret_ = Caret{true, window, 0, 0, width, height, 1, SDL_GetTicks64()};
-  return true;
-}
-
-bool SdlPlatform::DestroyCaret() {
-  if (!caret_.exists) return false;
-  caret_ = Caret{};
-  return true;
-}
-
-bool SdlPlatform::SetCaretPos(int x, int y) {
-  if (!caret_.exists) return false;
-  caret_.x = x;
-  caret_.y = y;
-  // A moved caret shows at once rather than midway through an off phase.
-  caret_.phaseStart = SDL_GetTicks64();
-  return true;
-}
-
-bool SdlPlatform::ShowCaret(WindowHandle window) {
-  if (!caret_.exists || caret_.window != window || caret_.hideCount <= 0) return false;
-  if (--caret_.hideCount == 0) caret_.phaseStart = SDL_GetTicks64();
-  return true;
-}
-
-bool SdlPlatform::HideCaret(WindowHandle window) {
-  if (!caret_.exists || caret_.window != window) return false;
-  ++caret_.hideCount;
-  return true;
+void SdlPlatform::RestartCaretBlink() {
+  // A made, moved or shown caret shows at once rather than midway through an off phase.
+  caretPhaseStart_ = SDL_GetTicks64();
 }
 
 bool SdlPlatform::GetClipboardText(std::string* out) {
@@ -1059,16 +757,6 @@ LocalTime SdlPlatform::GetLocalTime() {
   return t;
 }
 
-void* SdlPlatform::LoadLibrary(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
-
-void* SdlPlatform::GetSymbol(void* library, const char* name) {
-  return library && name ? dlsym(library, name) : nullptr;
-}
-
-void SdlPlatform::FreeLibrary(void* library) {
-  if (library) dlclose(library);
-}
-
 bool SdlPlatform::OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) {
   SDL_ClearError();
   if (!callback || format.rate <= 0 || format.channels < 1 || format.channels > 8 ||
@@ -1107,12 +795,6 @@ void SdlPlatform::LockAudio() {
 
 void SdlPlatform::UnlockAudio() {
   if (audio_) SDL_UnlockAudioDevice(audio_);
-}
-
-std::uint32_t SdlPlatform::FramebufferPixel(WindowHandle window, int x, int y) const {
-  const Window* w = FindWindow(window);
-  if (!w || x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
-  return w->framebuffer[static_cast<std::size_t>(y) * w->width + x];
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The shared queue and window bookkeeping, through the headless platform: order, timers, destroy, keys, drawing, caret.
+#include "platform/queued_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/headless.h"
+
+namespace {
+
+plat::Platform* g_platform = nullptr;
+int g_destroys = 0;
+bool g_destroyAgain = false;
+bool g_nestedDestroyResult = true;
+
+plat::LParam TestProc(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  if (message == plat::WM_DESTROY) {
+    ++g_destroys;
+    if (g_destroyAgain) g_nestedDestroyResult = g_platform->DestroyWindow(window);
+    return 0;
+  }
+  return g_platform->DefWindowProc(window, message, wParam, lParam);
+}
+
+class QueuedPlatformTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    g_platform = &Headless();
+    g_destroys = 0;
+    g_destroyAgain = false;
+    g_nestedDestroyResult = true;
+    ASSERT_TRUE(Headless().RegisterClass(nullptr, "Q", TestProc, true));
+    window_ = Headless().CreateWindow(nullptr, "Q", "q", false, 16 + 8, 39 + 4);
+    ASSERT_NE(window_, 0u);
+  }
+
+  plat::Message Next() {
+    plat::Message m;
+    Headless().GetMessage(&m);
+    return m;
+  }
+
+  plat::WindowHandle window_ = 0;
+};
+
+TEST_F(QueuedPlatformTest, PostedThenInputThenQuitThenPaintThenTimer) {
+  ASSERT_TRUE(Headless().SetTimer(window_, 7, 10));
+  Headless().PushKeyDown('A', 'a');
+  ASSERT_TRUE(Headless().PostMessage(window_, plat::WM_SETFOCUS, 0, 0));
+  Headless().PostQuitMessage(0);
+
+  EXPECT_EQ(Next().message, plat::WM_SETFOCUS);
+  plat::Message key = Next();
+  EXPECT_EQ(key.message, plat::WM_KEYDOWN);
+  EXPECT_EQ(key.window, window_);
+  // The typed character goes ahead of everything still waiting.
+  ASSERT_TRUE(Headless().TranslateMessage(key));
+  plat::Message ch = Next();
+  EXPECT_EQ(ch.message, plat::WM_CHAR);
+  EXPECT_EQ(ch.wParam, static_cast<plat::WParam>('a'));
+
+  plat::Message m;
+  EXPECT_FALSE(Headless().GetMessage(&m));
+  EXPECT_EQ(m.message, plat::WM_QUIT);
+  // A new window is invalid until it is painted; it keeps asking for paint until validated.
+  EXPECT_EQ(Next().message, plat::WM_PAINT);
+  EXPECT_EQ(Next().message, plat::WM_PAINT);
+  Headless().ValidateWindow(window_);
+  plat::Message tick = Next();
+  EXPECT_EQ(tick.message, plat::WM_TIMER);
+  EXPECT_EQ(tick.wParam, 7u);
+  EXPECT_EQ(Headless().Now(), 10u);
+}
+
+TEST_F(QueuedPlatformTest, EarliestTimerTicksOnceHoweverLate) {
+  Headless().ValidateWindow(window_);
+  ASSERT_TRUE(Headless().SetTimer(window_, 1, 100));
+  ASSERT_TRUE(Headless().SetTimer(window_, 2, 30));
+  EXPECT_EQ(Next().wParam, 2u);
+  EXPECT_EQ(Headless().Now(), 30u);
+
+  // Far behind both: each ticks once, and the next tick is a full period after the late one.
+  Headless().Sleep(1000);
+  std::vector<plat::WParam> ids{Next().wParam, Next().wParam};
+  EXPECT_EQ(ids, (std::vector<plat::WParam>{2, 1}));
+  EXPECT_EQ(Headless().Now(), 1030u);
+  EXPECT_EQ(Next().wParam, 2u);
+  EXPECT_EQ(Headless().Now(), 1060u);
+
+  ASSERT_TRUE(Headless().KillTimer(window_, 2));
+  EXPECT_FALSE(Headless().KillTimer(window_, 2));
+  EXPECT_EQ(Next().wParam, 1u);
+  EXPECT_EQ(Headless().Now(), 1130u);
+}
+
+TEST_F(QueuedPlatformTest, DestroyForgetsTimersAndCaretAndDoesNotRecurse) {
+  ASSERT_TRUE(Headless().SetTimer(window_, 1, 10));
+  ASSERT_TRUE(Headless().CreateCaret(window_, 1, 2));
+  g_destroyAgain = true;
+  EXPECT_TRUE(Headless().DestroyWindow(window_));
+  EXPECT_EQ(g_destroys, 1);
+  EXPECT_FALSE(g_nestedDestroyResult);
+  EXPECT_EQ(Headless().TimerCount(), 0);
+  EXPECT_FALSE(Headless().Caret().exists);
+  EXPECT_FALSE(Headless().DestroyWindow(window_));
+  EXPECT_FALSE(Headless().SetTimer(window_, 1, 10));
+}
+
+TEST_F(QueuedPlatformTest, KeyStateFollowsInputAsItIsTaken) {
+  Headless().PushKeyDown(plat::VK_CONTROL);
+  Headless().PushKeyDown('C');
+  Headless().PushKeyUp(plat::VK_CONTROL);
+  EXPECT_FALSE(Headless().IsKeyDown(plat::VK_CONTROL));
+  Next();
+  EXPECT_TRUE(Headless().IsKeyDown(plat::VK_CONTROL));
+  plat::Message c = Next();
+  ASSERT_TRUE(Headless().TranslateMessage(c));
+  EXPECT_EQ(Next().wParam, 3u);
+  Next();
+  EXPECT_FALSE(Headless().IsKeyDown(plat::VK_CONTROL));
+  // A posted key message is not input: it leaves the key state alone.
+  Headless().PostMessage(window_, plat::WM_KEYDOWN, plat::VK_SHIFT, 0);
+  Next();
+  EXPECT_FALSE(Headless().IsKeyDown(plat::VK_SHIFT));
+}
+
+TEST_F(QueuedPlatformTest, BlitIsBottomUpReplicatedAndClipped) {
+  // A 2 x 2 image: bottom row first.
+  const std::uint32_t bits[] = {0x000001, 0x000002, 0x000003, 0xFF000004};
+  // Scaled to 8 x 4 at x 2, so its right quarter falls outside the 8-pixel-wide window.
+  ASSERT_TRUE(Headless().StretchBits(window_, bits, 2, 2, 2, 0, 8, 4));
+  EXPECT_EQ(Headless().Pixel(2, 0), 0x000003u);
+  EXPECT_EQ(Headless().Pixel(5, 1), 0x000003u);
+  EXPECT_EQ(Headless().Pixel(6, 1), 0x000004u);  // the top byte is dropped
+  EXPECT_EQ(Headless().Pixel(2, 2), 0x000001u);
+  EXPECT_EQ(Headless().Pixel(7, 3), 0x000002u);
+  EXPECT_EQ(Headless().Pixel(1, 0), 0u);
+  EXPECT_EQ(Headless().BlitCount(), 1);
+  EXPECT_FALSE(Headless().StretchBits(window_, bits, 2, 2, 0, 0, 0, 4));
+  EXPECT_FALSE(Headless().StretchBits(window_, nullptr, 2, 2, 0, 0, 8, 4));
+}
+
+TEST_F(QueuedPlatformTest, EraseFillsTheBackgroundAndDrawingClearsText) {
+  plat::FontHandle font = Headless().StockFont(plat::kStockSystemFixedFont);
+  ASSERT_TRUE(Headless().FillRect(window_, -2, -2, 4, 4, plat::MakeColor(0x12, 0x34, 0x56)));
+  EXPECT_EQ(Headless().Pixel(1, 1), 0x123456u);
+  EXPECT_EQ(Headless().Pixel(2, 2), 0u);
+  ASSERT_TRUE(Headless().TextOut(window_, font, 0, 0, "x", 1, 0, 0));
+  EXPECT_EQ(Headless().ScreenText(0, 0, 1, 1), "x");
+  // The pending erase of a new window sends WM_ERASEBKGND, whose default fills with the class background.
+  Headless().ValidateWindow(window_);
+  EXPECT_EQ(Headless().Pixel(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(Headless().ScreenText(0, 0, 1, 1), " ");
+  EXPECT_FALSE(Headless().IsWindowInvalid());
+  Headless().InvalidateWindow(window_, false);
+  EXPECT_TRUE(Headless().IsWindowInvalid());
+}
+
+TEST_F(QueuedPlatformTest, CaretHideCountNests) {
+  EXPECT_FALSE(Headless().ShowCaret(window_));
+  ASSERT_TRUE(Headless().CreateCaret(window_, 2, 3));
+  EXPECT_FALSE(Headless().Caret().Visible());
+  EXPECT_TRUE(Headless().ShowCaret(window_));
+  EXPECT_TRUE(Headless().Caret().Visible());
+  EXPECT_FALSE(Headless().ShowCaret(window_));
+  EXPECT_TRUE(Headless().HideCaret(window_));
+  EXPECT_TRUE(Headless().HideCaret(window_));
+  EXPECT_TRUE(Headless().ShowCaret(window_));
+  EXPECT_FALSE(Headless().Caret().Visible());
+  EXPECT_FALSE(Headless().HideCaret(window_ + 1));
+  EXPECT_TRUE(Headless().SetCaretPos(5, 6));
+  EXPECT_EQ(Headless().Caret().x, 5);
+  EXPECT_TRUE(Headless().DestroyCaret());
+  EXPECT_FALSE(Headless().SetCaretPos(1, 1));
+}
+
+}  // namespace
