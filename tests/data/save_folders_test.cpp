@@ -17,6 +17,7 @@
 #include "framework/window.h"
 #include "graphics/map_set.h"
 #include "support/headless.h"
+#include "support/key_router.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,19 +153,6 @@ TEST_F(SaveFolderTest, VersionFileIsExactAndTheLastMainLineWins) {
   EXPECT_EQ(SaveVersionFileToDir("save\\missing", "v"), 0);
   EXPECT_EQ(SaveVersionFileToDir(("save\\" + std::string(60, 'a')).c_str(), "v"), 0);
 }
-
-class KeyRouter : public CWindowMessageHandler {
- public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
-    if (message == plat::WM_DESTROY) {
-      RequestQuit();
-      return 1;
-    }
-    if (message == plat::WM_PAINT) ValidateMainWindow();
-    return input && input->OnMessage(message, wParam);
-  }
-  CKeyInput* input = nullptr;
-};
 
 // The prompts, answered through the headless platform's keys on a real text display.
 class SavePromptTest : public HeadlessTest {

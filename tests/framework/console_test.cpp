@@ -12,26 +12,12 @@
 #include "framework/text_display.h"
 #include "framework/window.h"
 #include "support/headless.h"
+#include "support/key_router.h"
 
 namespace {
 
 constexpr int kCellWidth = 7;
 constexpr const char* kPrompt = "[Press any key to continue]";
-
-class KeyRouter : public CWindowMessageHandler {
- public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
-    if (onMessage) onMessage(message, wParam);
-    if (message == plat::WM_DESTROY) {
-      RequestQuit();
-      return 1;
-    }
-    if (message == plat::WM_PAINT) ValidateMainWindow();
-    return input && input->OnMessage(message, wParam);
-  }
-  CKeyInput* input = nullptr;
-  std::function<void(std::uint32_t, WParam)> onMessage;
-};
 
 class ConsoleTest : public HeadlessTest {
  protected:

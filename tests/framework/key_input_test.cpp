@@ -12,26 +12,11 @@
 #include "framework/text_display.h"
 #include "framework/window.h"
 #include "support/headless.h"
+#include "support/key_router.h"
 
 namespace {
 
 constexpr int kCellWidth = 7;
-
-// Routes the window's messages as the user-interface object does: paint first, then the key input.
-class KeyRouter : public CWindowMessageHandler {
- public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
-    if (onMessage) onMessage(message, wParam);
-    if (message == plat::WM_DESTROY) {
-      RequestQuit();
-      return 1;
-    }
-    if (message == plat::WM_PAINT) ValidateMainWindow();
-    return input && input->OnMessage(message, wParam);
-  }
-  CKeyInput* input = nullptr;
-  std::function<void(std::uint32_t, WParam)> onMessage;
-};
 
 // One scripted step: typed text, or a key with Control.
 struct Step {

@@ -15,6 +15,7 @@
 #include "script/script_loader.h"
 #include "script/script_run.h"
 #include "support/headless.h"
+#include "support/key_router.h"
 
 TEST(ScriptConsole, FormatsBoundedAndPrintsThroughTheInstalledConsole) {
   CScriptConsole* layer = &GetScriptConsole();
@@ -41,17 +42,6 @@ TEST(ScriptConsole, FormatsBoundedAndPrintsThroughTheInstalledConsole) {
 namespace {
 
 // Hands every window message to the key-input object, as the user-interface object does.
-class KeyRouter : public CWindowMessageHandler {
- public:
-  explicit KeyRouter(CKeyInput* keys) : keys_(keys) {}
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
-    return keys_->OnMessage(message, wParam);
-  }
-
- private:
-  CKeyInput* keys_;
-};
-
 class ConsoleLayerScriptTest : public HeadlessTest {
  protected:
   void SetUp() override {

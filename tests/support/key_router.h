@@ -1,0 +1,26 @@
+// Test support: routes the main window's messages as the user-interface object does (destroy quits, paint
+// validates, keys go to the key input), with an optional look at each message first.
+#pragma once
+
+#include <functional>
+
+#include "framework/key_input.h"
+#include "framework/message_loop.h"
+#include "framework/window.h"
+
+class KeyRouter : public CWindowMessageHandler {
+ public:
+  KeyRouter() = default;
+  explicit KeyRouter(CKeyInput* keys) : input(keys) {}
+  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
+    if (onMessage) onMessage(message, wParam);
+    if (message == plat::WM_DESTROY) {
+      RequestQuit();
+      return 1;
+    }
+    if (message == plat::WM_PAINT) ValidateMainWindow();
+    return input && input->OnMessage(message, wParam);
+  }
+  CKeyInput* input = nullptr;
+  std::function<void(std::uint32_t, WParam)> onMessage;
+};
