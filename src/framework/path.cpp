@@ -69,7 +69,7 @@ std::string ResolvePath(const std::string& path) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) {
-      if (i == 0 && absolute) result = "/";
+      if (i == 0 && absolute) result.assign(1, '/');
       continue;
     }
     std::string candidate = Child(result, part);

@@ -47,6 +47,7 @@ int CBArraySet::FindIDIndex(std::uint16_t id, int* index) const {
 }
 
 std::uint8_t* CBArraySet::Clear(int index, bool freeBlock) {
+  ++changeCount_;
   const std::uint16_t old = ids_[index];
   std::uint8_t* block = blocks_[index].release();
   ids_[index] = 0;
@@ -60,6 +61,7 @@ std::uint8_t* CBArraySet::Clear(int index, bool freeBlock) {
 
 int CBArraySet::Store(int index, std::uint16_t id, std::uint8_t* block) {
   if (!index_.Insert(id, index)) return 0;
+  ++changeCount_;
   // Storing the block a slot already holds must not free it.
   if (blocks_[index].get() == block) blocks_[index].release();
   const std::uint16_t old = ids_[index];

@@ -43,6 +43,8 @@ class CBArraySet {
   int GetCapacity() const { return capacity_; }
   std::uint16_t GetIDAt(int index) const { return InRange(index) ? ids_[index] : 0; }
   int GetNext() const { return next_; }
+  // Moves on with every change of a slot, so holders of block pointers can tell theirs may be stale.
+  std::uint32_t GetChangeCount() const { return changeCount_; }
 
  private:
   bool InRange(int index) const { return index >= 0 && index < capacity_; }
@@ -61,5 +63,6 @@ class CBArraySet {
   int width_ = 0;
   int height_ = 0;
   int bytesPerCell_ = 0;
+  std::uint32_t changeCount_ = 0;
   CIDSlotIndex index_;
 };

@@ -129,6 +129,7 @@ int CTileSet::Find(std::uint16_t id, CTile** out) const {
 void CTileSet::Clear(int index, bool destroy) {
   // Any change may alter what a cached ID answers (its own tile, or the default one).
   ForgetCache();
+  ++changeCount_;
   const std::uint16_t old = ids_[index];
   CTile* tile = tiles_[index].release();
   ids_[index] = 0;
@@ -139,6 +140,7 @@ void CTileSet::Clear(int index, bool destroy) {
 int CTileSet::Store(int index, std::uint16_t id, CTile* tile) {
   if (!index_.Insert(id, index)) return 0;
   ForgetCache();
+  ++changeCount_;
   // Storing the tile a slot already holds must not destroy it.
   if (tiles_[index].get() == tile) tiles_[index].release();
   const std::uint16_t old = ids_[index];

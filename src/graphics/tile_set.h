@@ -76,6 +76,8 @@ class CTileSet {
   int GetCapacity() const { return capacity_; }
   std::uint16_t GetMaxID() const { return maxID_; }
   std::uint16_t GetDefaultID() const { return defaultID_; }
+  // Moves on with every change of a slot, so holders of tile pointers can tell theirs may be stale.
+  std::uint32_t GetChangeCount() const { return changeCount_; }
 
  private:
   bool InRange(int index) const { return index >= 0 && index < capacity_; }
@@ -94,6 +96,7 @@ class CTileSet {
   int next_ = 0;
   std::uint16_t maxID_ = 0;
   std::uint16_t defaultID_ = 0;
+  std::uint32_t changeCount_ = 0;
   // Runs of one tile ID (large areas of one terrain) are answered without a lookup.
   mutable CTile* cachedTile_ = nullptr;
   mutable std::uint16_t cachedID_ = 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace plat {
 
@@ -218,13 +220,28 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
   if (TakeFailure(Failure::Draw)) return false;
   int x0 = std::max(0, dx), y0 = std::max(0, dy);
   int x1 = std::min(w->width, dx + dw), y1 = std::min(w->height, dy + dh);
-  for (int py = y0; py < y1; ++py) {
-    int sy = static_cast<int>(static_cast<long long>(py - dy) * height / dh);
-    const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
-    std::uint32_t* target = w->framebuffer.data() + static_cast<std::ptrdiff_t>(py) * w->width;
+  if (x0 < x1) {
+    // The source column of each target column, worked out once per blit rather than per pixel.
+    static std::vector<int> columns;
+    columns.resize(static_cast<std::size_t>(x1 - x0));
     for (int px = x0; px < x1; ++px) {
-      int sx = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
-      target[px] = row[sx] & 0x00FFFFFFu;
+      columns[static_cast<std::size_t>(px - x0)] = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    int previousSy = -1;
+    const std::uint32_t* previousTarget = nullptr;
+    for (int py = y0; py < y1; ++py) {
+      int sy = static_cast<int>(static_cast<long long>(py - dy) * height / dh);
+      std::uint32_t* target = w->framebuffer.data() + static_cast<std::ptrdiff_t>(py) * w->width;
+      if (sy == previousSy) {
+        // A replicated row is the row above it again.
+        std::memcpy(target + x0, previousTarget + x0, rowBytes);
+        continue;
+      }
+      const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
+      for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & 0x00FFFFFFu;
+      previousSy = sy;
+      previousTarget = target;
     }
   }
   Drawn(*w, dx, dy, dw, dh, x0 < x1 && y0 < y1);
