@@ -118,6 +118,14 @@ class CGameServices {
   virtual int CopySaveName(char** text) = 0;
   virtual int CheckSaveVersion(const char* saveFolder) = 0;
   virtual int ConvertAndLoadGame(const char* saveName) = 0;
+
+  // --- Cheat and debug keys ---
+  virtual int CheatMenu() = 0;
+  virtual int IsCheatAllowed() = 0;
+  virtual int CheatScriptConsole() = 0;
+  // step: +1 or -1.
+  virtual int AdjustAnimationFrame(int step) = 0;
+  virtual int TestKey() = 0;
 };
 
 // Creates the game object; the game side provides it.

@@ -2,12 +2,18 @@
 #include "shell/game_ui.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "framework/console.h"
 #include "framework/message_loop.h"
+#include "graphics/first_person_display.h"
 #include "graphics/frame_set.h"
+#include "graphics/overhead_display.h"
+#include "graphics/picture_display.h"
 #include "graphics/tile_set.h"
+#include "graphics/vector_frame.h"
+#include "graphics/vector_tile.h"
 
 namespace {
 
@@ -31,11 +37,18 @@ CGameUI::~CGameUI() {
   mainText.reset();
   fsText.reset();
   sidebar.reset();
+  ohDisplay.reset();
   frameSet.reset();
   tileSet.reset();
+  FreeFPEngine();
+  FreeViewMap();
+  FreePictureDisplay();
   uiControl.reset();
   fontDef.reset();
-  loadName.reset();
+  std::free(loadName);
+  loadName = nullptr;
+  unusedKeyMap.reset();
+  overrideKeyMap.reset();
 }
 
 void CGameUI::SetConfigPath(const char* path) { configPath = path; }
@@ -78,9 +91,8 @@ int CGameUI::Init() {
   if (!configRead) PrintMessage("ERROR: Unable to read config file \"%s\"", triedPath.c_str());
   PrintConfigWarnings();
 
-  uiControl->mode = kModeMainMenu;
-  // The main menu shows on the full-screen text display.
-  SwitchTextDisplay(fsText.get());
+  LoadGameState();
+  ShowMainMenu();
   return 1;
 }
 
@@ -93,12 +105,30 @@ int CGameUI::ApplyRelWindowSize() {
   return 1;
 }
 
-int CGameUI::AnimateCurrentDisplay() { return 1; }
+int CGameUI::AnimateCurrentDisplay() {
+  auto ticks = static_cast<std::uint32_t>(animCounter);
+  switch (Mode()) {
+    case kModeOverhead:
+      return ohDisplay ? ohDisplay->Animate(ticks) : 1;
+    case kModeFirstPerson:
+      return fpDisplay ? fpDisplay->Animate(ticks) : 1;
+    case kModeViewMap:
+      return viewMap ? viewMap->Animate(ticks) : 1;
+    default:
+      return 1;
+  }
+}
 
-int CGameUI::RunModeHandler(std::uint32_t, WParam, int* ran) {
-  // The menus and the play handlers route keys here once they exist; until then no mode has a handler.
+int CGameUI::RunModeHandler(std::uint32_t message, WParam wParam, int* ran) {
+  using Handler = int (CGameUI::*)(std::uint32_t, WParam);
+  // The handler of each mode, by mode number; mode 0 and unknown modes have none.
+  static const Handler kHandlers[] = {nullptr, &CGameUI::MainMenuKey, &CGameUI::OverheadKey,
+                                      &CGameUI::FirstPersonKey, &CGameUI::ViewMapKey, &CGameUI::PictureKey};
+  std::uint8_t mode = Mode();
   *ran = 0;
-  return 1;
+  if (mode >= sizeof(kHandlers) / sizeof(kHandlers[0]) || !kHandlers[mode]) return 1;
+  *ran = 1;
+  return (this->*kHandlers[mode])(message, wParam);
 }
 
 int CGameUI::HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +12,15 @@
 #include "framework/key_input.h"
 #include "framework/text_display.h"
 #include "framework/window.h"
+#include "shell/key_map.h"
 
 class CBArraySet;
 class CTileSet;
+class CMDisplay;
+class CMVDisplay;
+class CPictureDisplay;
+class CVFrameSet;
+class CVTileSet;
 
 class CGameUI : public CWindowMessageHandler {
  public:
@@ -34,7 +41,8 @@ class CGameUI : public CWindowMessageHandler {
   int CreateMainTextDisplay();
   int CreateFSTextDisplay();
 
-  int ReadMainConfig(const char* path);
+  // includeDataSet names the folder of INCLUDE lines; 0 takes the data set in force while reading.
+  int ReadMainConfig(const char* path, std::uint16_t includeDataSet = 0);
   int ResetMainConfig();
   int ApplyRelWindowSize();
   // Warnings of the last configuration read, printed once a text display exists.
@@ -48,6 +56,46 @@ class CGameUI : public CWindowMessageHandler {
   int TextAutoPosition();
   int TDSBAutoPosition();
   int GetDisplayPosition(int* x, int* y, int width, int height);
+
+  // Game initialisation.
+  int InitGame();
+  void FreeGame();
+  int CreateFPEngine();
+  void FreeFPEngine();
+  int CreateViewMap();
+  void FreeViewMap();
+  int CreatePictureDisplay();
+  void FreePictureDisplay();
+
+  // Title screen and menus.
+  int ShowTitle();
+  int ShowMainMenu();
+  int MainMenuKey(std::uint32_t message, WParam wParam);
+  int DebugOptionsMenu();
+  int OptionsMenu();
+  int CheckEndMenu();
+  int EndMenu();
+  int ShowHelp();
+  int BugFixOptions();
+  int Benchmarks();
+  int AdvancedOptionsMenu();
+  // The "Main Menu" choice of the options menu and the End Menu: the game freed, the title shown.
+  int QuitToMainMenu();
+  // Inverts the overhead display's full-screen buffer mode; *on is the new mode. 0 when that failed.
+  int ToggleDrawMode(int* on);
+
+  // Keys in play.
+  int OverheadKey(std::uint32_t message, WParam wParam);
+  int FirstPersonKey(std::uint32_t message, WParam wParam);
+  int ViewMapKey(std::uint32_t message, WParam wParam);
+  int PictureKey(std::uint32_t message, WParam wParam);
+  int KeymapAction(std::int16_t* result, const CVPList* keyMap, int key, std::uint8_t mode);
+
+  // Saved shell state.
+  int LoadGameState();
+  int SaveGameState();
+  int SaveGame();
+  int CurrentSaveExists();
 
   // Settings of "main.cfg".
   const char* configPath = nullptr;
@@ -91,6 +139,16 @@ class CGameUI : public CWindowMessageHandler {
   std::unique_ptr<CTextDisplay> sidebar;
   std::unique_ptr<CBArraySet> frameSet;
   std::unique_ptr<CTileSet> tileSet;
+  std::unique_ptr<CVFrameSet> vFrameSet;
+  std::unique_ptr<CVTileSet> vTileSet;
+  std::unique_ptr<CBArraySet> vmFrameSet;
+  std::unique_ptr<CTileSet> vmTileSet;
+  std::unique_ptr<CBArraySet> vmaFrameSet;
+  std::unique_ptr<CTileSet> vmaTileSet;
+  std::unique_ptr<CMDisplay> ohDisplay;
+  std::unique_ptr<CMVDisplay> fpDisplay;
+  std::unique_ptr<CMDisplay> viewMap;
+  std::unique_ptr<CPictureDisplay> picture;
   std::uint8_t fontType = 0;
   std::unique_ptr<CFontDef, CFontDefDeleter> fontDef;
   std::uint8_t mapDisplaysOn = 1;
@@ -100,7 +158,12 @@ class CGameUI : public CWindowMessageHandler {
   std::int32_t animCounter = 0;
   std::int32_t timerCountMax = 23;
   std::unique_ptr<CGameServices> game;
-  std::unique_ptr<char[]> loadName;
+  KeyMapPtr unusedKeyMap;
+  KeyMapPtr overrideKeyMap;
+  // The name of the last save: a std::malloc'd text (the save prompts replace it in place), or null.
+  char* loadName = nullptr;
+  // Makes the game object; empty means CreateGameObject.
+  std::function<std::unique_ptr<CGameServices>()> gameFactory;
   std::vector<std::string> configWarnings;
 
  private:
@@ -111,6 +174,19 @@ class CGameUI : public CWindowMessageHandler {
   std::uint8_t Mode() const { return uiControl ? uiControl->mode : kModeNone; }
   int AnimateCurrentDisplay();
   int RunModeHandler(std::uint32_t message, WParam wParam, int* ran);
+  // The overhead and first-person handlers: mode 2 or 3.
+  int PlayKey(std::uint8_t mode, std::uint32_t message, WParam wParam);
+  int RepaintPlayDisplay(std::uint8_t mode);
+  // Menu pieces.
+  void StartFailurePath();
+  int SelectScenario();
+  int AdvancedMenu();
+  int SpecialToolsMenu();
+  // Asks for a save and starts it with the main menu's checks; convert runs the old-save conversion instead.
+  int LoadSaveFromMenu(bool convert);
+  // Loads and resumes a save from the End Menu; 1 when the game goes on.
+  int ResumeFromEndMenu(const char* save);
+  void SetLoadNameText(const char* text);
 };
 
 // Start-up and shutdown glue between the entry and the one instance.

@@ -294,7 +294,7 @@ const KeyRow* FindKey(const std::string& key) {
 
 }  // namespace
 
-int CGameUI::ReadMainConfig(const char* path) {
+int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
   char defaultPath[32];
   std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
   std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
@@ -327,7 +327,9 @@ int CGameUI::ReadMainConfig(const char* path) {
       bool refused = included != nullptr || !IsSafeRelativePath(line.value);
       if (!refused) {
         char folder[16];
-        std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(dataSet));
+        // A scenario being switched to includes from its own folder, whatever set is in force.
+        std::uint16_t folderSet = includeDataSet ? includeDataSet : dataSet;
+        std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(folderSet));
         included = std::fopen(ResolvePath(JoinPath(folder, line.value)).c_str(), "rb");
       }
       if (refused || !included) {

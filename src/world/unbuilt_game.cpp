@@ -105,3 +105,8 @@ int CUnbuiltGame::SetSaveName(const char*) { return Unbuilt("SetSaveName"); }
 int CUnbuiltGame::CopySaveName(char**) { return Unbuilt("CopySaveName"); }
 int CUnbuiltGame::CheckSaveVersion(const char*) { return Unbuilt("CheckSaveVersion"); }
 int CUnbuiltGame::ConvertAndLoadGame(const char*) { return Unbuilt("ConvertAndLoadGame"); }
+int CUnbuiltGame::CheatMenu() { return Unbuilt("CheatMenu"); }
+int CUnbuiltGame::IsCheatAllowed() { return 0; }
+int CUnbuiltGame::CheatScriptConsole() { return Unbuilt("CheatScriptConsole"); }
+int CUnbuiltGame::AdjustAnimationFrame(int) { return Unbuilt("AdjustAnimationFrame"); }
+int CUnbuiltGame::TestKey() { return Unbuilt("TestKey"); }

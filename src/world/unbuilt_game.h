@@ -95,4 +95,9 @@ class CUnbuiltGame : public CGameServices {
   int CopySaveName(char** text) override;
   int CheckSaveVersion(const char* saveFolder) override;
   int ConvertAndLoadGame(const char* saveName) override;
+  int CheatMenu() override;
+  int IsCheatAllowed() override;
+  int CheatScriptConsole() override;
+  int AdjustAnimationFrame(int step) override;
+  int TestKey() override;
 };

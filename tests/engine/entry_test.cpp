@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -45,6 +48,50 @@ TEST_F(EntryTest, AnEmptyCommandLineMeansTheDefaultDataSet) {
   Headless().PushClose();
   ExeMain(nullptr, 0, "");
   EXPECT_EQ(GetConfigArg(), nullptr);
+}
+
+TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
+  TempDir dir;
+  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  // S, scenario 1 again, back to the title; then Q and Y.
+  Headless().PushKey('S');
+  Headless().PushText("1");
+  Headless().PushKey(plat::VK_RETURN);
+  Headless().PushKey('Q');
+  Headless().PushKey('Y');
+  int result = ExeMain(nullptr, 0, "");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(Headless().Starved());
+  EXPECT_FALSE(Headless().InputPending());
+  EXPECT_EQ(GetGameUI(), nullptr);
+}
+
+TEST_F(EntryTest, TheSampleTitleIsOnTheScreen) {
+  TempDir dir;
+  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  bool titled = false;
+  // Looked at before the first key is handled.
+  Headless().PushKey('Q');
+  Headless().PushKey('Y');
+  ASSERT_EQ(StartGameUI(""), 1);
+  CGameUI* ui = GetGameUI();
+  for (int line = 0; line < ui->fsText->ringLines; ++line) {
+    std::string text(ui->fsText->RingLine(line), static_cast<std::size_t>(ui->fsText->columns));
+    titled = titled || text.find("The Vale of Orvanel") != std::string::npos;
+  }
+  EXPECT_TRUE(titled);
+  EXPECT_EQ(ui->dataSet, 1);
+  RunMessageLoop();
+  DeleteGameUI();
+  std::filesystem::current_path(previous);
+  EXPECT_FALSE(Headless().Starved());
 }
 
 }  // namespace

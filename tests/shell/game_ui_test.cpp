@@ -64,8 +64,9 @@ TEST_F(GameUITest, DestroyQuitsAndF9IsTakenBeforeAnythingElse) {
 }
 
 TEST_F(GameUITest, APauseSwallowsWhatTheKeyInputDoesNotTake) {
-  // Outside a pause a key goes on to the mode handler and the default procedure.
-  EXPECT_EQ(Send(plat::WM_KEYDOWN, 'A'), 0);
+  // Outside a pause a key goes on to the mode handler and the default procedure (B means nothing in the main
+  // menu).
+  EXPECT_EQ(Send(plat::WM_KEYDOWN, 'B'), 0);
   int duringPause = -1;
   struct Probe : CWindowMessageHandler {
     CGameUI* ui;

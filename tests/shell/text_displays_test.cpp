@@ -48,7 +48,9 @@ TEST_F(TextDisplaysTest, StartUpCreatesBothDisplaysAndShowsTheFullScreenOne) {
   EXPECT_EQ(ui->keyInput->GetDisplay(), ui->fsText.get());
   // The unreadable configuration was reported on the main display.
   EXPECT_EQ(std::string(ui->mainText->RingLine(0), 29), "ERROR: Unable to read config ");
-  // The window shows text: what is printed now appears on the full-screen display.
+  // The window shows text: what is printed now appears on the full-screen display (under the title, once it
+  // is cleared).
+  ui->fsText->Clear();
   PrintMessageInline("Hello");
   EXPECT_EQ(Headless().ScreenText(0, 0, 5, 15), "Hello");
 }
@@ -59,8 +61,8 @@ TEST_F(TextDisplaysTest, KeysGoToTheKeyInputFirst) {
   EXPECT_EQ(ui->HandleMessage(GetMainWindow(), plat::WM_KEYDOWN, plat::VK_SHIFT, 0, &result), 1);
   EXPECT_EQ(ui->keyInput->IsShiftDown(), 1);
   EXPECT_EQ(ui->HandleMessage(GetMainWindow(), plat::WM_KEYDOWN, plat::VK_PRIOR, 0, &result), 1);
-  // A key with no wait pending goes on to the mode handler.
-  EXPECT_EQ(ui->HandleMessage(GetMainWindow(), plat::WM_KEYDOWN, 'A', 0, &result), 0);
+  // A key with no wait pending goes on to the mode handler (B has no meaning in the main menu).
+  EXPECT_EQ(ui->HandleMessage(GetMainWindow(), plat::WM_KEYDOWN, 'B', 0, &result), 0);
   // A wait started from the running program gets its key through the window.
   Headless().PushText("k");
   EXPECT_EQ(InputKey(), 'K');

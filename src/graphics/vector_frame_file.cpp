@@ -1,0 +1,515 @@
+// The vector-frame file: one keyword per line, its values read from the rest of that line (the pairs of
+// "PIXELS" may run on over the following lines), and a table of what each keyword does.
+#include "graphics/vector_frame_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "framework/console.h"
+#include "framework/path.h"
+#include "framework/token_reader.h"
+#include "framework/utilities.h"
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
+
+// Formatted input over the rest of one line.
+class ArgCursor {
+ public:
+  explicit ArgCursor(const char* text) : p_(text ? text : "") {}
+
+  // A decimal integer after white space; saturates far outside every field's range.
+  bool Int(std::int64_t* out) {
+    const char* q = Skip();
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return false;
+    std::int64_t v = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) v = v < (std::int64_t{1} << 40) ? v * 10 + (*q - '0') : v;
+    *out = negative ? -v : v;
+    p_ = q;
+    return true;
+  }
+  // A finite decimal number after white space.
+  bool Float(float* out) {
+    const char* q = Skip();
+    if (*q == '+') ++q;
+    const char* end = q;
+    while (*end && !IsBlankChar(*end)) ++end;
+    float v = 0.0f;
+    auto [rest, ec] = std::from_chars(q, end, v, std::chars_format::general);
+    if (ec != std::errc() || rest == q || !std::isfinite(v)) return false;
+    *out = v;
+    p_ = rest;
+    return true;
+  }
+  // The next blank-separated word; empty at the line end.
+  std::string Word() {
+    const char* q = Skip();
+    const char* start = q;
+    while (*q && !IsBlankChar(*q)) ++q;
+    p_ = q;
+    return std::string(start, q);
+  }
+
+ private:
+  const char* Skip() {
+    while (IsBlankChar(*p_)) ++p_;
+    return p_;
+  }
+  const char* p_;
+};
+
+bool FitI16(std::int64_t v, std::int16_t* out) {
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) return false;
+  *out = static_cast<std::int16_t>(v);
+  return true;
+}
+bool FitU16(std::int64_t v, std::uint16_t* out) {
+  if (v < 0 || v > 0xffff) return false;
+  *out = static_cast<std::uint16_t>(v);
+  return true;
+}
+std::uint8_t LowByte(std::int64_t v) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xff); }
+
+bool ReadI16s(ArgCursor& c, std::int16_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::int64_t v = 0;
+    if (!c.Int(&v) || !FitI16(v, &out[i])) return false;
+  }
+  return true;
+}
+bool ReadU16s(ArgCursor& c, std::uint16_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::int64_t v = 0;
+    if (!c.Int(&v) || !FitU16(v, &out[i])) return false;
+  }
+  return true;
+}
+bool ReadBytes(ArgCursor& c, std::uint8_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::int64_t v = 0;
+    if (!c.Int(&v)) return false;
+    out[i] = LowByte(v);
+  }
+  return true;
+}
+
+struct LoadState {
+  CDataFileReader* reader = nullptr;
+  std::string folder;
+  CVFrameSet* set = nullptr;
+  // The set the loader made, while it is the set.
+  std::unique_ptr<CVFrameSet> ownedSet;
+  CVFrame* frame = nullptr;
+  CBArray* image = nullptr;
+  std::uint8_t colour[4] = {0, 0, 0, 0};
+};
+
+bool Add(LoadState& s, std::uint16_t type, VFRecord record) {
+  return s.frame->AddElement(type, std::move(record)) != 0;
+}
+
+// A cell-array image of the data-set folder that frames can draw: 4 bytes per cell, sides within bounds.
+std::unique_ptr<CBArray> LoadImage(const LoadState& s, const std::string& name, const char* operation) {
+  if (name.empty() || !IsSafeRelativePath(name)) {
+    PrintMessage("ERROR (%s): Invalid file name %s", operation, name.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<CBArray> image(new (std::nothrow) CBArray());
+  if (!image) return nullptr;
+  const std::string path = JoinPath(s.folder, name);
+  if (!image->Load(path.c_str()) || image->BytesPerCell() != kVFrameBytesPerCell ||
+      image->Width() > kMaxVFrameImageSide || image->Height() > kMaxVFrameImageSide) {
+    PrintMessage("ERROR (%s): Invalid image %s", operation, name.c_str());
+    return nullptr;
+  }
+  return image;
+}
+
+// --- Keyword handlers: false fails the load. ---
+
+bool KeyFS(LoadState& s, ArgCursor& c) {
+  std::int64_t n = 0;
+  if (!c.Int(&n) || n < 0 || n > CVFrameSet::kMaxSlots) return false;
+  std::unique_ptr<CVFrameSet> set(new (std::nothrow) CVFrameSet());
+  if (!set || !set->Init(static_cast<int>(n))) return false;
+  if (s.ownedSet) {
+    // The replaced set is freed; the current frame and image may live in it.
+    if (s.ownedSet->Holds(s.frame)) s.frame = nullptr;
+    for (int i = 0; s.image && i < s.ownedSet->GetCount(); ++i) {
+      if (VFrameHoldsImage(s.ownedSet->GetAt(i), s.image)) s.image = nullptr;
+    }
+  }
+  s.ownedSet = std::move(set);
+  s.set = s.ownedSet.get();
+  return true;
+}
+
+bool KeyF(LoadState& s, ArgCursor& c) {
+  std::int64_t id = 0, n = 0;
+  std::uint16_t frameID = 0;
+  if (!c.Int(&id) || !FitU16(id, &frameID) || !c.Int(&n) || n < 0 || n > kMaxVFrameElements) return false;
+  std::unique_ptr<CVFrame> frame(new (std::nothrow) CVFrame());
+  if (!frame || !frame->Init(static_cast<int>(n))) return false;
+  // A full ring replaces (and frees) a frame; the current image may be one of its images.
+  if (VFrameHoldsImage(s.set->NextCircularItem(), s.image)) s.image = nullptr;
+  CVFrame* added = frame.get();
+  if (!s.set->AddCircular(frameID, &frame)) return false;
+  s.frame = added;
+  return true;
+}
+
+template <std::uint16_t kType>
+bool KeyLineKind(LoadState& s, ArgCursor& c) {
+  std::int16_t v[4];
+  if (!ReadI16s(c, v, 4)) return false;
+  return Add(s, kType, VFLineRec{v[0], v[1], v[2], v[3]});
+}
+
+bool KeyHFillFVL(LoadState& s, ArgCursor& c) {
+  std::int16_t v[3];
+  if (!ReadI16s(c, v, 3)) return false;
+  std::int64_t side = 0;
+  c.Int(&side);
+  return Add(s, kVFHFillFVL, VFHFillFVLRec{v[0], v[1], v[2], LowByte(side)});
+}
+
+bool KeyImage(LoadState& s, ArgCursor& c) {
+  std::unique_ptr<CBArray> image = LoadImage(s, c.Word(), "LoadCreateVFrameSet/IMAGE");
+  if (!image) return false;
+  CBArray* raw = image.get();
+  if (!Add(s, kVFImage, std::move(image))) return false;
+  s.image = raw;
+  return true;
+}
+
+bool KeyImageRef(LoadState& s, ArgCursor& c) {
+  std::uint16_t v[2];
+  if (!ReadU16s(c, v, 2)) return false;
+  return Add(s, kVFImageRef, VFImageRefRec{v[0], v[1]});
+}
+
+bool KeyFrame(LoadState& s, ArgCursor& c) {
+  std::uint16_t id = 0;
+  if (!ReadU16s(c, &id, 1)) return false;
+  return Add(s, kVFFrame, VFFrameRec{id});
+}
+
+bool KeyColor(LoadState& s, ArgCursor& c) {
+  std::uint8_t rgb[3];
+  if (!ReadBytes(c, rgb, 3)) return false;
+  return Add(s, kVFColor, VFColorRec{rgb[0], rgb[1], rgb[2]});
+}
+
+bool KeyRev(LoadState& s, ArgCursor& c) {
+  std::uint8_t flags = 0;
+  for (int bit : {0, 1, 2, 3}) {
+    std::int64_t v = 0;
+    if (!c.Int(&v)) return false;
+    if (v != 0) flags = static_cast<std::uint8_t>(flags | (1 << bit));
+  }
+  return Add(s, kVFRev, VFRevRec{flags});
+}
+
+template <std::uint16_t kType>
+bool KeyFloatPair(LoadState& s, ArgCursor& c) {
+  VFFloatPairRec rec;
+  if (!c.Float(&rec.x) || !c.Float(&rec.y)) return false;
+  return Add(s, kType, rec);
+}
+
+bool KeyOffset(LoadState& s, ArgCursor& c) {
+  std::int16_t v[2];
+  if (!ReadI16s(c, v, 2)) return false;
+  return Add(s, kVFOffset, VFOffsetRec{v[0], v[1]});
+}
+
+bool KeyType(LoadState& s, ArgCursor& c) {
+  std::uint8_t type = 0;
+  if (!ReadBytes(c, &type, 1)) return false;
+  return Add(s, kVFType, VFTypeRec{type});
+}
+
+template <std::uint16_t kType>
+bool KeyPlain(LoadState& s, ArgCursor&) {
+  return Add(s, kType, std::monostate());
+}
+
+// The pairs come straight from the file and may run on over the following lines.
+bool KeyPixels(LoadState& s, ArgCursor&) {
+  std::int32_t n = 0;
+  if (!s.reader->ReadInt(&n) || n < 0 || n > kMaxVFramePixels) return false;
+  VFPixelsRec rec;
+  rec.count = 2 * n;
+  try {
+    for (std::int32_t i = 0; i < 2 * n; ++i) {
+      std::int32_t v = 0;
+      std::int16_t value = 0;
+      if (!s.reader->ReadInt(&v) || !FitI16(v, &value)) return false;
+      rec.values.push_back(value);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return Add(s, kVFPixels, std::move(rec));
+}
+
+bool KeyCLine(LoadState& s, ArgCursor& c) {
+  std::int16_t v[4];
+  if (!ReadI16s(c, v, 4)) return false;
+  VFCLineRec rec{v[0], v[1], v[2], v[3], 0, 0.0f};
+  for (int option = 0; option < 2; ++option) {
+    const std::string word = c.Word();
+    if (word.empty()) break;
+    if (word == "-RT") {
+      std::int64_t t = 0;
+      if (!c.Int(&t)) {
+        PrintMessage("ERROR (LoadCreateVFrameSet/CLINE/RT): Missing param");
+        return false;
+      }
+      rec.roundingType = LowByte(t);
+    } else if (word == "-RAM") {
+      if (!c.Float(&rec.shift)) {
+        PrintMessage("ERROR (LoadCreateVFrameSet/CLINE/RAM): Missing param");
+        return false;
+      }
+    } else {
+      PrintMessage("ERROR (LoadCreateVFrameSet/CLINE): Invalid option: %s", word.c_str());
+      return false;
+    }
+  }
+  return Add(s, kVFCLine, rec);
+}
+
+bool KeyPPatBox(LoadState& s, ArgCursor& c) {
+  std::int64_t v[4];
+  for (std::int64_t& value : v) {
+    if (!c.Int(&value)) return false;
+  }
+  // Sizes within the largest target, gaps within their byte.
+  if (v[0] < 0 || v[0] > kMaxVFrameImageSide || v[1] < 0 || v[1] > kMaxVFrameImageSide || v[2] < 0 ||
+      v[2] > 255 || v[3] < 0 || v[3] > 255) {
+    return false;
+  }
+  VFPPatBoxRec rec;
+  rec.width = static_cast<std::int16_t>(v[0]);
+  rec.height = static_cast<std::int16_t>(v[1]);
+  rec.columnGap = static_cast<std::uint8_t>(v[2]);
+  rec.rowGap = static_cast<std::uint8_t>(v[3]);
+  for (int option = 0; option < 2; ++option) {
+    const std::string word = c.Word();
+    if (word.empty()) break;
+    if (word == "-OFFSET") {
+      std::int64_t x = 0, y = 0;
+      if (!c.Int(&x)) {
+        PrintMessage("ERROR (LoadCreateVFrameSet/PPATBOX/OFFSET): Missing param X");
+        return false;
+      }
+      if (!c.Int(&y)) {
+        PrintMessage("ERROR (LoadCreateVFrameSet/PPATBOX/OFFSET): Missing param Y");
+        return false;
+      }
+      rec.columnOffset = LowByte(x);
+      rec.rowOffset = LowByte(y);
+    } else if (word == "-FAST") {
+      rec.flags = static_cast<std::uint8_t>(rec.flags | kPPatBoxFast);
+    } else {
+      PrintMessage("ERROR (LoadCreateVFrameSet/PPATBOX): Invalid option: %s", word.c_str());
+      return false;
+    }
+  }
+  return Add(s, kVFPPatBox, rec);
+}
+
+bool KeyICColor(LoadState& s, ArgCursor& c) {
+  std::uint8_t rgb[3];
+  if (!ReadBytes(c, rgb, 3)) return false;
+  PackRGBPixel(s.colour, rgb[0], rgb[1], rgb[2]);
+  return true;
+}
+
+// The drawing steps on the current image; a failed step prints its own line.
+bool ICStep(const char* name, int result) {
+  if (!result) PrintMessage("ERROR (%s): Failed", name);
+  return result != 0;
+}
+
+bool KeyICImageBox(LoadState& s, ArgCursor& c) {
+  std::uint16_t v[4];
+  if (!ReadU16s(c, v, 4)) return false;
+  return ICStep("ICIMAGEBOX", s.image->FillBox(s.colour, v[0], v[1], v[2], v[3]));
+}
+
+bool KeyICImageLine(LoadState& s, ArgCursor& c) {
+  std::uint16_t v[4];
+  if (!ReadU16s(c, v, 4)) return false;
+  return ICStep("ICIMAGELINE", s.image->DrawLine(s.colour, v[0], v[1], v[2], v[3]));
+}
+
+bool KeyICImageVFill(LoadState& s, ArgCursor& c) {
+  std::uint16_t v[4];
+  if (!ReadU16s(c, v, 4)) return false;
+  return ICStep("ICIMAGEVFILL", s.image->VFillFromLine(s.colour, s.colour, v[0], v[1], v[2], v[3], 0, 0));
+}
+
+bool KeyICCopyImage(LoadState& s, ArgCursor& c) {
+  const std::string name = c.Word();
+  std::uint16_t v[6];
+  if (name.empty() || !ReadU16s(c, v, 6)) return false;
+  std::unique_ptr<CBArray> source = LoadImage(s, name, "ICCOPYIMAGE");
+  if (!source) return ICStep("ICCOPYIMAGE", 0);
+  // The source rectangle lies in the loaded image and its corner in the current one.
+  const bool fits = v[2] < source->Width() && v[4] < source->Width() && v[3] < source->Height() &&
+                    v[5] < source->Height() && v[0] < s.image->Width() && v[1] < s.image->Height();
+  return ICStep("ICCOPYIMAGE", fits && s.image->CopyRect(*source, v[0], v[1], v[2], v[3], v[4], v[5]));
+}
+
+bool KeyICRepImageColor(LoadState& s, ArgCursor& c) {
+  std::uint8_t rgb[3];
+  if (!ReadBytes(c, rgb, 3)) return false;
+  std::uint8_t from[4];
+  PackRGBPixel(from, rgb[0], rgb[1], rgb[2]);
+  return ICStep("ICREPIMAGECOLOR", s.image->ReplaceCells(from, s.colour));
+}
+
+bool KeyImageRefCopy(LoadState& s, ArgCursor& c) {
+  std::int64_t id = 0, n = 0;
+  std::uint16_t frameID = 0;
+  std::int16_t number = 0;
+  if (!c.Int(&id) || !FitU16(id, &frameID) || !c.Int(&n) || !FitI16(n, &number)) return false;
+  const CVFrame* frame = s.set->GetByID(frameID);
+  if (!frame) {
+    PrintMessage("ERROR (IMAGEREFCOPY): Could not get frame %d", frameID);
+    return false;
+  }
+  const CBArray* image = GetVFrameImage(frame, number);
+  if (!image) {
+    PrintMessage("ERROR (IMAGEREFCOPY): Could not get image %d", number);
+    return false;
+  }
+  std::unique_ptr<CBArray> copy(new (std::nothrow) CBArray());
+  if (!copy) {
+    PrintMessage("ERROR (IMAGEREFCOPY): Could not create new image object");
+    return false;
+  }
+  if (!copy->CopyFrom(*image)) {
+    PrintMessage("ERROR (IMAGEREFCOPY): Could not init new image by copy");
+    return false;
+  }
+  CBArray* raw = copy.get();
+  if (!Add(s, kVFImage, std::move(copy))) {
+    PrintMessage("ERROR (IMAGEREFCOPY): Could not create add new image to frame");
+    return false;
+  }
+  s.image = raw;
+  return true;
+}
+
+constexpr int kNeedFrame = 1, kNeedImage = 2, kNeedSet = 4;
+
+struct Keyword {
+  const char* word;
+  bool (*handle)(LoadState&, ArgCursor&);
+  int needs;
+  // Values read straight from the file rather than from the rest of the line.
+  bool fromFile = false;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"FS:", KeyFS, 0},
+    {"F:", KeyF, kNeedSet},
+    {"LINE", KeyLineKind<kVFLine>, kNeedFrame},
+    {"VFILL", KeyLineKind<kVFVFill>, kNeedFrame},
+    {"HFILL", KeyLineKind<kVFHFill>, kNeedFrame},
+    {"BOX", KeyLineKind<kVFBox>, kNeedFrame},
+    {"HFILLFVL", KeyHFillFVL, kNeedFrame},
+    {"IMAGE", KeyImage, kNeedFrame},
+    {"IMAGEREF", KeyImageRef, kNeedFrame},
+    {"FRAME", KeyFrame, kNeedFrame},
+    {"COLOR", KeyColor, kNeedFrame},
+    {"REV", KeyRev, kNeedFrame},
+    {"SCALE", KeyFloatPair<kVFScale>, kNeedFrame},
+    {"RA", KeyFloatPair<kVFRA>, kNeedFrame},
+    {"RA2", KeyFloatPair<kVFRA2>, kNeedFrame},
+    {"CSCALE", KeyFloatPair<kVFCScale>, kNeedFrame},
+    {"OFFSET", KeyOffset, kNeedFrame},
+    {"TYPE", KeyType, kNeedFrame},
+    {"CEND", KeyPlain<kVFCEnd>, kNeedFrame},
+    {"CELSE", KeyPlain<kVFCElse>, kNeedFrame},
+    {"DBGON", KeyPlain<kVFDbgOn>, kNeedFrame},
+    {"DBG", KeyPlain<kVFDbg>, kNeedFrame},
+    {"TEST", KeyPlain<kVFTest>, kNeedFrame},
+    {"PIXELS", KeyPixels, kNeedFrame, true},
+    {"CLINE", KeyCLine, kNeedFrame},
+    {"PPATBOX", KeyPPatBox, kNeedFrame},
+    {"ICCOLOR", KeyICColor, kNeedFrame | kNeedImage},
+    {"ICIMAGEBOX", KeyICImageBox, kNeedFrame | kNeedImage},
+    {"ICIMAGELINE", KeyICImageLine, kNeedFrame | kNeedImage},
+    {"ICIMAGEVFILL", KeyICImageVFill, kNeedFrame | kNeedImage},
+    {"ICCOPYIMAGE", KeyICCopyImage, kNeedFrame | kNeedImage},
+    {"ICREPIMAGECOLOR", KeyICRepImageColor, kNeedImage},
+    {"IMAGEREFCOPY", KeyImageRefCopy, kNeedFrame | kNeedSet},
+};
+
+const Keyword* FindKeyword(const char* word) {
+  for (const Keyword& k : kKeywords) {
+    if (std::strcmp(k.word, word) == 0) return &k;
+  }
+  return nullptr;
+}
+
+bool NeedsMet(const LoadState& s, int needs) {
+  if ((needs & kNeedFrame) && !s.frame) return false;
+  if ((needs & kNeedImage) && !s.image) return false;
+  if ((needs & kNeedSet) && !s.set) return false;
+  return true;
+}
+
+}  // namespace
+
+CVFrameSet* LoadCreateVFrameSet(const char* folder, const char* fileName, const CVFrameLoadStart* start) {
+  CDataFileReader reader;
+  const std::string path = JoinPath(folder ? folder : "", fileName ? fileName : "");
+  if (!fileName || !*fileName || !reader.Open(path.c_str())) return nullptr;
+
+  LoadState s;
+  s.reader = &reader;
+  s.folder = folder ? folder : "";
+  if (start) {
+    s.set = start->set;
+    s.frame = start->frame;
+  }
+  for (;;) {
+    const char* token = reader.NextToken();
+    if (!token) break;
+    if (!*token) continue;
+    const Keyword* k = FindKeyword(token);
+    if (!k) {
+      reader.SkipLine();
+      continue;
+    }
+    bool ok = NeedsMet(s, k->needs);
+    if (ok) {
+      std::string rest;
+      if (!k->fromFile) {
+        const char* text = reader.ReadRestOfLine();
+        rest = text ? text : "";
+      }
+      ArgCursor cursor(rest.c_str());
+      ok = k->handle(s, cursor);
+    }
+    if (!ok) {
+      PrintMessage("ERROR (LoadCreateVFrameSet): Failed");
+      return nullptr;
+    }
+    reader.SkipLine();
+  }
+  if (s.ownedSet) return s.ownedSet.release();
+  return s.set;
+}

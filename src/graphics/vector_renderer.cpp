@@ -1,0 +1,365 @@
+// The vector frame renderer: transforms, the element table, conditions, nesting and pixel blocks.
+#include "graphics/vector_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/console.h"
+#include "graphics/cell_array.h"
+
+namespace {
+
+// Coordinates far outside every target: truncation of larger (or undefined) values lands here, so no
+// conversion overflows and no sum of two of them does.
+constexpr std::int64_t kFarCoord = std::int64_t{1} << 30;
+
+int TruncCoord(float v) {
+  if (!(v > -static_cast<float>(kFarCoord) && v < static_cast<float>(kFarCoord))) {
+    return v > 0.0f ? static_cast<int>(kFarCoord) : static_cast<int>(-kFarCoord);
+  }
+  return static_cast<int>(v);
+}
+
+int ClampCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoord, kFarCoord)); }
+
+}  // namespace
+
+CVFRenderer::CVFRenderer() { ResetVFrameRenderer(); }
+
+int CVFRenderer::SetVFrameRendererTarget(CBArray* target) {
+  if (!target || !target->Data() || target->BytesPerCell() != 4) return 0;
+  target_ = target;
+  return 1;
+}
+
+int CVFRenderer::SetVFrameRendererSet(CVFrameSet* set) {
+  set_ = set;
+  return 1;
+}
+
+int CVFRenderer::ResetVFrameRenderer() {
+  ResetVFramePlacement();
+  ResetVFrameDrawState();
+  return 1;
+}
+
+int CVFRenderer::ResetVFramePlacement() {
+  baseX_ = baseY_ = 0;
+  renderScaleX_ = renderScaleY_ = 1.0f;
+  return 1;
+}
+
+int CVFRenderer::ResetVFrameDrawState() {
+  static const std::uint8_t kWhite[4] = {255, 255, 255, 0};
+  std::memcpy(colour_, kWhite, sizeof(colour_));
+  std::memset(key_, 0, sizeof(key_));
+  offsetX_ = offsetY_ = 0;
+  elementScaleX_ = elementScaleY_ = 1.0f;
+  mirrorX1_ = mirrorX2_ = mirrorY1_ = mirrorY2_ = 0;
+  adjustX1_ = adjustY1_ = adjustX2_ = adjustY2_ = 0.0f;
+  drawingType_ = 0;
+  trace_ = 0;
+  return 1;
+}
+
+float CVFRenderer::Bracket(int base, int offset, float adjust) const {
+  return static_cast<float>(static_cast<std::int64_t>(base) + offset) + adjust;
+}
+
+int CVFRenderer::EndCoord(int value, float k, int base, int offset, float adjust) const {
+  const float product = static_cast<float>(value) * k;
+  return TruncCoord(product + Bracket(base, offset, adjust));
+}
+
+int CVFRenderer::TransformVFrameLine(int* x1, int* y1, int* x2, int* y2) const {
+  if (!x1 || !y1 || !x2 || !y2) return 0;
+  const float kx = Kx(), ky = Ky();
+  int X1 = EndCoord(*x1, kx, baseX_, offsetX_, adjustX1_);
+  int Y1 = EndCoord(*y1, ky, baseY_, offsetY_, adjustY1_);
+  int X2 = EndCoord(*x2, kx, baseX_, offsetX_, adjustX2_);
+  int Y2 = EndCoord(*y2, ky, baseY_, offsetY_, adjustY2_);
+  const int width = target_ ? target_->Width() : 0;
+  const int height = target_ ? target_->Height() : 0;
+  if (mirrorX1_) X1 = width - 1 - X1;
+  if (mirrorX2_) X2 = width - 1 - X2;
+  if (mirrorY1_) Y1 = height - 1 - Y1;
+  if (mirrorY2_) Y2 = height - 1 - Y2;
+  *x1 = X1;
+  *y1 = Y1;
+  *x2 = X2;
+  *y2 = Y2;
+  return 1;
+}
+
+int CVFRenderer::TransformVFramePoint(int* x, int* y) const {
+  if (!x || !y) return 0;
+  *x = ClampCoord(static_cast<std::int64_t>(TruncCoord(static_cast<float>(offsetX_) * renderScaleX_ + adjustX1_)) +
+                  baseX_);
+  *y = ClampCoord(static_cast<std::int64_t>(TruncCoord(static_cast<float>(offsetY_) * renderScaleY_ + adjustY1_)) +
+                  baseY_);
+  return 1;
+}
+
+int CVFRenderer::DrawVFramePixels(const VFPixelsRec* pixels) {
+  if (!pixels) return 1;
+  const float kx = Kx(), ky = Ky();
+  int bw = TruncCoord(kx + adjustX1_);
+  int bh = TruncCoord(ky + adjustY1_);
+  if (bw == 0) bw = 1;
+  if (bh == 0) bh = 1;
+  int ox = 0, oy = 0;
+  TransformVFramePoint(&ox, &oy);
+  std::uint8_t* cells = target_ ? target_->Data() : nullptr;
+  if (bw < 0 || bh < 0 || !cells || target_->BytesPerCell() != 4) return 1;
+  const std::int64_t width = target_->Width(), height = target_->Height();
+  const std::size_t points =
+      std::min(static_cast<std::size_t>(std::max(pixels->count, 0) / 2), pixels->values.size() / 2);
+  for (std::size_t i = 0; i < points; ++i) {
+    const std::int64_t x = ox + static_cast<std::int64_t>(
+                                    TruncCoord(static_cast<float>(pixels->values[2 * i]) * kx + adjustX1_));
+    const std::int64_t y = oy + static_cast<std::int64_t>(
+                                    TruncCoord(static_cast<float>(pixels->values[2 * i + 1]) * ky + adjustY1_));
+    // Only the part of the block inside the target is written.
+    const std::int64_t c0 = std::max<std::int64_t>(x, 0), c1 = std::min<std::int64_t>(x + bw, width);
+    const std::int64_t r0 = std::max<std::int64_t>(y, 0), r1 = std::min<std::int64_t>(y + bh, height);
+    for (std::int64_t r = r0; r < r1; ++r) {
+      for (std::int64_t c = c0; c < c1; ++c) std::memcpy(cells + 4 * (c + r * width), colour_, 4);
+    }
+  }
+  return 1;
+}
+
+int CVFRenderer::DrawImage(const CBArray* image) {
+  if (!image || !target_) return 0;
+  int ox = 0, oy = 0;
+  TransformVFramePoint(&ox, &oy);
+  if (drawingType_ == 1) return target_->BlitScaledEx(*image, ox, oy, Kx(), Ky(), key_, 1);
+  return target_->BlitScaled(*image, ox, oy, Kx(), Ky(), key_);
+}
+
+void CVFRenderer::TraceLine(const VFLineRec& rec, int position, const int* ends) const {
+  PrintMessage("*** LINE:  E#%d  TP: %d %d %d %d", position, ends[0], ends[1], ends[2], ends[3]);
+  struct End {
+    const char* format;
+    int value;
+    float k;
+    int base, offset;
+    float adjust;
+    std::uint8_t mirror;
+  };
+  const End rows[4] = {
+      {"x1: %d * %g (%g) + %g  ", rec.x1, Kx(), baseX_, offsetX_, adjustX1_, mirrorX1_},
+      {"y1: %d * %g (%g) + %g  ", rec.y1, Ky(), baseY_, offsetY_, adjustY1_, mirrorY1_},
+      {"x2: %d * %g (%g) + %g  ", rec.x2, Kx(), baseX_, offsetX_, adjustX2_, mirrorX2_},
+      {"y2: %d * %g (%g) + %g  ", rec.y2, Ky(), baseY_, offsetY_, adjustY2_, mirrorY2_},
+  };
+  for (const End& e : rows) {
+    const float product = static_cast<float>(e.value) * e.k;
+    PrintMessageInline(e.format, e.value, static_cast<double>(e.k), static_cast<double>(product),
+                       static_cast<double>(Bracket(e.base, e.offset, e.adjust)));
+    PrintMessage("OS: %d + %d + %g  R: %d", e.base, e.offset, static_cast<double>(e.adjust), e.mirror);
+  }
+}
+
+void CVFRenderer::DumpState(int position) const {
+  PrintMessage("*** DBG: E#%d", position);
+  PrintMessage("X: ST %d  SC %g  ESC %g  OS %d  EOS %d", baseX_, static_cast<double>(renderScaleX_),
+               static_cast<double>(elementScaleX_), baseX_, offsetX_);
+  PrintMessage("X1: TSC %g  TOS %g  RA %g  RV %d", static_cast<double>(Kx()),
+               static_cast<double>(Bracket(baseX_, offsetX_, adjustX1_)), static_cast<double>(adjustX1_), mirrorX1_);
+  PrintMessage("X2: TSC %g  TOS %g  RA %g  RV %d", static_cast<double>(Kx()),
+               static_cast<double>(Bracket(baseX_, offsetX_, adjustX2_)), static_cast<double>(adjustX2_), mirrorX2_);
+  PrintMessage("Y: ST %d  SC %g  ESC %g  OS %d  EOS %d", baseY_, static_cast<double>(renderScaleY_),
+               static_cast<double>(elementScaleY_), baseY_, offsetY_);
+  PrintMessage("Y1: TSC %g  TOS %g  RA %g  RV %d", static_cast<double>(Ky()),
+               static_cast<double>(Bracket(baseY_, offsetY_, adjustY1_)), static_cast<double>(adjustY1_), mirrorY1_);
+  PrintMessage("Y2: TSC %g  TOS %g  RA %g  RV %d", static_cast<double>(Ky()),
+               static_cast<double>(Bracket(baseY_, offsetY_, adjustY2_)), static_cast<double>(adjustY2_), mirrorY2_);
+}
+
+int CVFRenderer::DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition) {
+  const std::uint16_t type = frame->GetType(position);
+  switch (type) {
+    case kVFLine: {
+      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
+      if (!rec || !target_) return 0;
+      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+      const int ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
+                                       : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+      if (!ok) return 0;
+      if (trace_) {
+        TraceLine(*rec, position, e);
+        trace_ = 0;
+      }
+      return 1;
+    }
+    case kVFImage: {
+      const auto* image = frame->GetRecord<std::unique_ptr<CBArray>>(position);
+      return image ? DrawImage(image->get()) : 0;
+    }
+    case kVFImageRef: {
+      const VFImageRefRec* rec = frame->GetRecord<VFImageRefRec>(position);
+      if (!rec || !set_) return 0;
+      const CVFrame* source = rec->frameID == 0 ? frame : set_->GetByID(rec->frameID);
+      if (!source || source->GetType(rec->position) != kVFImage) return 0;
+      return DrawImage(source->GetImageAt(rec->position));
+    }
+    case kVFVFill:
+    case kVFHFill: {
+      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
+      if (!rec || !target_) return 0;
+      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+      const std::uint8_t toward = drawingType_ == 1 || drawingType_ == 3 ? 1 : 0;
+      const int rounding = drawingType_ == 2 || drawingType_ == 3 ? 1 : 0;
+      return type == kVFVFill ? target_->VFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding)
+                              : target_->HFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding);
+    }
+    case kVFHFillFVL: {
+      const VFHFillFVLRec* rec = frame->GetRecord<VFHFillFVLRec>(position);
+      if (!rec || !target_) return 0;
+      int x = rec->x, y1 = rec->y1, x2 = rec->x, y2 = rec->y2;
+      TransformVFrameLine(&x, &y1, &x2, &y2);
+      const std::uint8_t side = rec->side == 1 || rec->side == 2 ? rec->side : 0;
+      return target_->HFillFromVLine(colour_, colour_, x, y1, y2, side);
+    }
+    case kVFBox: {
+      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
+      if (!rec || !target_) return 0;
+      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+      return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
+    }
+    case kVFFrame: {
+      const VFFrameRec* rec = frame->GetRecord<VFFrameRec>(position);
+      if (!rec || !set_) return 0;
+      const CVFrame* sub = set_->GetByID(rec->frameID);
+      if (!sub) return 0;
+      const int baseX = baseX_, baseY = baseY_;
+      const float scaleX = renderScaleX_, scaleY = renderScaleY_;
+      if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(depth + 1))) return 0;
+      ResetVFrameDrawState();
+      return 1;
+    }
+    case kVFColor: {
+      const VFColorRec* rec = frame->GetRecord<VFColorRec>(position);
+      if (!rec) return 0;
+      colour_[0] = rec->blue;
+      colour_[1] = rec->green;
+      colour_[2] = rec->red;
+      return 1;
+    }
+    case kVFRev: {
+      const VFRevRec* rec = frame->GetRecord<VFRevRec>(position);
+      if (!rec) return 0;
+      mirrorX1_ = rec->flags & 1;
+      mirrorY1_ = (rec->flags >> 1) & 1;
+      mirrorX2_ = (rec->flags >> 2) & 1;
+      mirrorY2_ = (rec->flags >> 3) & 1;
+      return 1;
+    }
+    case kVFScale:
+    case kVFRA:
+    case kVFRA2:
+    case kVFCScale: {
+      const VFFloatPairRec* rec = frame->GetRecord<VFFloatPairRec>(position);
+      if (!rec) return 0;
+      if (type == kVFScale) {
+        elementScaleX_ = rec->x;
+        elementScaleY_ = rec->y;
+      } else if (type == kVFCScale) {
+        if (renderScaleX_ < rec->x || renderScaleY_ < rec->y) *condition = Condition::kSkipToElse;
+      } else {
+        // At full size no adjustment applies.
+        if (renderScaleX_ != 1.0f) {
+          if (type == kVFRA) adjustX1_ = rec->x;
+          adjustX2_ = rec->x;
+        }
+        if (renderScaleY_ != 1.0f) {
+          if (type == kVFRA) adjustY1_ = rec->y;
+          adjustY2_ = rec->y;
+        }
+      }
+      return 1;
+    }
+    case kVFOffset: {
+      const VFOffsetRec* rec = frame->GetRecord<VFOffsetRec>(position);
+      if (!rec) return 0;
+      offsetX_ = rec->x;
+      offsetY_ = rec->y;
+      return 1;
+    }
+    case kVFType: {
+      const VFTypeRec* rec = frame->GetRecord<VFTypeRec>(position);
+      if (!rec) return 0;
+      drawingType_ = rec->type;
+      return 1;
+    }
+    case kVFCElse:
+      *condition = Condition::kSkipToEnd;
+      return 1;
+    case kVFPixels: {
+      const VFPixelsRec* rec = frame->GetRecord<VFPixelsRec>(position);
+      return rec ? DrawVFramePixels(rec) : 0;
+    }
+    case kVFCLine: {
+      const VFCLineRec* rec = frame->GetRecord<VFCLineRec>(position);
+      if (!rec || !target_) return 0;
+      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+      return target_->DrawLineOffset(colour_, e[0], e[1], e[2], e[3], rec->roundingType, rec->shift);
+    }
+    case kVFPPatBox: {
+      const VFPPatBoxRec* rec = frame->GetRecord<VFPPatBoxRec>(position);
+      if (!rec || !target_) return 0;
+      int ox = 0, oy = 0;
+      TransformVFramePoint(&ox, &oy);
+      if (rec->flags & kPPatBoxFast) {
+        return target_->DrawPattern(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
+                                    rec->columnOffset, rec->rowOffset);
+      }
+      return target_->DrawPatternScaled(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
+                                        rec->columnOffset, rec->rowOffset, Kx(), Ky());
+    }
+    case kVFDbgOn:
+      trace_ = 1;
+      return 1;
+    case kVFDbg:
+      DumpState(position);
+      return 1;
+    default:  // empty positions, CEND, TEST and unknown types
+      return 1;
+  }
+}
+
+int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,
+                              std::uint8_t depth) {
+  if (depth >= kMaxVFrameDepth || !frame) return 0;
+  ResetVFrameRenderer();
+  baseX_ = baseX;
+  baseY_ = baseY;
+  renderScaleX_ = scaleX;
+  renderScaleY_ = scaleY;
+  Condition condition = Condition::kDrawing;
+  for (int pos = 1; pos <= frame->GetCapacity(); ++pos) {
+    if (condition == Condition::kDrawing) {
+      if (!DrawElement(frame, pos, depth, &condition)) return 0;
+      continue;
+    }
+    const std::uint16_t type = frame->GetType(pos);
+    if (type == kVFCEnd) {
+      condition = Condition::kDrawing;
+    } else if (type == kVFCElse && condition == Condition::kSkipToElse) {
+      condition = Condition::kDrawing;
+    }
+  }
+  return 1;
+}
+
+int CVFRenderer::RenderVFrameByID(std::uint16_t id, int baseX, int baseY, float scaleX, float scaleY) {
+  if (!set_) return 0;
+  const CVFrame* frame = set_->GetByID(id);
+  if (!frame) return 0;
+  return RenderVFrame(frame, baseX, baseY, scaleX, scaleY, 0);
+}

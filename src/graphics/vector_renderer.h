@@ -1,0 +1,61 @@
+// The vector frame renderer: runs a frame's elements in order into a 32-bit target image.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/vector_frame.h"
+
+class CBArray;
+
+// FRAME elements nest at most this deep (depths 0 to kMaxVFrameDepth - 1).
+constexpr int kMaxVFrameDepth = 32;
+
+// Draws into a target it does not own, finding FRAME and IMAGEREF frames in a set it does not own. Whatever
+// the frame says, nothing is written outside the target.
+class CVFRenderer {
+ public:
+  CVFRenderer();  // InitVFrameRenderer
+  CVFRenderer(const CVFRenderer&) = delete;
+  CVFRenderer& operator=(const CVFRenderer&) = delete;
+
+  // Targets must have cells of 4 bytes (blue, green, red, 0).
+  int SetVFrameRendererTarget(CBArray* target);
+  int SetVFrameRendererSet(CVFrameSet* set);
+  CVFrameSet* GetVFrameRendererSet() const { return set_; }
+  int ResetVFrameRenderer();
+  int ResetVFramePlacement();
+  int ResetVFrameDrawState();
+  // 1, or 0 at the first element that fails (what was drawn before stays).
+  int RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY, std::uint8_t depth);
+  int RenderVFrameByID(std::uint16_t id, int baseX, int baseY, float scaleX, float scaleY);
+  // Frame units to target cells: the end transform of both ends, and the origin of images and pixel blocks.
+  int TransformVFrameLine(int* x1, int* y1, int* x2, int* y2) const;
+  int TransformVFramePoint(int* x, int* y) const;
+  int DrawVFramePixels(const VFPixelsRec* pixels);
+
+ private:
+  enum class Condition { kDrawing, kSkipToElse, kSkipToEnd };
+
+  float Kx() const { return elementScaleX_ * renderScaleX_; }
+  float Ky() const { return elementScaleY_ * renderScaleY_; }
+  // The float bracket of the end transform: base and offset summed as integers, then the adjustment.
+  float Bracket(int base, int offset, float adjust) const;
+  int EndCoord(int value, float k, int base, int offset, float adjust) const;
+  int DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition);
+  int DrawImage(const CBArray* image);
+  void TraceLine(const VFLineRec& rec, int position, const int* ends) const;
+  void DumpState(int position) const;
+
+  CBArray* target_ = nullptr;
+  std::uint8_t colour_[4] = {255, 255, 255, 0};
+  std::uint8_t key_[4] = {0, 0, 0, 0};
+  int baseX_ = 0, baseY_ = 0;
+  float renderScaleX_ = 1.0f, renderScaleY_ = 1.0f;
+  int offsetX_ = 0, offsetY_ = 0;
+  float elementScaleX_ = 1.0f, elementScaleY_ = 1.0f;
+  std::uint8_t mirrorX1_ = 0, mirrorX2_ = 0, mirrorY1_ = 0, mirrorY2_ = 0;
+  float adjustX1_ = 0.0f, adjustY1_ = 0.0f, adjustX2_ = 0.0f, adjustY2_ = 0.0f;
+  std::uint8_t drawingType_ = 0;
+  std::uint8_t trace_ = 0;
+  CVFrameSet* set_ = nullptr;
+};

@@ -1,0 +1,232 @@
+// The vector frame renderer: element goldens, placement and scale, mirroring, conditions, nesting, failures.
+#include "graphics/vector_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/vector_test_util.h"
+
+namespace {
+
+using vectortest::Art;
+using vectortest::BlackImage;
+using vectortest::LoadFrames;
+
+class VectorRendererTest : public ::testing::Test {
+ protected:
+  // Frame 1 of the text drawn into a fresh black target; the render's result.
+  int Render(const std::string& frames, int w, int h, float scale = 1.0f, int bx = 0, int by = 0,
+             std::uint16_t id = 1) {
+    set = LoadFrames(dir, "FS: 40\n" + frames, &log);
+    EXPECT_TRUE(set) << log;
+    target = BlackImage(w, h);
+    renderer.SetVFrameRendererTarget(target.get());
+    renderer.SetVFrameRendererSet(set.get());
+    testing::internal::CaptureStderr();
+    const int result = renderer.RenderVFrameByID(id, bx, by, scale, scale);
+    log = testing::internal::GetCapturedStderr();
+    return result;
+  }
+  std::string Drawn() const { return Art(*target); }
+
+  TempDir dir;
+  std::unique_ptr<CVFrameSet> set;
+  std::unique_ptr<CBArray> target;
+  CVFRenderer renderer;
+  std::string log;
+};
+
+TEST_F(VectorRendererTest, EachDrawingElementMatchesItsGolden) {
+  vectortest::WriteImage(dir, "red.til", 2, 2, 255, 0, 0);
+  struct Case {
+    const char* name;
+    const char* elements;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"line", "LINE 0 0 5 0\nCOLOR 255 0 0\nLINE 1 1 1 3\n",
+       "WWWWWW\n.R....\n.R....\n.R....\n"},
+      {"box", "COLOR 0 255 0\nBOX 4 3 2 1\n", "......\n..GGG.\n..GGG.\n..GGG.\n"},
+      {"vfill", "VFILL 1 1 3 1\n", "......\n.WWW..\n.WWW..\n.WWW..\n"},
+      {"vfill toward row 0", "TYPE 1\nVFILL 1 2 2 2\n", ".WW...\n.WW...\n.WW...\n......\n"},
+      {"hfill", "HFILL 3 0 3 1\n", "...WWW\n...WWW\n......\n......\n"},
+      {"hfillfvl both sides", "HFILLFVL 2 1 2 2\n", "......\nWWWWWW\nWWWWWW\n......\n"},
+      {"hfillfvl left", "HFILLFVL 2 2 3 1\n", "......\n......\nWWW...\nWWW...\n"},
+      {"pixels", "COLOR 0 0 255\nPIXELS 2 0 0 5 3\n", "B.....\n......\n......\n.....B\n"},
+      {"pattern box", "PPATBOX 6 4 1 1 -OFFSET 1 0 -FAST\n", ".W.W.W\n......\n.W.W.W\n......\n"},
+      {"image keyed black", "IMAGE red.til\nOFFSET 4 2\nIMAGE red.til\n", "RR....\nRR....\n....RR\n....RR\n"},
+      {"cline truncating", "CLINE 0 0 5 3 -RT 1\n", "WW....\n..WW..\n....W.\n.....W\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Render(std::string("F: 1 12\n") + c.elements, 6, 4), 1) << c.name << log;
+    EXPECT_EQ(Drawn(), c.golden) << c.name;
+  }
+}
+
+TEST_F(VectorRendererTest, OffsetIsInTargetCellsForEndsAndScaledForImages) {
+  vectortest::WriteImage(dir, "red.til", 1, 1, 255, 0, 0);
+  ASSERT_EQ(Render("F: 1 3\nOFFSET 4 0\nLINE 0 0 10 0\nIMAGE red.til\n", 16, 2, 0.5f), 1) << log;
+  EXPECT_EQ(Drawn(), "..R.WWWWWW......\n................\n");
+  // The image's corner is the offset times the render scale: (2, 0), while the line moved a whole row.
+  ASSERT_EQ(Render("F: 1 3\nOFFSET 4 1\nLINE 0 0 10 0\nIMAGE red.til\n", 16, 2, 0.5f), 1) << log;
+  EXPECT_EQ(Drawn(), "..R.............\n....WWWWWW......\n");
+  ASSERT_EQ(Render("F: 1 2\nOFFSET 4 0\nIMAGE red.til\n", 16, 1, 0.5f, 3), 1);
+  EXPECT_EQ(Drawn(), ".....R..........\n");
+  // At full scale the image lands on the offset itself.
+  ASSERT_EQ(Render("F: 1 2\nOFFSET 4 0\nIMAGE red.til\n", 16, 1, 1.0f, 3), 1);
+  EXPECT_EQ(Drawn(), ".......R........\n");
+}
+
+TEST_F(VectorRendererTest, MirrorFlagsTurnEachEndAboutTheTarget) {
+  ASSERT_EQ(Render("F: 1 3\nREV 1 0 1 0\nLINE 0 1 0 1\n", 16, 3), 1);
+  EXPECT_EQ(Drawn(), "................\n...............W\n................\n");
+  // Only the first end is mirrored: the line runs across the whole row.
+  ASSERT_EQ(Render("F: 1 3\nREV 1 0 0 0\nLINE 0 0 0 0\n", 16, 1), 1);
+  EXPECT_EQ(Drawn(), "WWWWWWWWWWWWWWWW\n");
+  ASSERT_EQ(Render("F: 1 3\nREV 0 1 0 1\nLINE 2 0 2 0\n", 4, 3), 1);
+  EXPECT_EQ(Drawn(), "....\n....\n..W.\n");
+  // Mirroring does not apply to pixel blocks.
+  ASSERT_EQ(Render("F: 1 3\nREV 15 0 0 0\nPIXELS 1 0 0\n", 4, 1), 1);
+  EXPECT_EQ(Drawn(), "W...\n");
+}
+
+TEST_F(VectorRendererTest, ConditionOnScaleChoosesABranch) {
+  const std::string frame =
+      "F: 1 11\nCSCALE 0.5 0.5\nCOLOR 255 0 0\nBOX 0 0 0 0\nCELSE\nOFFSET 1 0\nCOLOR 0 255 0\nBOX 0 0 0 0\n"
+      "CEND\nOFFSET 2 0\nCOLOR 0 0 255\nBOX 0 0 0 0\n";
+  struct Case {
+    float scale;
+    const char* golden;
+  };
+  for (const Case& c : {Case{1.0f, "R.B\n"}, Case{0.5f, "R.B\n"}, Case{0.25f, ".GB\n"}}) {
+    ASSERT_EQ(Render(frame, 3, 1, c.scale), 1) << c.scale;
+    EXPECT_EQ(Drawn(), c.golden) << c.scale;
+  }
+  // Either axis below its threshold takes the second branch.
+  set = LoadFrames(dir, "FS: 1\n" + frame);
+  target = BlackImage(3, 1);
+  renderer.SetVFrameRendererTarget(target.get());
+  renderer.SetVFrameRendererSet(set.get());
+  ASSERT_EQ(renderer.RenderVFrameByID(1, 0, 0, 1.0f, 0.25f), 1);
+  EXPECT_EQ(Drawn(), ".GB\n");
+}
+
+TEST_F(VectorRendererTest, AdjustmentsApplyOnlyBelowFullScale) {
+  const std::string frame = "F: 1 3\nRA 2 0\nRA2 1 0\nLINE 0 0 4 0\n";
+  ASSERT_EQ(Render(frame, 8, 1, 1.0f), 1);
+  EXPECT_EQ(Drawn(), "WWWWW...\n");
+  // At 0.5: x1 = 0 * 0.5 + 2, x2 = 4 * 0.5 + 1.
+  ASSERT_EQ(Render(frame, 8, 1, 0.5f), 1);
+  EXPECT_EQ(Drawn(), "..WW....\n");
+}
+
+TEST_F(VectorRendererTest, FrameElementDrawsInPlaceAndResetsTheDrawingState) {
+  ASSERT_EQ(Render("F: 1 4\nCOLOR 255 0 0\nFRAME 2\nBOX 1 0 1 0\n"
+                   "F: 2 2\nCOLOR 0 0 255\nBOX 0 0 0 0\n",
+                   3, 1),
+            1);
+  // The box after FRAME is white, not red.
+  EXPECT_EQ(Drawn(), "BW.\n");
+}
+
+TEST_F(VectorRendererTest, NestingStopsAtThirtyTwoLevels) {
+  auto chain = [](int frames) {
+    std::string text;
+    for (int i = 1; i < frames; ++i) text += "F: " + std::to_string(i) + " 1\nFRAME " + std::to_string(i + 1) + "\n";
+    return text + "F: " + std::to_string(frames) + " 1\nBOX 0 0 0 0\n";
+  };
+  EXPECT_EQ(Render(chain(32), 1, 1), 1);
+  EXPECT_EQ(Drawn(), "W\n");
+  EXPECT_EQ(Render(chain(33), 1, 1), 0);
+  EXPECT_EQ(Drawn(), ".\n");
+  EXPECT_EQ(Render("F: 1 2\nBOX 0 0 0 0\nFRAME 1\n", 1, 1), 0);
+  EXPECT_EQ(renderer.RenderVFrame(nullptr, 0, 0, 1.0f, 1.0f, 0), 0);
+  EXPECT_EQ(renderer.RenderVFrame(set->GetByID(1), 0, 0, 1.0f, 1.0f, 32), 0);
+}
+
+TEST_F(VectorRendererTest, FailingElementKeepsWhatWasDrawnBefore) {
+  struct Case {
+    const char* name;
+    const char* elements;
+  };
+  const Case cases[] = {
+      {"line end outside", "LINE 0 0 9 0\n"},
+      {"box end outside", "BOX 0 0 0 -1\n"},
+      {"frame absent", "FRAME 9\n"},
+      {"imageref onto a line", "IMAGEREF 0 1\n"},
+      {"imageref frame absent", "IMAGEREF 7 1\n"},
+      {"pattern box too large", "PPATBOX 5 1 0 0 -FAST\n"},
+      {"vfill outside", "VFILL 0 0 0 4\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Render(std::string("F: 1 4\nBOX 0 0 0 0\n") + c.elements + "BOX 1 0 1 0\n", 3, 2), 0) << c.name;
+    EXPECT_EQ(Drawn(), "W..\n...\n") << c.name;
+  }
+  // Without a frame set, FRAME and IMAGEREF fail too.
+  set = LoadFrames(dir, "FS: 1\nF: 1 2\nBOX 0 0 0 0\nFRAME 1\n");
+  CVFRenderer bare;
+  target = BlackImage(1, 1);
+  bare.SetVFrameRendererTarget(target.get());
+  EXPECT_EQ(bare.RenderVFrameByID(1, 0, 0, 1.0f, 1.0f), 0);
+  EXPECT_EQ(bare.RenderVFrame(set->GetByID(1), 0, 0, 1.0f, 1.0f, 0), 0);
+  EXPECT_EQ(Drawn(), "W\n");
+}
+
+TEST_F(VectorRendererTest, ImageRefFindsTheImageOfAPosition) {
+  vectortest::WriteImage(dir, "red.til", 1, 1, 255, 0, 0);
+  vectortest::WriteImage(dir, "green.til", 1, 1, 0, 255, 0);
+  ASSERT_EQ(Render("F: 1 4\nOFFSET 1 0\nIMAGEREF 0 3\nIMAGE green.til\nIMAGEREF 2 1\n"
+                   "F: 2 1\nIMAGE red.til\n",
+                   3, 1),
+            1)
+      << log;
+  EXPECT_EQ(Drawn(), ".R.\n");
+  // The red image at the offset covers the green one drawn there before.
+}
+
+TEST_F(VectorRendererTest, PixelBlocksFollowTheScaleAndStayInsideTheTarget) {
+  ASSERT_EQ(Render("F: 1 1\nPIXELS 2 0 0 2 1\n", 6, 4, 2.0f), 1);
+  EXPECT_EQ(Drawn(), "WW....\nWW....\n....WW\n....WW\n");
+  ASSERT_EQ(Render("F: 1 1\nPIXELS 2 0 0 8 4\n", 4, 2, 0.25f), 1);
+  EXPECT_EQ(Drawn(), "W...\n..W.\n");
+  // Blocks across the edges are cut; those wholly outside draw nothing.
+  ASSERT_EQ(Render("F: 1 1\nPIXELS 3 0 0 2 1 -32768 32767\n", 4, 3, 3.0f, -1, -1), 1);
+  EXPECT_EQ(Drawn(), "WW..\nWW..\n....\n");
+}
+
+TEST_F(VectorRendererTest, ExtremeDataNeverWritesOutsideTheTarget) {
+  vectortest::WriteImage(dir, "red.til", 3, 3, 255, 0, 0);
+  const char* frames[] = {
+      "F: 1 2\nSCALE 1e30 1e30\nPIXELS 2 1 1 -1 -1\n",
+      "F: 1 2\nSCALE 1e30 -1e30\nIMAGE red.til\n",
+      "F: 1 3\nOFFSET 32767 -32768\nSCALE 1e-30 1e-30\nPPATBOX 4096 4096 0 0\n",
+      "F: 1 2\nRA 1e30 -1e30\nPIXELS 1 5 5\n",
+      "F: 1 2\nSCALE -3 -3\nIMAGE red.til\n",
+      "F: 1 2\nSCALE 100 100\nIMAGE red.til\n",
+      "F: 1 2\nOFFSET -32768 32767\nIMAGE red.til\n",
+  };
+  for (const char* f : frames) {
+    Render(f, 4, 4, 0.5f, 2, 2);
+    Render(f, 4, 4, 3.0e38f, 2147483647, -2147483647);
+  }
+}
+
+TEST_F(VectorRendererTest, TraceAndStateDumpPrintTheirLines) {
+  ASSERT_EQ(Render("F: 1 3\nDBGON\nLINE 0 0 3 0\nDBG\n", 4, 1), 1);
+  EXPECT_NE(log.find("*** LINE:  E#2  TP: 0 0 3 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("x1: 0 * 1 (0) + 0  OS: 0 + 0 + 0  R: 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("x2: 3 * 1 (3) + 0  OS: 0 + 0 + 0  R: 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("*** DBG: E#3\nX: ST 0  SC 1  ESC 1  OS 0  EOS 0\n"), std::string::npos) << log;
+}
+
+TEST_F(VectorRendererTest, TargetsMustHoldFourBytePixels) {
+  CBArray twoByte;
+  ASSERT_EQ(twoByte.Create(4, 4, 2), 1);
+  EXPECT_EQ(renderer.SetVFrameRendererTarget(&twoByte), 0);
+  CBArray empty;
+  EXPECT_EQ(renderer.SetVFrameRendererTarget(&empty), 0);
+  EXPECT_EQ(renderer.RenderVFrameByID(1, 0, 0, 1.0f, 1.0f), 0);
+}
+
+}  // namespace
