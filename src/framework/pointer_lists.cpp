@@ -7,6 +7,27 @@
 #include "framework/console.h"
 #include "framework/last_error.h"
 
+namespace {
+
+// The two linked lists differ only in their nodes; their chains are freed and handed out alike.
+template <class Node>
+void FreeChain(Node*& head) {
+  while (head) {
+    Node* next = head->next;
+    delete head;
+    head = next;
+  }
+}
+
+template <class Node>
+Node* TakeChain(Node*& head) {
+  Node* taken = head;
+  head = nullptr;
+  return taken;
+}
+
+}  // namespace
+
 // ---- CVPList ----
 
 int CVPList::Init(int n) {
@@ -352,19 +373,9 @@ CVPLinkedListNode* CVPLinkedList::InsertNodeAfter(CVPLinkedListNode* node, CVPLi
   return predecessor;
 }
 
-void CVPLinkedList::FreeNodes() {
-  while (head_) {
-    CVPLinkedListNode* next = head_->next;
-    delete head_;
-    head_ = next;
-  }
-}
+void CVPLinkedList::FreeNodes() { FreeChain(head_); }
 
-CVPLinkedListNode* CVPLinkedList::Detach() {
-  CVPLinkedListNode* head = head_;
-  head_ = nullptr;
-  return head;
-}
+CVPLinkedListNode* CVPLinkedList::Detach() { return TakeChain(head_); }
 
 // ---- CVPILinkedList ----
 
@@ -399,19 +410,9 @@ void* CVPILinkedList::Remove(std::uint16_t id) {
   return nullptr;
 }
 
-void CVPILinkedList::FreeNodes() {
-  while (head_) {
-    CVPILinkedListNode* next = head_->next;
-    delete head_;
-    head_ = next;
-  }
-}
+void CVPILinkedList::FreeNodes() { FreeChain(head_); }
 
-CVPILinkedListNode* CVPILinkedList::Detach() {
-  CVPILinkedListNode* head = head_;
-  head_ = nullptr;
-  return head;
-}
+CVPILinkedListNode* CVPILinkedList::Detach() { return TakeChain(head_); }
 
 CVPLinkedListNode* DetachListNodes(CVPLinkedList* list) { return list ? list->Detach() : nullptr; }
 CVPILinkedListNode* DetachListNodes(CVPILinkedList* list) { return list ? list->Detach() : nullptr; }

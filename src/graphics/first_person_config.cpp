@@ -6,10 +6,9 @@
 #include "framework/console.h"
 #include "framework/token_reader.h"
 #include "graphics/first_person_display.h"
+#include "graphics/set_file_cursor.h"
 
 namespace {
-
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 
 // Words and integers of the rest of one line.
 class ConfigCursor {

@@ -6,6 +6,7 @@
 
 #include "framework/last_error.h"
 #include "framework/token_reader.h"
+#include "graphics/tile_name.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ int CTile::SetFrame(int index, std::uint16_t frameID) {
 }
 
 int CTile::SetName(const char* text) {
-  name_.reset();
-  if (!text) return 1;
-  const std::size_t n = std::strlen(text);
-  name_.reset(new (std::nothrow) char[n + 1]);
-  if (!name_) return 0;
-  std::memcpy(name_.get(), text, n + 1);
-  return 1;
+  return SetTileName(&name_, text);
 }
 
 int CTile::Copy(const CTile& other) {

@@ -2,10 +2,7 @@
 // "PIXELS" may run on over the following lines), and a table of what each keyword does.
 #include "graphics/vector_frame_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string>
 
@@ -13,69 +10,9 @@
 #include "framework/path.h"
 #include "framework/token_reader.h"
 #include "framework/utilities.h"
+#include "graphics/set_file_cursor.h"
 
 namespace {
-
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-// Formatted input over the rest of one line.
-class ArgCursor {
- public:
-  explicit ArgCursor(const char* text) : p_(text ? text : "") {}
-
-  // A decimal integer after white space; saturates far outside every field's range.
-  bool Int(std::int64_t* out) {
-    const char* q = Skip();
-    bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (*q < '0' || *q > '9') return false;
-    std::int64_t v = 0;
-    for (; *q >= '0' && *q <= '9'; ++q) v = v < (std::int64_t{1} << 40) ? v * 10 + (*q - '0') : v;
-    *out = negative ? -v : v;
-    p_ = q;
-    return true;
-  }
-  // A finite decimal number after white space.
-  bool Float(float* out) {
-    const char* q = Skip();
-    if (*q == '+') ++q;
-    const char* end = q;
-    while (*end && !IsBlankChar(*end)) ++end;
-    float v = 0.0f;
-    auto [rest, ec] = std::from_chars(q, end, v, std::chars_format::general);
-    if (ec != std::errc() || rest == q || !std::isfinite(v)) return false;
-    *out = v;
-    p_ = rest;
-    return true;
-  }
-  // The next blank-separated word; empty at the line end.
-  std::string Word() {
-    const char* q = Skip();
-    const char* start = q;
-    while (*q && !IsBlankChar(*q)) ++q;
-    p_ = q;
-    return std::string(start, q);
-  }
-
- private:
-  const char* Skip() {
-    while (IsBlankChar(*p_)) ++p_;
-    return p_;
-  }
-  const char* p_;
-};
-
-bool FitI16(std::int64_t v, std::int16_t* out) {
-  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) return false;
-  *out = static_cast<std::int16_t>(v);
-  return true;
-}
-bool FitU16(std::int64_t v, std::uint16_t* out) {
-  if (v < 0 || v > 0xffff) return false;
-  *out = static_cast<std::uint16_t>(v);
-  return true;
-}
-std::uint8_t LowByte(std::int64_t v) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xff); }
 
 bool ReadI16s(ArgCursor& c, std::int16_t* out, int n) {
   for (int i = 0; i < n; ++i) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "graphics/tile_name.h"
+
 int CVTile::InitVTileGrid(int rows, int columns) {
   if (rows < 0 || rows > kMaxVTileRows || columns < 0 || columns > kMaxVTileColumns) return 0;
   std::unique_ptr<std::uint16_t[]> grid(
@@ -30,13 +32,7 @@ std::uint16_t CVTile::GetVTileFrame(int row, int step) const {
 }
 
 int CVTile::SetVTileName(const char* text) {
-  name_.reset();
-  if (!text) return 1;
-  const std::size_t n = std::strlen(text);
-  name_.reset(new (std::nothrow) char[n + 1]);
-  if (!name_) return 0;
-  std::memcpy(name_.get(), text, n + 1);
-  return 1;
+  return SetTileName(&name_, text);
 }
 
 int CVTile::AllocVTileConditions(int n) {

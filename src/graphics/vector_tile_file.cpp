@@ -10,57 +10,11 @@
 #include "framework/console.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
+#include "graphics/set_file_cursor.h"
 #include "graphics/tile_set.h"
 #include "graphics/vector_frame_file.h"
 
 namespace {
-
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-class LineCursor {
- public:
-  explicit LineCursor(const char* text) : p_(text ? text : "") {}
-  bool Int(std::int64_t* out) {
-    Skip();
-    const char* q = p_;
-    bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (*q < '0' || *q > '9') return false;
-    std::int64_t v = 0;
-    for (; *q >= '0' && *q <= '9'; ++q) v = v < (std::int64_t{1} << 40) ? v * 10 + (*q - '0') : v;
-    *out = negative ? -v : v;
-    p_ = q;
-    return true;
-  }
-  std::string Word() {
-    Skip();
-    const char* start = p_;
-    while (*p_ && !IsBlankChar(*p_)) ++p_;
-    return std::string(start, p_);
-  }
-  // The name in double quotes, ended by a double quote, ";" or the line end; false when no quote opens one.
-  bool Quoted(std::string* out) {
-    Skip();
-    if (*p_ != '"') return false;
-    const char* start = ++p_;
-    while (*p_ && *p_ != '"' && *p_ != ';') ++p_;
-    out->assign(start, p_);
-    return true;
-  }
-
- private:
-  void Skip() {
-    while (IsBlankChar(*p_)) ++p_;
-  }
-  const char* p_;
-};
-
-bool FitU16(std::int64_t v, std::uint16_t* out) {
-  if (v < 0 || v > 0xffff) return false;
-  *out = static_cast<std::uint16_t>(v);
-  return true;
-}
-std::uint8_t LowByte(std::int64_t v) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xff); }
 
 struct LoadState {
   std::unique_ptr<CVTileSet> set;
@@ -69,7 +23,7 @@ struct LoadState {
   int nextCondition = 0;
 };
 
-bool KeyTS(LoadState& s, LineCursor& c) {
+bool KeyTS(LoadState& s, ArgCursor& c) {
   std::int64_t n = 0;
   if (!c.Int(&n) || n < 0 || n > CVTileSet::kMaxSlots) return false;
   std::unique_ptr<CVTileSet> set(new (std::nothrow) CVTileSet());
@@ -80,7 +34,7 @@ bool KeyTS(LoadState& s, LineCursor& c) {
   return true;
 }
 
-bool KeyT(LoadState& s, LineCursor& c) {
+bool KeyT(LoadState& s, ArgCursor& c) {
   if (!s.set) return false;
   std::int64_t id = 0, rows = 0, columns = 0, number = 0;
   std::uint16_t tileID = 0, tileNumber = 0;
@@ -104,7 +58,7 @@ bool KeyT(LoadState& s, LineCursor& c) {
   return true;
 }
 
-bool KeyP(LoadState& s, LineCursor& c) {
+bool KeyP(LoadState& s, ArgCursor& c) {
   if (!s.tile) return false;
   std::int64_t row = 0, first = 0;
   if (!c.Int(&row) || !c.Int(&first)) return false;
@@ -119,7 +73,7 @@ bool KeyP(LoadState& s, LineCursor& c) {
   }
 }
 
-bool KeyCDef(LoadState& s, LineCursor& c) {
+bool KeyCDef(LoadState& s, ArgCursor& c) {
   if (!s.tile) return false;
   std::int64_t n = 0;
   if (!c.Int(&n) || n < 0 || n > kMaxVTileConditions) return false;
@@ -139,11 +93,11 @@ bool ReadDistance(const std::string& word, CVTCondition* cond) {
     return true;
   }
   if (word.empty() || !((word[0] >= '0' && word[0] <= '9') || word[0] == '-' || word[0] == '+')) return false;
-  LineCursor c(word.c_str());
+  ArgCursor c(word.c_str());
   std::int64_t a = 0, b = 0;
   if (!c.Int(&a)) return false;
   const std::size_t dash = word.find('-', 1);
-  const bool range = dash != std::string::npos && LineCursor(word.c_str() + dash + 1).Int(&b) && a < b;
+  const bool range = dash != std::string::npos && ArgCursor(word.c_str() + dash + 1).Int(&b) && a < b;
   cond->low = LowByte(a);
   if (range) {
     cond->distanceKind = kVTileDistanceRange;
@@ -154,7 +108,7 @@ bool ReadDistance(const std::string& word, CVTCondition* cond) {
   return true;
 }
 
-bool KeyC(LoadState& s, LineCursor& c) {
+bool KeyC(LoadState& s, ArgCursor& c) {
   if (!s.tile) return false;
   CVTCondition* cond = s.tile->GetVTileCondition(s.nextCondition);
   std::int64_t row = 0;
@@ -182,7 +136,7 @@ bool KeyC(LoadState& s, LineCursor& c) {
 
 struct Keyword {
   const char* word;
-  bool (*handle)(LoadState&, LineCursor&);
+  bool (*handle)(LoadState&, ArgCursor&);
 };
 
 constexpr Keyword kKeywords[] = {
@@ -206,7 +160,7 @@ CVTileSet* LoadCreateVTileSet(const char* folder, const char* fileName) {
     if (k) {
       const char* text = reader.ReadRestOfLine();
       const std::string rest = text ? text : "";
-      LineCursor cursor(rest.c_str());
+      ArgCursor cursor(rest.c_str());
       if (!k->handle(s, cursor)) {
         PrintMessage("ERROR (LoadCreateVTileSet): Failed");
         return nullptr;

@@ -179,6 +179,9 @@ class CGameUI : public CWindowMessageHandler {
   int RepaintPlayDisplay(std::uint8_t mode);
   // Menu pieces.
   void StartFailurePath();
+  // Starts a game a load has just readied and then checks for the End Menu; a failed load (with its message, if
+  // any) or start goes back to the title instead. Always 1: the key was handled.
+  int PlayLoadedGame(bool loaded, const char* failure);
   int SelectScenario();
   int AdvancedMenu();
   int SpecialToolsMenu();

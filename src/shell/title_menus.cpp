@@ -97,6 +97,20 @@ void CGameUI::StartFailurePath() {
   ShowMainMenu();
 }
 
+int CGameUI::PlayLoadedGame(bool loaded, const char* failure) {
+  if (!loaded) {
+    if (failure) PrintMessage("%s", failure);
+    StartFailurePath();
+    return 1;
+  }
+  if (!StartGame()) {
+    StartFailurePath();
+    return 1;
+  }
+  CheckEndMenu();
+  return 1;
+}
+
 int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
   if (message != plat::WM_KEYDOWN) return 1;
   int key = static_cast<int>(wParam);
@@ -149,17 +163,7 @@ int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
         StartFailurePath();
         return 1;
       }
-      if (!game->LoadCurrentGame()) {
-        PrintMessage("ERROR: Failed to load current game");
-        StartFailurePath();
-        return 1;
-      }
-      if (!StartGame()) {
-        StartFailurePath();
-        return 1;
-      }
-      CheckEndMenu();
-      return 1;
+      return PlayLoadedGame(game->LoadCurrentGame(), "ERROR: Failed to load current game");
     }
     case '4':
       return LoadSaveFromMenu(false);
@@ -202,6 +206,12 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
   }
   // A combined save waits in its staging folder until it is accepted; the current save stays as it is.
   bool staged = chosen == 2;
+  // False when a staged save could not take the current save's place (it is then thrown away).
+  auto commitStaged = [&] {
+    if (!staged || CommitStagedSave(dataSet)) return true;
+    DiscardStagedSave(dataSet);
+    return false;
+  };
   if (!InitGame()) {
     if (staged) DiscardStagedSave(dataSet);
     ShowTitle();
@@ -210,39 +220,22 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
   PrintLineEnd();
   if (convert) {
     // Conversion works on the current save, so the unpacked save takes its place first.
-    if (staged && !CommitStagedSave(dataSet)) {
-      DiscardStagedSave(dataSet);
+    if (!commitStaged()) {
       StartFailurePath();
       return 1;
     }
-    if (game->ConvertAndLoadGame(staged ? nullptr : path) != 1 || !StartGame()) {
-      StartFailurePath();
-      return 1;
-    }
-    CheckEndMenu();
-    return 1;
+    return PlayLoadedGame(game->ConvertAndLoadGame(staged ? nullptr : path) == 1, nullptr);
   }
   if (game->CheckSaveVersion(path) == 2) {
     if (staged) DiscardStagedSave(dataSet);
     StartFailurePath();
     return 1;
   }
-  if (staged && !CommitStagedSave(dataSet)) {
-    DiscardStagedSave(dataSet);
+  if (!commitStaged()) {
     StartFailurePath();
     return 1;
   }
-  if (!game->LoadNamedOrCurrentGame(staged ? nullptr : path)) {
-    PrintMessage("ERROR: Failed to load saved game");
-    StartFailurePath();
-    return 1;
-  }
-  if (!StartGame()) {
-    StartFailurePath();
-    return 1;
-  }
-  CheckEndMenu();
-  return 1;
+  return PlayLoadedGame(game->LoadNamedOrCurrentGame(staged ? nullptr : path), "ERROR: Failed to load saved game");
 }
 
 int CGameUI::AdvancedMenu() {

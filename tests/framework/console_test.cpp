@@ -6,43 +6,31 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/key_input.h"
 #include "framework/message_loop.h"
-#include "framework/text_display.h"
-#include "framework/window.h"
-#include "support/headless.h"
-#include "support/key_router.h"
+#include "support/text_window.h"
 
 namespace {
 
-constexpr int kCellWidth = 7;
 constexpr const char* kPrompt = "[Press any key to continue]";
 
-class ConsoleTest : public HeadlessTest {
+class ConsoleTest : public TextWindowTest {
  protected:
+  ConsoleTest() : TextWindowTest(50) {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(CreateMainWindow(0, 0, 416, 339), 1);
-    plat::Get().ValidateWindow(GetMainWindow());
-    d.SetWindow(GetMainWindow(), 0, 0);
-    d.SetMaxSize(40, 5);
-    ASSERT_EQ(d.InitBuffer(50), 1);
-    ASSERT_EQ(d.SetDefaultFont(1), 1);
+    TextWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     d.SetCaretOrBlankFlag(1);
     d.CreateCaret();
-    router.input = &input;
-    SetWindowMessageHandler(&router);
     SetConsoleInput(&input);
   }
   void TearDown() override {
     ClearConsole();
-    SetWindowMessageHandler(nullptr);
-    HeadlessTest::TearDown();
+    TextWindowTest::TearDown();
   }
-  std::string Screen(int row, int count = 40) { return Headless().ScreenText(0, row * 15, count, kCellWidth); }
   std::string Ring(int line) { return std::string(d.RingLine(line), 40); }
-  static std::string Padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
   // Records the row the cursor is on whenever a key arrives, to see what a wait showed.
   void WatchKeys() {
     router.onMessage = [this](std::uint32_t message, WParam) {
@@ -50,9 +38,6 @@ class ConsoleTest : public HeadlessTest {
     };
   }
 
-  CTextDisplay d;
-  CKeyInput input{&d};
-  KeyRouter router;
   std::vector<std::string> shownAtKey;
 };
 

@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "framework/message_loop.h"
-#include "framework/text_display.h"
-#include "framework/window.h"
-#include "support/headless.h"
-#include "support/key_router.h"
+#include "support/text_window.h"
 
 namespace {
-
-constexpr int kCellWidth = 7;
 
 // One scripted step: typed text, or a key with Control.
 struct Step {
@@ -27,23 +22,9 @@ struct Step {
 Step Type(const char* text) { return {text, 0, false}; }
 Step Key(int key, bool control = false) { return {nullptr, key, control}; }
 
-class KeyInputTest : public HeadlessTest {
+class KeyInputTest : public TextWindowTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(CreateMainWindow(0, 0, 416, 339), 1);
-    plat::Get().ValidateWindow(GetMainWindow());
-    d.SetWindow(GetMainWindow(), 0, 0);
-    d.SetMaxSize(40, 5);
-    ASSERT_EQ(d.InitBuffer(20), 1);
-    ASSERT_EQ(d.SetDefaultFont(1), 1);
-    router.input = &input;
-    SetWindowMessageHandler(&router);
-  }
-  void TearDown() override {
-    SetWindowMessageHandler(nullptr);
-    HeadlessTest::TearDown();
-  }
+  KeyInputTest() : TextWindowTest(20) {}
   void Push(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
       if (s.text) {
@@ -53,12 +34,6 @@ class KeyInputTest : public HeadlessTest {
       }
     }
   }
-  std::string Screen(int row, int count = 40) { return Headless().ScreenText(0, row * 15, count, kCellWidth); }
-  static std::string Padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
-
-  CTextDisplay d;
-  CKeyInput input{&d};
-  KeyRouter router;
 };
 
 TEST_F(KeyInputTest, GetKeyReturnsKeyCodesAndPagingNeverEndsTheWait) {

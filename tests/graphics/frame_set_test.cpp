@@ -9,6 +9,7 @@
 #include "framework/last_error.h"
 #include "framework/random.h"
 #include "graphics/cell_array.h"
+#include "support/random_set_change.h"
 
 namespace {
 
@@ -129,22 +130,9 @@ TEST_F(FrameSetTest, LookupsAgreeWithAScanOverManyChanges) {
   for (int step = 0; step < 4000; ++step) {
     const std::uint16_t id = static_cast<std::uint16_t>(RandomInt(0, 12));
     const int slot = RandomInt(0, 39);
-    switch (RandomInt(0, 3)) {
-      case 0: {
-        std::uint8_t* b = Block(static_cast<std::uint8_t>(step));
-        if (!set_.Add(id, b)) delete[] b;
-        break;
-      }
-      case 1:
-        set_.SetAt(slot, id, Block(static_cast<std::uint8_t>(step)));
-        break;
-      case 2:
-        set_.Remove(id, 1);
-        break;
-      default:
-        set_.RemoveAt(slot, 1);
-        break;
-    }
+    RandomSetChange(
+        set_, id, slot, [step] { return Block(static_cast<std::uint8_t>(step)); },
+        [](std::uint8_t* b) { delete[] b; });
     for (std::uint16_t probe = 0; probe <= 12; ++probe) {
       int expected = -1;
       for (int i = 0; i < set_.GetCapacity() && probe != 0; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/random.h"
+#include "support/random_set_change.h"
 
 namespace {
 
@@ -195,22 +196,8 @@ TEST_F(TileSetTest, CachedLookupsAgreeWithAScanOverManyChanges) {
   for (int step = 0; step < 3000; ++step) {
     const std::uint16_t id = static_cast<std::uint16_t>(RandomInt(1, 8));
     const int slot = RandomInt(0, 29);
-    switch (RandomInt(0, 3)) {
-      case 0: {
-        CTile* t = new CTile;
-        if (!set_.Add(id, t)) delete t;
-        break;
-      }
-      case 1:
-        set_.SetAt(slot, id, new CTile);
-        break;
-      case 2:
-        set_.Remove(id, 1);
-        break;
-      default:
-        set_.RemoveAt(slot, 1);
-        break;
-    }
+    RandomSetChange(
+        set_, id, slot, [] { return new CTile; }, [](CTile* t) { delete t; });
     for (int n = 0; n < 3; ++n) {
       const std::uint16_t probe = static_cast<std::uint16_t>(RandomInt(0, 9));
       auto scan = [&](std::uint16_t want) -> CTile* {

@@ -18,12 +18,7 @@ class GameInitTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    fs::create_directory(dir.Path("DATA1"));
-    for (const auto& entry : fs::directory_iterator(fs::path(ORVANEL_GAME_DIR) / "DATA1")) {
-      if (entry.path().filename() != "main.cfg") fs::copy(entry.path(), dir.Path("DATA1"));
-    }
-    Start();
-    UseRecordingGames();
+    StartWithSampleData();
   }
   // A tile-set file of the prefix with one frame of the given size.
   void WriteSet(const std::string& prefix, int size) {

@@ -36,6 +36,16 @@ class ShellTest : public HeadlessTest {
     probe_.test = this;
     SetWindowMessageHandler(&probe_);
   }
+  // Copies the sample scenario's data files (all but its main.cfg) into DATA1, starts and lets InitGame make
+  // recording games.
+  void StartWithSampleData() {
+    std::filesystem::create_directory(dir.Path("DATA1"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVANEL_GAME_DIR) / "DATA1")) {
+      if (entry.path().filename() != "main.cfg") std::filesystem::copy(entry.path(), dir.Path("DATA1"));
+    }
+    Start();
+    UseRecordingGames();
+  }
   // Whether the text was on a line of the current display when a key arrived, or is on one of either display now.
   // Word wrap may break the text over lines: the lines are also searched joined with blanks.
   bool Saw(const std::string& text) const {

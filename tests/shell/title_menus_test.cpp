@@ -19,12 +19,7 @@ class TitleMenusTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     // The sample scenario's frame and tile sets, so a game can be initialised.
-    fs::create_directory(dir.Path("DATA1"));
-    for (const auto& entry : fs::directory_iterator(fs::path(ORVANEL_GAME_DIR) / "DATA1")) {
-      if (entry.path().filename() != "main.cfg") fs::copy(entry.path(), dir.Path("DATA1"));
-    }
-    Start();
-    UseRecordingGames();
+    StartWithSampleData();
   }
   // The commands the made game was asked for, in order.
   std::string Calls() const {
