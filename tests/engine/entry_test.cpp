@@ -70,6 +70,25 @@ TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
   EXPECT_EQ(GetGameUI(), nullptr);
 }
 
+TEST_F(EntryTest, ClosingTheWindowDuringAPromptEndsTheRun) {
+  TempDir dir;
+  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  // "Scenario ID? " waits for a line inside the dispatch of the S key; the close ends that wait.
+  Headless().PushKey('S');
+  Headless().PushText("12");
+  Headless().PushClose();
+  int result = ExeMain(nullptr, 0, "");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(IsQuitting(), 1);
+  EXPECT_FALSE(Headless().Starved());
+  EXPECT_FALSE(Headless().InputPending());
+  EXPECT_EQ(GetGameUI(), nullptr);
+}
+
 TEST_F(EntryTest, TheSampleTitleIsOnTheScreen) {
   TempDir dir;
   std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
