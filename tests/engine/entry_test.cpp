@@ -15,6 +15,21 @@ namespace {
 
 class EntryTest : public HeadlessTest {};
 
+// A copy of the sample scenario in a fresh folder, which is the working folder while this lives.
+class SampleScenarioFolder {
+ public:
+  SampleScenarioFolder() : previous_(std::filesystem::current_path()) {
+    std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir_.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(dir_.Path());
+  }
+  ~SampleScenarioFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
+
 TEST_F(EntryTest, FailedStartUpReturnsZeroWithoutALoopAndFreesTheUI) {
   Headless().FailNext(plat::Failure::CreateWindow);
   Headless().PushKey('A');
@@ -51,11 +66,7 @@ TEST_F(EntryTest, AnEmptyCommandLineMeansTheDefaultDataSet) {
 }
 
 TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
-  TempDir dir;
-  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
+  SampleScenarioFolder sample;
   // S, scenario 1 again, back to the title; then Q and Y.
   Headless().PushKey('S');
   Headless().PushText("1");
@@ -63,7 +74,6 @@ TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
   Headless().PushKey('Q');
   Headless().PushKey('Y');
   int result = ExeMain(nullptr, 0, "");
-  std::filesystem::current_path(previous);
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(Headless().Starved());
   EXPECT_FALSE(Headless().InputPending());
@@ -71,17 +81,12 @@ TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
 }
 
 TEST_F(EntryTest, ClosingTheWindowDuringAPromptEndsTheRun) {
-  TempDir dir;
-  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
+  SampleScenarioFolder sample;
   // "Scenario ID? " waits for a line inside the dispatch of the S key; the close ends that wait.
   Headless().PushKey('S');
   Headless().PushText("12");
   Headless().PushClose();
   int result = ExeMain(nullptr, 0, "");
-  std::filesystem::current_path(previous);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(IsQuitting(), 1);
   EXPECT_FALSE(Headless().Starved());
@@ -90,11 +95,7 @@ TEST_F(EntryTest, ClosingTheWindowDuringAPromptEndsTheRun) {
 }
 
 TEST_F(EntryTest, TheSampleTitleIsOnTheScreen) {
-  TempDir dir;
-  std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir.Path(),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
+  SampleScenarioFolder sample;
   bool titled = false;
   // Looked at before the first key is handled.
   Headless().PushKey('Q');
@@ -109,7 +110,6 @@ TEST_F(EntryTest, TheSampleTitleIsOnTheScreen) {
   EXPECT_EQ(ui->dataSet, 1);
   RunMessageLoop();
   DeleteGameUI();
-  std::filesystem::current_path(previous);
   EXPECT_FALSE(Headless().Starved());
 }
 
