@@ -8,7 +8,7 @@
 #include "graphics/frame_set.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
-#include "support/recording_game.h"
+#include "support/game/recording_game.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "framework/message_loop.h"
 #include "support/headless.h"
-#include "support/recording_game.h"
+#include "support/game/recording_game.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
-#include "support/recording_game.h"
+#include "support/game/recording_game.h"
 #include "support/temp_dir.h"
 
 class ShellTest : public HeadlessTest {

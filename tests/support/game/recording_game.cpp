@@ -1,5 +1,5 @@
 // Test support: a game object that records which services the shell called and answers as told.
-#include "support/recording_game.h"
+#include "support/game/recording_game.h"
 
 #include <algorithm>
 #include <cstdlib>
