@@ -43,3 +43,26 @@ TEST(CommandTable, BuiltInRangeIsOneToTwentyTwo) {
   EXPECT_TRUE(IsBuiltInScriptCode(22));
   EXPECT_FALSE(IsBuiltInScriptCode(GetScriptCommandCode("CM")));
 }
+
+TEST(CommandTable, NamesACodeByItsLongerWord) {
+  struct Case {
+    std::uint16_t code;
+    const char* name;
+  } cases[] = {
+      {kCmdMessage, "Message"}, {kCmdCMessage, "CMessage"}, {kCmdPing, "PING"}, {kCmdTeleport, "Teleport"},
+      {kCmdScriptVal, "ScriptVal"}, {kCmdStartCircleIterator, "StartCircleIterator"}, {kCmdTest, "Test"},
+      {0, nullptr}, {99, nullptr}, {187, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* name = GetScriptCommandName(c.code);
+    if (!c.name) {
+      EXPECT_EQ(name, nullptr) << c.code;
+    } else {
+      EXPECT_STREQ(name, c.name) << c.code;
+    }
+  }
+  // Every code reads back through its name.
+  for (const CScriptCommandName& row : GetScriptCommandTable()) {
+    EXPECT_EQ(GetScriptCommandCode(GetScriptCommandName(row.code)), row.code) << row.name;
+  }
+}
