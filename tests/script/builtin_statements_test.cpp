@@ -261,7 +261,7 @@ namespace {
 
 class TickCounter : public CWindowMessageHandler {
  public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam, LParam, std::int32_t*) override {
+  int HandleMessage(plat::WindowHandle, std::uint32_t message, plat::WParam, plat::LParam, std::int32_t*) override {
     if (message == plat::WM_TIMER) ++ticks;
     return 0;
   }
