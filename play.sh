@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
-. tools/setup.sh
+. scripts/setup.sh
 orvanel_install_missing
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=OFF >/dev/null

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, runs every test, then does it again under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/setup.sh
+. scripts/setup.sh
 orvanel_install_missing
 
 # Tests never open a real display or sound device.

@@ -34,6 +34,189 @@ int BoundedLength(const char* text, int max) {
   return n;
 }
 
+// The full editor's line while it is typed: the characters before the cursor, and those after it that are
+// still on screen from an earlier pass.
+struct LineEdit {
+  const CKeyInput* input;  // read at each key: Control may change between keys
+  CTextDisplay* display;
+  char* buffer;
+  int maxLength;
+  int before = 0;
+  int after = 0;
+  bool insert = false;
+  bool done = false;
+};
+
+// Writes n characters of the text from the cursor on; keep protects text that follows on a later line.
+void WriteFromCursor(LineEdit& e, int n, bool keep) {
+  e.display->SetKeepLine(keep);
+  e.display->WriteHardWrapped(e.buffer + e.before, 0, n);
+  e.display->SetKeepLine(0);
+}
+
+void StoreAndRedraw(LineEdit& e, int n) {
+  e.display->StoreAtCursor(e.buffer + e.before, n);
+  e.display->RedrawFromCursor(n);
+}
+
+void EndLine(LineEdit& e) {
+  if (e.after > 0) {
+    e.display->BlankAtCursor(e.after);
+    e.display->RedrawFromCursor(e.after);
+  }
+  e.display->NewLine();
+  e.done = true;
+}
+
+void DeleteLeft(LineEdit& e) {
+  if (e.before < 1) return;
+  if (e.after == 0) {
+    e.display->DeleteBack(1);
+    --e.before;
+    return;
+  }
+  CloseTextGap(e.buffer + e.before - 1, 1, e.after + 1);
+  e.buffer[e.before - 1 + e.after] = ' ';
+  e.display->DeleteBack(1, 1);
+  --e.before;
+  StoreAndRedraw(e, e.after + 1);
+}
+
+// Control+Backspace leaves a blank where the character was, so the text after the cursor stays in place.
+void BlankLeft(LineEdit& e) {
+  if (e.before < 1) return;
+  e.display->DeleteBack(1);
+  --e.before;
+  if (e.after > 0) {
+    e.buffer[e.before] = ' ';
+    ++e.after;
+  }
+}
+
+void PasteClipboard(LineEdit& e) {
+  char* clip = nullptr;
+  int clipLength = 0;
+  if (!GetClipboardText(&clip, &clipLength)) return;
+  int room = e.maxLength - e.before;
+  int n = 0;
+  for (int i = 0; i < clipLength && n < room; ++i) {
+    unsigned char pc = static_cast<unsigned char>(clip[i]);
+    if (IsPrintable(pc)) e.buffer[e.before + n++] = static_cast<char>(pc);
+  }
+  std::free(clip);
+  if (n == 0) return;
+  WriteFromCursor(e, n, e.after > n);
+  e.before += n;
+  e.after = std::max(0, e.after - n);
+}
+
+void ClearLine(LineEdit& e) {
+  e.display->BlankAtCursor(e.after);
+  e.display->RedrawFromCursor(e.after);
+  e.after = 0;
+  e.display->DeleteBack(e.before);
+  e.before = 0;
+}
+
+void TypeCharacter(LineEdit& e, char c) {
+  if (e.insert && e.after > 0) {
+    // The text never grows past its maximum.
+    if (e.before + e.after + 1 > e.maxLength) return;
+    OpenTextGap(e.buffer + e.before, 1, e.after + 1);
+    e.buffer[e.before] = c;
+    WriteFromCursor(e, 1, true);
+    ++e.before;
+    StoreAndRedraw(e, e.after);
+  } else {
+    e.buffer[e.before] = c;
+    WriteFromCursor(e, 1, e.after > 1);
+    ++e.before;
+    if (e.after > 0) --e.after;
+  }
+}
+
+void CursorToEnd(LineEdit& e) {
+  if (e.after < 1) return;
+  WriteFromCursor(e, e.after, false);
+  e.before += e.after;
+  e.after = 0;
+}
+
+void CursorToStart(LineEdit& e) {
+  if (e.before < 1) return;
+  e.display->DeleteBack(e.before, 1);
+  e.after += e.before;
+  e.before = 0;
+}
+
+void CursorLeft(LineEdit& e) {
+  if (e.before < 1) return;
+  int n = e.input->IsCtrlDown() ? CountToPrevWord(e.buffer, e.before + e.after, e.before) : 1;
+  n = std::min(n, e.before);
+  if (n < 1) return;
+  e.display->DeleteBack(n, 1);
+  e.before -= n;
+  e.after += n;
+}
+
+void CursorRight(LineEdit& e) {
+  if (e.after < 1) return;
+  int n = e.input->IsCtrlDown() ? CountToNextWord(e.buffer, e.before + e.after, e.before) : 1;
+  n = std::min(n, e.after);
+  if (n < 1) return;
+  WriteFromCursor(e, n, e.after > n);
+  e.before += n;
+  e.after -= n;
+}
+
+// Control+Insert switches insert mode; Insert alone opens a blank at the cursor.
+void InsertKey(LineEdit& e) {
+  if (e.input->IsCtrlDown()) {
+    e.insert = !e.insert;
+  } else if (e.after >= 1 && e.before + e.after + 1 <= e.maxLength) {
+    OpenTextGap(e.buffer + e.before, 1, e.after + 1);
+    e.buffer[e.before] = ' ';
+    ++e.after;
+    StoreAndRedraw(e, e.after);
+  }
+}
+
+void DeleteAtCursor(LineEdit& e) {
+  if (e.after < 1) return;
+  CloseTextGap(e.buffer + e.before, 1, e.after);
+  e.buffer[e.before + e.after - 1] = ' ';
+  StoreAndRedraw(e, e.after);
+  --e.after;
+}
+
+struct EditKeyRow {
+  bool character;  // a typed character, not a key code
+  int key;
+  void (*action)(LineEdit& e);
+};
+
+// The full editor's keys; any other printable character is typed.
+constexpr EditKeyRow kEditKeys[] = {
+    {true, kEnter, EndLine},
+    {true, kBackspace, DeleteLeft},
+    {true, kControlBackspace, BlankLeft},
+    {true, kPaste, PasteClipboard},
+    {true, kEscape, ClearLine},
+    {false, plat::VK_END, CursorToEnd},
+    {false, plat::VK_HOME, CursorToStart},
+    {false, plat::VK_LEFT, CursorLeft},
+    {false, plat::VK_RIGHT, CursorRight},
+    {false, plat::VK_INSERT, InsertKey},
+    {false, plat::VK_DELETE, DeleteAtCursor},
+};
+
+const EditKeyRow* FindEditKey(int key, bool character) {
+  for (const EditKeyRow& row : kEditKeys) {
+    if (row.character == character && row.key == key) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void InitGetStringOptions(CGetStringOptions* options) {
@@ -231,155 +414,21 @@ int CKeyInput::EditString(char* buffer, int maxLength, const CGetStringOptions* 
   }
   d->ResetPauseCount();
   inputMode = kInputText;
-  int before = 0, after = 0;
-  bool insert = options && options->insertMode;
+  LineEdit e{this, d, buffer, maxLength};
+  e.insert = options && options->insertMode;
   if (options && options->echoInitial && buffer[0]) {
-    before = BoundedLength(buffer, maxLength);
-    d->WriteHardWrapped(buffer, 0, before);
+    e.before = BoundedLength(buffer, maxLength);
+    d->WriteHardWrapped(buffer, 0, e.before);
   }
-  // Writes n characters of the text from the cursor on; keep protects text that follows on a later line.
-  auto write = [&](int from, int n, bool keep) {
-    d->SetKeepLine(keep);
-    d->WriteHardWrapped(buffer + from, 0, n);
-    d->SetKeepLine(0);
-  };
-  auto storeAndRedraw = [&](int n) {
-    d->StoreAtCursor(buffer + before, n);
-    d->RedrawFromCursor(n);
-  };
-
-  while (before < maxLength) {
+  while (e.before < maxLength && !e.done) {
     if (!WaitForKey()) break;
-    int c = key;
-    if (isCharacter) {
-      if (c == kEnter) {
-        if (after > 0) {
-          d->BlankAtCursor(after);
-          d->RedrawFromCursor(after);
-        }
-        d->NewLine();
-        break;
-      }
-      if (c == kBackspace) {
-        if (before < 1) continue;
-        if (after == 0) {
-          d->DeleteBack(1);
-          --before;
-        } else {
-          CloseTextGap(buffer + before - 1, 1, after + 1);
-          buffer[before - 1 + after] = ' ';
-          d->DeleteBack(1, 1);
-          --before;
-          storeAndRedraw(after + 1);
-        }
-      } else if (c == kControlBackspace) {
-        if (before < 1) continue;
-        d->DeleteBack(1);
-        --before;
-        if (after > 0) {
-          buffer[before] = ' ';
-          ++after;
-        }
-      } else if (c == kPaste) {
-        char* clip = nullptr;
-        int clipLength = 0;
-        if (!GetClipboardText(&clip, &clipLength)) continue;
-        int room = maxLength - before;
-        int n = 0;
-        for (int i = 0; i < clipLength && n < room; ++i) {
-          unsigned char pc = static_cast<unsigned char>(clip[i]);
-          if (IsPrintable(pc)) buffer[before + n++] = static_cast<char>(pc);
-        }
-        std::free(clip);
-        if (n == 0) continue;
-        write(before, n, after > n);
-        before += n;
-        after = std::max(0, after - n);
-      } else if (c == kEscape) {
-        d->BlankAtCursor(after);
-        d->RedrawFromCursor(after);
-        after = 0;
-        d->DeleteBack(before);
-        before = 0;
-      } else if (IsPrintable(c)) {
-        if (insert && after > 0) {
-          // The text never grows past its maximum.
-          if (before + after + 1 > maxLength) continue;
-          OpenTextGap(buffer + before, 1, after + 1);
-          buffer[before] = static_cast<char>(c);
-          write(before, 1, true);
-          ++before;
-          storeAndRedraw(after);
-        } else {
-          buffer[before] = static_cast<char>(c);
-          write(before, 1, after > 1);
-          ++before;
-          if (after > 0) --after;
-        }
-      }
-      continue;
-    }
-
-    switch (c) {
-      case plat::VK_END:
-        if (after >= 1) {
-          write(before, after, false);
-          before += after;
-          after = 0;
-        }
-        break;
-      case plat::VK_HOME:
-        if (before >= 1) {
-          d->DeleteBack(before, 1);
-          after += before;
-          before = 0;
-        }
-        break;
-      case plat::VK_LEFT:
-        if (before >= 1) {
-          int n = controlDown ? CountToPrevWord(buffer, before + after, before) : 1;
-          n = std::min(n, before);
-          if (n >= 1) {
-            d->DeleteBack(n, 1);
-            before -= n;
-            after += n;
-          }
-        }
-        break;
-      case plat::VK_RIGHT:
-        if (after >= 1) {
-          int n = controlDown ? CountToNextWord(buffer, before + after, before) : 1;
-          n = std::min(n, after);
-          if (n >= 1) {
-            write(before, n, after > n);
-            before += n;
-            after -= n;
-          }
-        }
-        break;
-      case plat::VK_INSERT:
-        if (controlDown) {
-          insert = !insert;
-        } else if (after >= 1 && before + after + 1 <= maxLength) {
-          OpenTextGap(buffer + before, 1, after + 1);
-          buffer[before] = ' ';
-          ++after;
-          storeAndRedraw(after);
-        }
-        break;
-      case plat::VK_DELETE:
-        if (after >= 1) {
-          CloseTextGap(buffer + before, 1, after);
-          buffer[before + after - 1] = ' ';
-          storeAndRedraw(after);
-          --after;
-        }
-        break;
-      default:
-        break;
+    if (const EditKeyRow* row = FindEditKey(key, isCharacter)) {
+      row->action(e);
+    } else if (isCharacter && IsPrintable(key)) {
+      TypeCharacter(e, static_cast<char>(key));
     }
   }
-  buffer[before] = '\0';
+  buffer[e.before] = '\0';
   inputMode = kInputNone;
   return 1;
 }

@@ -39,7 +39,7 @@ int PumpMessage() {
 
 int ASleep(std::uint32_t ms) {
   plat::Platform& p = plat::Get();
-  WindowHandle window = GetMainWindow();
+  plat::WindowHandle window = GetMainWindow();
   if (!p.SetTimer(window, kSleepTimerId, ms)) return 0;
   ++g_sleepDepth;
   plat::Message m;

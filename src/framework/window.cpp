@@ -12,7 +12,7 @@
 namespace {
 
 plat::InstanceHandle g_instance = nullptr;
-WindowHandle g_mainWindow = 0;
+plat::WindowHandle g_mainWindow = 0;
 CWindowMessageHandler* g_handler = nullptr;
 
 // The clipboard copy is bounded: longer text is cut.
@@ -26,7 +26,7 @@ CWindowMessageHandler::~CWindowMessageHandler() {
 
 void SetInstanceHandle(plat::InstanceHandle instance) { g_instance = instance; }
 plat::InstanceHandle GetInstanceHandle() { return g_instance; }
-WindowHandle GetMainWindow() { return g_mainWindow; }
+plat::WindowHandle GetMainWindow() { return g_mainWindow; }
 
 int SetWindowMessageHandler(CWindowMessageHandler* handler) {
   g_handler = handler;
@@ -36,14 +36,15 @@ int SetWindowMessageHandler(CWindowMessageHandler* handler) {
 CWindowMessageHandler* GetWindowMessageHandler() { return g_handler; }
 
 // Looks at no message itself: the handler sees every dispatched message, timers included.
-LParam FrameworkWndProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+plat::LParam FrameworkWndProc(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam,
+                              plat::LParam lParam) {
   std::int32_t result = 0;
   if (g_handler && g_handler->HandleMessage(window, message, wParam, lParam, &result)) return result;
   return plat::Get().DefWindowProc(window, message, wParam, lParam);
 }
 
 int CreateWindow(plat::InstanceHandle instance, const char* className, const char* title, std::uint8_t whiteBackground,
-                 std::uint8_t fullScreen, int width, int height, WindowHandle* out) {
+                 std::uint8_t fullScreen, int width, int height, plat::WindowHandle* out) {
   plat::Platform& p = plat::Get();
   if (!p.IsClassRegistered(instance, className) &&
       !p.RegisterClass(instance, className, FrameworkWndProc, whiteBackground != 0)) {
@@ -52,7 +53,7 @@ int CreateWindow(plat::InstanceHandle instance, const char* className, const cha
     // Creation is still tried; its own failure text replaces this one.
     SetLastErrorText("ERROR (CreateWindow): Could not create class (%s)", systemText);
   }
-  WindowHandle window = p.CreateWindow(instance, className, title, fullScreen != 0, width, height);
+  plat::WindowHandle window = p.CreateWindow(instance, className, title, fullScreen != 0, width, height);
   if (!window) {
     SetLastErrorText("ERROR (CreateWindow): Could not create window");
     return 0;
@@ -126,7 +127,7 @@ int RedrawMainWindow() {
   return PumpMessage();
 }
 
-LParam SendPaintToHandler() { return FrameworkWndProc(g_mainWindow, plat::WM_PAINT, 0, 0); }
+plat::LParam SendPaintToHandler() { return FrameworkWndProc(g_mainWindow, plat::WM_PAINT, 0, 0); }
 
 void ValidateMainWindow() {
   if (g_mainWindow) plat::Get().ValidateWindow(g_mainWindow);

@@ -5,17 +5,13 @@
 
 #include "platform/platform.h"
 
-using plat::LParam;
-using plat::WindowHandle;
-using plat::WParam;
-
 // The one object that receives the main window's messages.
 class CWindowMessageHandler {
  public:
   virtual ~CWindowMessageHandler();
   // Nonzero: handled, and the window procedure returns *result; zero: the default procedure runs.
-  virtual int HandleMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam,
-                            std::int32_t* result) = 0;
+  virtual int HandleMessage(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam,
+                            plat::LParam lParam, std::int32_t* result) = 0;
 };
 
 inline constexpr const char* kMainWindowClass = "APPFW1CW1";
@@ -24,14 +20,15 @@ inline constexpr const char* kMessageBoxCaption = "MESSAGE, Orvanel Framework (v
 
 void SetInstanceHandle(plat::InstanceHandle instance);
 plat::InstanceHandle GetInstanceHandle();
-WindowHandle GetMainWindow();
+plat::WindowHandle GetMainWindow();
 
 int SetWindowMessageHandler(CWindowMessageHandler* handler);
 CWindowMessageHandler* GetWindowMessageHandler();
-LParam FrameworkWndProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+plat::LParam FrameworkWndProc(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam,
+                              plat::LParam lParam);
 
 int CreateWindow(plat::InstanceHandle instance, const char* className, const char* title, std::uint8_t whiteBackground,
-                 std::uint8_t fullScreen, int width, int height, WindowHandle* out);
+                 std::uint8_t fullScreen, int width, int height, plat::WindowHandle* out);
 int CreateMainWindow(std::uint8_t whiteBackground, std::uint8_t fullScreen, int width, int height);
 
 int GetClientSize(int* width, int* height);
@@ -43,5 +40,5 @@ void GetSystemErrorText(char* buffer, int size);
 
 int DisplayScaledBitmap(const std::uint32_t* data, int width, int height, int x, int y, int scaleX, int scaleY);
 int RedrawMainWindow();
-LParam SendPaintToHandler();
+plat::LParam SendPaintToHandler();
 void ValidateMainWindow();

@@ -1,4 +1,4 @@
-// The vector frame renderer: transforms, the element table, conditions, nesting and pixel blocks.
+// Vector frame rendering, so tiles draw at any scale: end transforms, a function per element kind, conditions, nesting.
 #include "graphics/vector_renderer.h"
 
 #include <algorithm>
@@ -177,160 +177,229 @@ void CVFRenderer::DumpState(int position) const {
                static_cast<double>(Bracket(baseY_, offsetY_, adjustY2_)), static_cast<double>(adjustY2_), mirrorY2_);
 }
 
-int CVFRenderer::DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition) {
-  const std::uint16_t type = frame->GetType(position);
-  switch (type) {
-    case kVFLine: {
-      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
-      if (!rec || !target_) return 0;
-      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
-      const int ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
-                                       : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
-      if (!ok) return 0;
-      if (trace_) {
-        TraceLine(*rec, position, e);
-        trace_ = 0;
-      }
-      return 1;
-    }
-    case kVFImage: {
-      const auto* image = frame->GetRecord<std::unique_ptr<CBArray>>(position);
-      return image ? DrawImage(image->get()) : 0;
-    }
-    case kVFImageRef: {
-      const VFImageRefRec* rec = frame->GetRecord<VFImageRefRec>(position);
-      if (!rec || !set_) return 0;
-      const CVFrame* source = rec->frameID == 0 ? frame : set_->GetByID(rec->frameID);
-      if (!source || source->GetType(rec->position) != kVFImage) return 0;
-      return DrawImage(source->GetImageAt(rec->position));
-    }
-    case kVFVFill:
-    case kVFHFill: {
-      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
-      if (!rec || !target_) return 0;
-      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
-      const std::uint8_t toward = drawingType_ == 1 || drawingType_ == 3 ? 1 : 0;
-      const int rounding = drawingType_ == 2 || drawingType_ == 3 ? 1 : 0;
-      return type == kVFVFill ? target_->VFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding)
-                              : target_->HFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding);
-    }
-    case kVFHFillFVL: {
-      const VFHFillFVLRec* rec = frame->GetRecord<VFHFillFVLRec>(position);
-      if (!rec || !target_) return 0;
-      int x = rec->x, y1 = rec->y1, x2 = rec->x, y2 = rec->y2;
-      TransformVFrameLine(&x, &y1, &x2, &y2);
-      const std::uint8_t side = rec->side == 1 || rec->side == 2 ? rec->side : 0;
-      return target_->HFillFromVLine(colour_, colour_, x, y1, y2, side);
-    }
-    case kVFBox: {
-      const VFLineRec* rec = frame->GetRecord<VFLineRec>(position);
-      if (!rec || !target_) return 0;
-      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
-      return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
-    }
-    case kVFFrame: {
-      const VFFrameRec* rec = frame->GetRecord<VFFrameRec>(position);
-      if (!rec || !set_) return 0;
-      const CVFrame* sub = set_->GetByID(rec->frameID);
-      if (!sub) return 0;
-      const int baseX = baseX_, baseY = baseY_;
-      const float scaleX = renderScaleX_, scaleY = renderScaleY_;
-      if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(depth + 1))) return 0;
-      ResetVFrameDrawState();
-      return 1;
-    }
-    case kVFColor: {
-      const VFColorRec* rec = frame->GetRecord<VFColorRec>(position);
-      if (!rec) return 0;
-      colour_[0] = rec->blue;
-      colour_[1] = rec->green;
-      colour_[2] = rec->red;
-      return 1;
-    }
-    case kVFRev: {
-      const VFRevRec* rec = frame->GetRecord<VFRevRec>(position);
-      if (!rec) return 0;
-      mirrorX1_ = rec->flags & 1;
-      mirrorY1_ = (rec->flags >> 1) & 1;
-      mirrorX2_ = (rec->flags >> 2) & 1;
-      mirrorY2_ = (rec->flags >> 3) & 1;
-      return 1;
-    }
-    case kVFScale:
-    case kVFRA:
-    case kVFRA2:
-    case kVFCScale: {
-      const VFFloatPairRec* rec = frame->GetRecord<VFFloatPairRec>(position);
-      if (!rec) return 0;
-      if (type == kVFScale) {
-        elementScaleX_ = rec->x;
-        elementScaleY_ = rec->y;
-      } else if (type == kVFCScale) {
-        if (renderScaleX_ < rec->x || renderScaleY_ < rec->y) *condition = Condition::kSkipToElse;
-      } else {
-        // At full size no adjustment applies.
-        if (renderScaleX_ != 1.0f) {
-          if (type == kVFRA) adjustX1_ = rec->x;
-          adjustX2_ = rec->x;
-        }
-        if (renderScaleY_ != 1.0f) {
-          if (type == kVFRA) adjustY1_ = rec->y;
-          adjustY2_ = rec->y;
-        }
-      }
-      return 1;
-    }
-    case kVFOffset: {
-      const VFOffsetRec* rec = frame->GetRecord<VFOffsetRec>(position);
-      if (!rec) return 0;
-      offsetX_ = rec->x;
-      offsetY_ = rec->y;
-      return 1;
-    }
-    case kVFType: {
-      const VFTypeRec* rec = frame->GetRecord<VFTypeRec>(position);
-      if (!rec) return 0;
-      drawingType_ = rec->type;
-      return 1;
-    }
-    case kVFCElse:
-      *condition = Condition::kSkipToEnd;
-      return 1;
-    case kVFPixels: {
-      const VFPixelsRec* rec = frame->GetRecord<VFPixelsRec>(position);
-      return rec ? DrawVFramePixels(rec) : 0;
-    }
-    case kVFCLine: {
-      const VFCLineRec* rec = frame->GetRecord<VFCLineRec>(position);
-      if (!rec || !target_) return 0;
-      int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-      TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
-      return target_->DrawLineOffset(colour_, e[0], e[1], e[2], e[3], rec->roundingType, rec->shift);
-    }
-    case kVFPPatBox: {
-      const VFPPatBoxRec* rec = frame->GetRecord<VFPPatBoxRec>(position);
-      if (!rec || !target_) return 0;
-      int ox = 0, oy = 0;
-      TransformVFramePoint(&ox, &oy);
-      if (rec->flags & kPPatBoxFast) {
-        return target_->DrawPattern(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
-                                    rec->columnOffset, rec->rowOffset);
-      }
-      return target_->DrawPatternScaled(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
-                                        rec->columnOffset, rec->rowOffset, Kx(), Ky());
-    }
-    case kVFDbgOn:
-      trace_ = 1;
-      return 1;
-    case kVFDbg:
-      DumpState(position);
-      return 1;
-    default:  // empty positions, CEND, TEST and unknown types
-      return 1;
+int CVFRenderer::DrawLineElement(const Element& element) {
+  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  if (!rec || !target_) return 0;
+  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  const int ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
+                                   : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  if (!ok) return 0;
+  if (trace_) {
+    TraceLine(*rec, element.position, e);
+    trace_ = 0;
   }
+  return 1;
+}
+
+int CVFRenderer::DrawImageElement(const Element& element) {
+  const auto* image = element.frame->GetRecord<std::unique_ptr<CBArray>>(element.position);
+  return image ? DrawImage(image->get()) : 0;
+}
+
+int CVFRenderer::DrawImageRefElement(const Element& element) {
+  const VFImageRefRec* rec = element.frame->GetRecord<VFImageRefRec>(element.position);
+  if (!rec || !set_) return 0;
+  const CVFrame* source = rec->frameID == 0 ? element.frame : set_->GetByID(rec->frameID);
+  if (!source || source->GetType(rec->position) != kVFImage) return 0;
+  return DrawImage(source->GetImageAt(rec->position));
+}
+
+int CVFRenderer::DrawVFillElement(const Element& element) { return FillFromLine(element, true); }
+
+int CVFRenderer::DrawHFillElement(const Element& element) { return FillFromLine(element, false); }
+
+int CVFRenderer::FillFromLine(const Element& element, bool vertical) {
+  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  if (!rec || !target_) return 0;
+  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  const std::uint8_t toward = drawingType_ == 1 || drawingType_ == 3 ? 1 : 0;
+  const int rounding = drawingType_ == 2 || drawingType_ == 3 ? 1 : 0;
+  return vertical ? target_->VFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding)
+                  : target_->HFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding);
+}
+
+int CVFRenderer::DrawHFillFVLElement(const Element& element) {
+  const VFHFillFVLRec* rec = element.frame->GetRecord<VFHFillFVLRec>(element.position);
+  if (!rec || !target_) return 0;
+  int x = rec->x, y1 = rec->y1, x2 = rec->x, y2 = rec->y2;
+  TransformVFrameLine(&x, &y1, &x2, &y2);
+  const std::uint8_t side = rec->side == 1 || rec->side == 2 ? rec->side : 0;
+  return target_->HFillFromVLine(colour_, colour_, x, y1, y2, side);
+}
+
+int CVFRenderer::DrawBoxElement(const Element& element) {
+  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  if (!rec || !target_) return 0;
+  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
+}
+
+int CVFRenderer::DrawFrameElement(const Element& element) {
+  const VFFrameRec* rec = element.frame->GetRecord<VFFrameRec>(element.position);
+  if (!rec || !set_) return 0;
+  const CVFrame* sub = set_->GetByID(rec->frameID);
+  if (!sub) return 0;
+  const int baseX = baseX_, baseY = baseY_;
+  const float scaleX = renderScaleX_, scaleY = renderScaleY_;
+  if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(element.depth + 1))) return 0;
+  ResetVFrameDrawState();
+  return 1;
+}
+
+int CVFRenderer::SetColorElement(const Element& element) {
+  const VFColorRec* rec = element.frame->GetRecord<VFColorRec>(element.position);
+  if (!rec) return 0;
+  colour_[0] = rec->blue;
+  colour_[1] = rec->green;
+  colour_[2] = rec->red;
+  return 1;
+}
+
+int CVFRenderer::SetRevElement(const Element& element) {
+  const VFRevRec* rec = element.frame->GetRecord<VFRevRec>(element.position);
+  if (!rec) return 0;
+  mirrorX1_ = rec->flags & 1;
+  mirrorY1_ = (rec->flags >> 1) & 1;
+  mirrorX2_ = (rec->flags >> 2) & 1;
+  mirrorY2_ = (rec->flags >> 3) & 1;
+  return 1;
+}
+
+int CVFRenderer::SetScaleElement(const Element& element) {
+  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  if (!rec) return 0;
+  elementScaleX_ = rec->x;
+  elementScaleY_ = rec->y;
+  return 1;
+}
+
+int CVFRenderer::SetRAElement(const Element& element) { return SetAdjustment(element, true); }
+
+int CVFRenderer::SetRA2Element(const Element& element) { return SetAdjustment(element, false); }
+
+// RA adjusts both ends of a line, RA2 only the second.
+int CVFRenderer::SetAdjustment(const Element& element, bool firstEnds) {
+  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  if (!rec) return 0;
+  // At full size no adjustment applies.
+  if (renderScaleX_ != 1.0f) {
+    if (firstEnds) adjustX1_ = rec->x;
+    adjustX2_ = rec->x;
+  }
+  if (renderScaleY_ != 1.0f) {
+    if (firstEnds) adjustY1_ = rec->y;
+    adjustY2_ = rec->y;
+  }
+  return 1;
+}
+
+int CVFRenderer::TestCScaleElement(const Element& element) {
+  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  if (!rec) return 0;
+  if (renderScaleX_ < rec->x || renderScaleY_ < rec->y) *element.condition = Condition::kSkipToElse;
+  return 1;
+}
+
+int CVFRenderer::SetOffsetElement(const Element& element) {
+  const VFOffsetRec* rec = element.frame->GetRecord<VFOffsetRec>(element.position);
+  if (!rec) return 0;
+  offsetX_ = rec->x;
+  offsetY_ = rec->y;
+  return 1;
+}
+
+int CVFRenderer::SetTypeElement(const Element& element) {
+  const VFTypeRec* rec = element.frame->GetRecord<VFTypeRec>(element.position);
+  if (!rec) return 0;
+  drawingType_ = rec->type;
+  return 1;
+}
+
+// Reached while drawing: the branch taken is done, so the rest up to CEND is skipped.
+int CVFRenderer::CElseElement(const Element& element) {
+  *element.condition = Condition::kSkipToEnd;
+  return 1;
+}
+
+int CVFRenderer::DrawPixelsElement(const Element& element) {
+  const VFPixelsRec* rec = element.frame->GetRecord<VFPixelsRec>(element.position);
+  return rec ? DrawVFramePixels(rec) : 0;
+}
+
+int CVFRenderer::DrawCLineElement(const Element& element) {
+  const VFCLineRec* rec = element.frame->GetRecord<VFCLineRec>(element.position);
+  if (!rec || !target_) return 0;
+  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
+  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  return target_->DrawLineOffset(colour_, e[0], e[1], e[2], e[3], rec->roundingType, rec->shift);
+}
+
+int CVFRenderer::DrawPPatBoxElement(const Element& element) {
+  const VFPPatBoxRec* rec = element.frame->GetRecord<VFPPatBoxRec>(element.position);
+  if (!rec || !target_) return 0;
+  int ox = 0, oy = 0;
+  TransformVFramePoint(&ox, &oy);
+  if (rec->flags & kPPatBoxFast) {
+    return target_->DrawPattern(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
+                                rec->columnOffset, rec->rowOffset);
+  }
+  return target_->DrawPatternScaled(ox, oy, rec->width, rec->height, colour_, rec->columnGap, rec->rowGap,
+                                    rec->columnOffset, rec->rowOffset, Kx(), Ky());
+}
+
+int CVFRenderer::DbgOnElement(const Element&) {
+  trace_ = 1;
+  return 1;
+}
+
+int CVFRenderer::DbgElement(const Element& element) {
+  DumpState(element.position);
+  return 1;
+}
+
+CVFRenderer::ElementFunction CVFRenderer::FindElementFunction(std::uint16_t type) {
+  struct Row {
+    std::uint16_t type;
+    ElementFunction function;
+  };
+  // Empty positions, CEND, TEST and unknown kinds have no row.
+  static constexpr Row kRows[] = {
+      {kVFLine, &CVFRenderer::DrawLineElement},
+      {kVFImage, &CVFRenderer::DrawImageElement},
+      {kVFImageRef, &CVFRenderer::DrawImageRefElement},
+      {kVFVFill, &CVFRenderer::DrawVFillElement},
+      {kVFHFill, &CVFRenderer::DrawHFillElement},
+      {kVFHFillFVL, &CVFRenderer::DrawHFillFVLElement},
+      {kVFBox, &CVFRenderer::DrawBoxElement},
+      {kVFFrame, &CVFRenderer::DrawFrameElement},
+      {kVFColor, &CVFRenderer::SetColorElement},
+      {kVFRev, &CVFRenderer::SetRevElement},
+      {kVFScale, &CVFRenderer::SetScaleElement},
+      {kVFOffset, &CVFRenderer::SetOffsetElement},
+      {kVFRA, &CVFRenderer::SetRAElement},
+      {kVFRA2, &CVFRenderer::SetRA2Element},
+      {kVFType, &CVFRenderer::SetTypeElement},
+      {kVFCScale, &CVFRenderer::TestCScaleElement},
+      {kVFCElse, &CVFRenderer::CElseElement},
+      {kVFPixels, &CVFRenderer::DrawPixelsElement},
+      {kVFCLine, &CVFRenderer::DrawCLineElement},
+      {kVFPPatBox, &CVFRenderer::DrawPPatBoxElement},
+      {kVFDbgOn, &CVFRenderer::DbgOnElement},
+      {kVFDbg, &CVFRenderer::DbgElement},
+  };
+  for (const Row& row : kRows) {
+    if (row.type == type) return row.function;
+  }
+  return nullptr;
+}
+
+int CVFRenderer::DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition) {
+  const ElementFunction function = FindElementFunction(frame->GetType(position));
+  if (!function) return 1;
+  return (this->*function)(Element{frame, position, depth, condition});
 }
 
 int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,

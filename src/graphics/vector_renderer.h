@@ -41,7 +41,41 @@ class CVFRenderer {
   // The float bracket of the end transform: base and offset summed as integers, then the adjustment.
   float Bracket(int base, int offset, float adjust) const;
   int EndCoord(int value, float k, int base, int offset, float adjust) const;
+  // The element at a position of the frame being run, as each element's function sees it.
+  struct Element {
+    const CVFrame* frame;
+    int position;
+    std::uint8_t depth;
+    Condition* condition;
+  };
+  using ElementFunction = int (CVFRenderer::*)(const Element& element);
+  // The function of an element kind; null for kinds that draw nothing and change nothing.
+  static ElementFunction FindElementFunction(std::uint16_t type);
   int DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition);
+  int DrawLineElement(const Element& element);
+  int DrawImageElement(const Element& element);
+  int DrawImageRefElement(const Element& element);
+  int DrawVFillElement(const Element& element);
+  int DrawHFillElement(const Element& element);
+  int FillFromLine(const Element& element, bool vertical);
+  int DrawHFillFVLElement(const Element& element);
+  int DrawBoxElement(const Element& element);
+  int DrawFrameElement(const Element& element);
+  int SetColorElement(const Element& element);
+  int SetRevElement(const Element& element);
+  int SetScaleElement(const Element& element);
+  int SetRAElement(const Element& element);
+  int SetRA2Element(const Element& element);
+  int SetAdjustment(const Element& element, bool firstEnds);
+  int TestCScaleElement(const Element& element);
+  int SetOffsetElement(const Element& element);
+  int SetTypeElement(const Element& element);
+  int CElseElement(const Element& element);
+  int DrawPixelsElement(const Element& element);
+  int DrawCLineElement(const Element& element);
+  int DrawPPatBoxElement(const Element& element);
+  int DbgOnElement(const Element& element);
+  int DbgElement(const Element& element);
   int DrawImage(const CBArray* image);
   void TraceLine(const VFLineRec& rec, int position, const int* ends) const;
   void DumpState(int position) const;

@@ -6,6 +6,7 @@
 #include "framework/message_loop.h"
 #include "framework/random.h"
 #include "framework/utilities.h"
+#include "platform/platform.h"
 #include "script/command_table.h"
 #include "script/script_args.h"
 #include "script/script_console.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr int kVkLeft = 37;
-constexpr int kVkUp = 38;
-constexpr int kVkRight = 39;
-constexpr int kVkDown = 40;
-
 struct KeyText {
   int key;
   const char* text;
@@ -26,7 +22,7 @@ struct KeyText {
 
 // The arrow keys reach keyword lists as words.
 constexpr KeyText kArrowKeyTexts[] = {
-    {kVkLeft, "LEFT"}, {kVkUp, "UP"}, {kVkRight, "RIGHT"}, {kVkDown, "DOWN"}};
+    {plat::VK_LEFT, "LEFT"}, {plat::VK_UP, "UP"}, {plat::VK_RIGHT, "RIGHT"}, {plat::VK_DOWN, "DOWN"}};
 
 const char* Arg(const CScriptLine& line, int i) {
   const char* text = line.GetScriptLineArg(i);

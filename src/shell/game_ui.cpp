@@ -119,8 +119,8 @@ int CGameUI::AnimateCurrentDisplay() {
   }
 }
 
-int CGameUI::RunModeHandler(std::uint32_t message, WParam wParam, int* ran) {
-  using Handler = int (CGameUI::*)(std::uint32_t, WParam);
+int CGameUI::RunModeHandler(std::uint32_t message, plat::WParam wParam, int* ran) {
+  using Handler = int (CGameUI::*)(std::uint32_t, plat::WParam);
   // The handler of each mode, by mode number; mode 0 and unknown modes have none.
   static const Handler kHandlers[] = {nullptr, &CGameUI::MainMenuKey, &CGameUI::OverheadKey,
                                       &CGameUI::FirstPersonKey, &CGameUI::ViewMapKey, &CGameUI::PictureKey};
@@ -131,7 +131,8 @@ int CGameUI::RunModeHandler(std::uint32_t message, WParam wParam, int* ran) {
   return (this->*kHandlers[mode])(message, wParam);
 }
 
-int CGameUI::HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) {
+int CGameUI::HandleMessage(plat::WindowHandle, std::uint32_t message, plat::WParam wParam, plat::LParam,
+                           std::int32_t*) {
   switch (message) {
     case plat::WM_DESTROY:
       RequestQuit();

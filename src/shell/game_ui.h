@@ -29,7 +29,7 @@ class CGameUI : public CWindowMessageHandler {
 
   void SetConfigPath(const char* path);
   int Init();
-  int HandleMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam,
+  int HandleMessage(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam, plat::LParam lParam,
                     std::int32_t* result) override;
   int StartGame();
   int Quit(std::uint8_t noSave);
@@ -70,7 +70,7 @@ class CGameUI : public CWindowMessageHandler {
   // Title screen and menus.
   int ShowTitle();
   int ShowMainMenu();
-  int MainMenuKey(std::uint32_t message, WParam wParam);
+  int MainMenuKey(std::uint32_t message, plat::WParam wParam);
   int DebugOptionsMenu();
   int OptionsMenu();
   int CheckEndMenu();
@@ -85,10 +85,10 @@ class CGameUI : public CWindowMessageHandler {
   int ToggleDrawMode(int* on);
 
   // Keys in play.
-  int OverheadKey(std::uint32_t message, WParam wParam);
-  int FirstPersonKey(std::uint32_t message, WParam wParam);
-  int ViewMapKey(std::uint32_t message, WParam wParam);
-  int PictureKey(std::uint32_t message, WParam wParam);
+  int OverheadKey(std::uint32_t message, plat::WParam wParam);
+  int FirstPersonKey(std::uint32_t message, plat::WParam wParam);
+  int ViewMapKey(std::uint32_t message, plat::WParam wParam);
+  int PictureKey(std::uint32_t message, plat::WParam wParam);
   int KeymapAction(std::int16_t* result, const CVPList* keyMap, int key, std::uint8_t mode);
 
   // Saved shell state.
@@ -173,9 +173,9 @@ class CGameUI : public CWindowMessageHandler {
   int PlaceMainTextDisplay(int x, int y);
   std::uint8_t Mode() const { return uiControl ? uiControl->mode : kModeNone; }
   int AnimateCurrentDisplay();
-  int RunModeHandler(std::uint32_t message, WParam wParam, int* ran);
+  int RunModeHandler(std::uint32_t message, plat::WParam wParam, int* ran);
   // The overhead and first-person handlers: mode 2 or 3.
-  int PlayKey(std::uint8_t mode, std::uint32_t message, WParam wParam);
+  int PlayKey(std::uint8_t mode, std::uint32_t message, plat::WParam wParam);
   int RepaintPlayDisplay(std::uint8_t mode);
   // Menu pieces.
   void StartFailurePath();

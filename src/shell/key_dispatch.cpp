@@ -265,7 +265,7 @@ int CGameUI::KeymapAction(std::int16_t* result, const CVPList* keyMap, int key, 
   return 1;
 }
 
-int CGameUI::PlayKey(std::uint8_t mode, std::uint32_t message, WParam wParam) {
+int CGameUI::PlayKey(std::uint8_t mode, std::uint32_t message, plat::WParam wParam) {
   if (!game) return 1;
   if (message == plat::WM_PAINT) return RepaintPlayDisplay(mode);
   if (message != plat::WM_KEYDOWN) return 1;
@@ -285,13 +285,13 @@ int CGameUI::PlayKey(std::uint8_t mode, std::uint32_t message, WParam wParam) {
   return result;
 }
 
-int CGameUI::OverheadKey(std::uint32_t message, WParam wParam) { return PlayKey(kModeOverhead, message, wParam); }
+int CGameUI::OverheadKey(std::uint32_t message, plat::WParam wParam) { return PlayKey(kModeOverhead, message, wParam); }
 
-int CGameUI::FirstPersonKey(std::uint32_t message, WParam wParam) {
+int CGameUI::FirstPersonKey(std::uint32_t message, plat::WParam wParam) {
   return PlayKey(kModeFirstPerson, message, wParam);
 }
 
-int CGameUI::ViewMapKey(std::uint32_t message, WParam wParam) {
+int CGameUI::ViewMapKey(std::uint32_t message, plat::WParam wParam) {
   if (!game) return 1;
   if (message == plat::WM_PAINT) return RepaintPlayDisplay(kModeViewMap);
   if (message != plat::WM_KEYDOWN) return 1;
@@ -310,7 +310,7 @@ int CGameUI::ViewMapKey(std::uint32_t message, WParam wParam) {
   return 1;
 }
 
-int CGameUI::PictureKey(std::uint32_t message, WParam wParam) {
+int CGameUI::PictureKey(std::uint32_t message, plat::WParam wParam) {
   if (message == plat::WM_PAINT) {
     RepaintPlayDisplay(kModePicture);
     return 1;

@@ -111,7 +111,7 @@ int CGameUI::PlayLoadedGame(bool loaded, const char* failure) {
   return 1;
 }
 
-int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
+int CGameUI::MainMenuKey(std::uint32_t message, plat::WParam wParam) {
   if (message != plat::WM_KEYDOWN) return 1;
   int key = static_cast<int>(wParam);
   bool needsScenario = key >= '1' && key <= '4';

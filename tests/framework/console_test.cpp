@@ -33,7 +33,7 @@ class ConsoleTest : public TextWindowTest {
   std::string Ring(int line) { return std::string(d.RingLine(line), 40); }
   // Records the row the cursor is on whenever a key arrives, to see what a wait showed.
   void WatchKeys() {
-    router.onMessage = [this](std::uint32_t message, WParam) {
+    router.onMessage = [this](std::uint32_t message, plat::WParam) {
       if (message == plat::WM_KEYDOWN) shownAtKey.push_back(Screen(d.cursorRow));
     };
   }

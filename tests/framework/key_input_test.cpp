@@ -39,7 +39,7 @@ class KeyInputTest : public TextWindowTest {
 TEST_F(KeyInputTest, GetKeyReturnsKeyCodesAndPagingNeverEndsTheWait) {
   for (int i = 0; i < 12; ++i) d.WriteWrapped(("L" + std::to_string(i)).c_str(), 1);
   int offsetDuringWait = 1;
-  router.onMessage = [&](std::uint32_t message, WParam wParam) {
+  router.onMessage = [&](std::uint32_t message, plat::WParam wParam) {
     if (message == plat::WM_KEYDOWN && wParam == 'A') offsetDuringWait = d.scrollOffset;
   };
   Headless().PushKey(plat::VK_PRIOR);
@@ -200,7 +200,7 @@ TEST_F(KeyInputTest, TheCaretFollowsTheKeyboardFocus) {
   Headless().PushFocus(false);  // lost twice: no error
   Headless().PushText("x");
   bool visibleAfterGain = false;
-  router.onMessage = [&](std::uint32_t message, WParam) {
+  router.onMessage = [&](std::uint32_t message, plat::WParam) {
     if (message == plat::WM_KILLFOCUS && !visibleAfterGain) visibleAfterGain = Headless().Caret().Visible();
   };
   EXPECT_EQ(input.GetKey(), 'X');

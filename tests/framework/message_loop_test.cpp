@@ -16,7 +16,8 @@ namespace {
 // Records every message the window procedure hands over, and can act on one.
 class RecordingHandler : public CWindowMessageHandler {
  public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
+  int HandleMessage(plat::WindowHandle, std::uint32_t message, plat::WParam wParam, plat::LParam,
+                    std::int32_t*) override {
     seen.push_back({message, wParam});
     if (message == plat::WM_TIMER) {
       timerTicks.push_back(wParam);
@@ -28,12 +29,12 @@ class RecordingHandler : public CWindowMessageHandler {
   }
   struct Seen {
     std::uint32_t message;
-    WParam wParam;
+    plat::WParam wParam;
   };
   std::vector<Seen> seen;
-  std::vector<WParam> timerTicks;
+  std::vector<plat::WParam> timerTicks;
   std::vector<int> depthAtTick;
-  std::function<void(std::uint32_t, WParam)> onMessage;
+  std::function<void(std::uint32_t, plat::WParam)> onMessage;
 };
 
 class MessageLoopTest : public HeadlessTest {
@@ -94,7 +95,7 @@ TEST_F(MessageLoopTest, QuitDuringPauseEndsItEarlyAndIsPassedOn) {
 TEST_F(MessageLoopTest, SlowTickHandlerLeavesOnePendingTickNotABurst) {
   ASSERT_EQ(StartGameTimer(100), 1);
   bool slept = false;
-  handler.onMessage = [&](std::uint32_t message, WParam) {
+  handler.onMessage = [&](std::uint32_t message, plat::WParam) {
     if (message == plat::WM_TIMER && !slept) {
       slept = true;
       SleepMs(1000);
@@ -117,13 +118,13 @@ TEST_F(MessageLoopTest, PumpDropsMessagesOfOtherWindows) {
   EXPECT_EQ(PumpMessage(), 1);
   ASSERT_FALSE(handler.seen.empty());
   EXPECT_EQ(handler.seen.front().message, static_cast<std::uint32_t>(plat::WM_KEYDOWN));
-  EXPECT_EQ(handler.seen.front().wParam, static_cast<WParam>('B'));
+  EXPECT_EQ(handler.seen.front().wParam, static_cast<plat::WParam>('B'));
 }
 
 TEST_F(MessageLoopTest, CloseDuringNestedWaitsUnwindsEveryLevel) {
   // Each key starts a wait one level deeper, as a command waiting for input does.
   int depth = 0, deepest = 0, unwound = 0;
-  handler.onMessage = [&](std::uint32_t message, WParam) {
+  handler.onMessage = [&](std::uint32_t message, plat::WParam) {
     if (message != plat::WM_KEYDOWN) return;
     ++depth;
     deepest = std::max(deepest, depth);

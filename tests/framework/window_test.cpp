@@ -35,7 +35,7 @@ TEST_F(WindowTest, FullScreenIgnoresTheGivenSize) {
 
 TEST_F(WindowTest, ClassFailureStillTriesTheWindowAndItsTextWins) {
   Headless().FailNext(plat::Failure::RegisterClass);
-  WindowHandle out = 0;
+  plat::WindowHandle out = 0;
   EXPECT_EQ(CreateWindow(nullptr, "X", "t", 0, 0, 100, 100, &out), 0);
   EXPECT_STREQ(GetLastErrorText(), "ERROR (CreateWindow): Could not create window");
 

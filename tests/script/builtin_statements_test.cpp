@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kEnter = 13;
-
 class BuiltInStatementsTest : public HeadlessTest {
  protected:
   // Runs the lines after a "SCRIPT: 40" line; gives the console's text.
@@ -103,19 +101,19 @@ TEST_F(BuiltInStatementsTest, KeyInputReadsArrowsAndPrintableKeys) {
   const std::string body =
       "1 AddKeyWords UP 10 Y 20\n2 DoKeyInput -SHOW\n3 Message none\n4 BREAK\n10 Message up\n11 BREAK\n"
       "20 Message yes\n";
-  console->keys = {38};
+  console->keys = {plat::VK_UP};
   EXPECT_EQ(Run(body), "UPup\n");
   console->keys = {'Y'};
   EXPECT_EQ(Run(body), "Yyes\n");
-  console->keys = {kEnter};
+  console->keys = {plat::VK_RETURN};
   EXPECT_EQ(Run(body), "none\n");
-  console->keys = {37};
+  console->keys = {plat::VK_LEFT};
   EXPECT_EQ(Run(body), "none\n");
-  console->keys = {38};
+  console->keys = {plat::VK_UP};
   EXPECT_EQ(Run("1 AddKeyWords UP 10\n2 DoKeyInput\n10 Message up\n"), "up\n");
-  console->keys = {38};
+  console->keys = {plat::VK_UP};
   EXPECT_EQ(Run("1 AddKeyWords UP 99\n2 DoKeyInput\n"), "SCRIPT ERROR (DoKeyInput): Invalid tag 99\nSCRIPT ERROR: Line 1\n");
-  console->keys = {38};
+  console->keys = {plat::VK_UP};
   EXPECT_EQ(Run("1 DoKeyInput -SHOW -LOUD\n"), "SCRIPT ERROR (DoKeyInput): Invalid option: -LOUD\nSCRIPT ERROR: Line 0\n");
   EXPECT_EQ(console->keys.size(), 1u);  // nothing was read
 }
@@ -263,7 +261,7 @@ namespace {
 
 class TickCounter : public CWindowMessageHandler {
  public:
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam, LParam, std::int32_t*) override {
+  int HandleMessage(plat::WindowHandle, std::uint32_t message, plat::WParam, plat::LParam, std::int32_t*) override {
     if (message == plat::WM_TIMER) ++ticks;
     return 0;
   }

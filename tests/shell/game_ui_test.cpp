@@ -23,7 +23,7 @@ class GameUITest : public HeadlessTest {
     ui.reset();
     HeadlessTest::TearDown();
   }
-  int Send(std::uint32_t message, WParam wParam = 0) {
+  int Send(std::uint32_t message, plat::WParam wParam = 0) {
     std::int32_t result = 0;
     return ui->HandleMessage(GetMainWindow(), message, wParam, 0, &result);
   }
@@ -71,7 +71,8 @@ TEST_F(GameUITest, APauseSwallowsWhatTheKeyInputDoesNotTake) {
   struct Probe : CWindowMessageHandler {
     CGameUI* ui;
     int* out;
-    int HandleMessage(WindowHandle w, std::uint32_t m, WParam wp, LParam lp, std::int32_t* r) override {
+    int HandleMessage(plat::WindowHandle w, std::uint32_t m, plat::WParam wp, plat::LParam lp,
+                      std::int32_t* r) override {
       int handled = ui->HandleMessage(w, m, wp, lp, r);
       if (m == plat::WM_CLOSE) *out = handled;
       return handled;

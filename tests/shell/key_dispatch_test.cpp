@@ -24,10 +24,10 @@ class KeyDispatchTest : public ShellTest {
     ui->uiControl->mode = mode;
     int result = 0;
     switch (mode) {
-      case kModeOverhead: result = ui->OverheadKey(plat::WM_KEYDOWN, static_cast<WParam>(key)); break;
-      case kModeFirstPerson: result = ui->FirstPersonKey(plat::WM_KEYDOWN, static_cast<WParam>(key)); break;
-      case kModeViewMap: result = ui->ViewMapKey(plat::WM_KEYDOWN, static_cast<WParam>(key)); break;
-      default: result = ui->PictureKey(plat::WM_KEYDOWN, static_cast<WParam>(key)); break;
+      case kModeOverhead: result = ui->OverheadKey(plat::WM_KEYDOWN, static_cast<plat::WParam>(key)); break;
+      case kModeFirstPerson: result = ui->FirstPersonKey(plat::WM_KEYDOWN, static_cast<plat::WParam>(key)); break;
+      case kModeViewMap: result = ui->ViewMapKey(plat::WM_KEYDOWN, static_cast<plat::WParam>(key)); break;
+      default: result = ui->PictureKey(plat::WM_KEYDOWN, static_cast<plat::WParam>(key)); break;
     }
     ui->keyInput->controlDown = 0;
     ui->keyInput->shiftDown = 0;

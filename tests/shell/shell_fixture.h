@@ -81,7 +81,7 @@ class ShellTest : public HeadlessTest {
       return std::unique_ptr<CGameServices>(std::move(made));
     };
   }
-  int Key(int key) { return ui->MainMenuKey(plat::WM_KEYDOWN, static_cast<WParam>(key)); }
+  int Key(int key) { return ui->MainMenuKey(plat::WM_KEYDOWN, static_cast<plat::WParam>(key)); }
   // Queues a typed line ended with Enter.
   void TypeLine(const std::string& text) {
     Headless().PushText(text);
@@ -123,7 +123,8 @@ class ShellTest : public HeadlessTest {
   // Notes what the player saw when each key came, then hands the message on.
   struct Probe : CWindowMessageHandler {
     ShellTest* test = nullptr;
-    int HandleMessage(WindowHandle w, std::uint32_t m, WParam wp, LParam lp, std::int32_t* r) override {
+    int HandleMessage(plat::WindowHandle w, std::uint32_t m, plat::WParam wp, plat::LParam lp,
+                      std::int32_t* r) override {
       if (m == plat::WM_KEYDOWN && GetCurrentTextDisplay()) {
         for (const std::string& line : Lines(GetCurrentTextDisplay())) {
           if (!line.empty()) test->seen.push_back(line);

@@ -12,7 +12,8 @@ class KeyRouter : public CWindowMessageHandler {
  public:
   KeyRouter() = default;
   explicit KeyRouter(CKeyInput* keys) : input(keys) {}
-  int HandleMessage(WindowHandle, std::uint32_t message, WParam wParam, LParam, std::int32_t*) override {
+  int HandleMessage(plat::WindowHandle, std::uint32_t message, plat::WParam wParam, plat::LParam,
+                    std::int32_t*) override {
     if (onMessage) onMessage(message, wParam);
     if (message == plat::WM_DESTROY) {
       RequestQuit();
@@ -22,5 +23,5 @@ class KeyRouter : public CWindowMessageHandler {
     return input && input->OnMessage(message, wParam);
   }
   CKeyInput* input = nullptr;
-  std::function<void(std::uint32_t, WParam)> onMessage;
+  std::function<void(std::uint32_t, plat::WParam)> onMessage;
 };

@@ -95,7 +95,7 @@ CBArray Hero() {
 
 const char* const kTileSetText =
     "VORANTHIELKOSS DATA V1\n"
-    "# The sample scenario's frames and tiles; the frames are made by tools/make_sample_tiles.\n"
+    "# The sample scenario's frames and tiles; the frames are made by generators/make_sample_tiles.\n"
     "FS: 1 32 32 4 64\n"
     "F: 1 6\n"
     "END\n"
