@@ -39,11 +39,28 @@ void WriteMenuLines(CTextDisplay* display, const char* const* lines, std::size_t
 
 void Echo(int key) { PrintMessage("%c", static_cast<char>(key)); }
 
+// Main menu rows: the key, whether it is echoed, whether it needs a valid scenario, and what it does.
+struct MainMenuRow {
+  int key;
+  bool echo;
+  bool needsScenario;
+  int (*run)(CGameUI& ui);
+};
+
 // Special tools menu rows: key and tool.
 struct ToolRow {
   int key;
   int (*run)(CGameUI& ui);
 };
+
+// The row of a key in a menu table, or null.
+template <typename Row, std::size_t N>
+const Row* FindKeyRow(const Row (&rows)[N], int key) {
+  for (const Row& row : rows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
 
 const ToolRow kTools[] = {
     {'A', [](CGameUI& ui) { return UIVectorFrameDisplay(ui.dataSet); }},
@@ -113,87 +130,92 @@ int CGameUI::PlayLoadedGame(bool loaded, const char* failure) {
 
 int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
   if (message != plat::WM_KEYDOWN) return 1;
+  // Inside the member, so the rows reach the menu's private steps. The game keys need a scenario.
+  static const MainMenuRow kMainMenuRows[] = {
+      {'1', true, true, [](CGameUI& ui) { return ui.NewGameFromMenu(false); }},
+      {'2', true, true, [](CGameUI& ui) { return ui.NewGameFromMenu(true); }},
+      {'3', true, true, [](CGameUI& ui) { return ui.LoadCurrentFromMenu(); }},
+      {'4', true, true, [](CGameUI& ui) { return ui.LoadSaveFromMenu(false); }},
+      {'A', false, false, [](CGameUI& ui) { return ui.AdvancedMenu(); }},
+      {'S', true, false, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'D', true, false, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'Q', true, false,
+       [](CGameUI& ui) {
+         if (ConfirmQuit()) {
+           RequestQuit();
+         } else {
+           ui.ShowTitle();
+         }
+         return 1;
+       }},
+      {plat::VK_F1, false, false,
+       [](CGameUI& ui) {
+         ui.ShowTitle();
+         return 1;
+       }},
+      {plat::VK_F2, false, false, [](CGameUI& ui) { return ui.SpecialToolsMenu(); }},
+      {plat::VK_F11, false, false,
+       [](CGameUI& ui) {
+         PrintMessage("Test Routine");
+         ui.PressAnyKey();
+         ui.ShowTitle();
+         return 1;
+       }},
+  };
   int key = static_cast<int>(wParam);
-  bool needsScenario = key >= '1' && key <= '4';
-  if (needsScenario) Echo(key);
-  if (needsScenario && dataSet == 0) {
+  const MainMenuRow* row = FindKeyRow(kMainMenuRows, key);
+  if (!row) return 1;
+  if (row->echo) Echo(key);
+  if (row->needsScenario && dataSet == 0) {
     PrintMessage("Please select a valid scenario first");
     PressAnyKey();
     ShowTitle();
     return 1;
   }
-  switch (key) {
-    case '1':
-    case '2': {
-      if (!InitGame()) {
-        ShowTitle();
-        return 1;
-      }
-      PrintLineEnd();
-      if (key == '1') {
-        if (!game->NewGameDChar()) {
-          PrintMessage("ERROR: Failed to create new game");
-          StartFailurePath();
-          return 1;
-        }
-      } else {
-        int created = game->NewGameCreateChar();
-        if (created != 1) {
-          PrintMessage(created == 2 ? "Canceled" : "ERROR: Failed to create new game");
-          StartFailurePath();
-          return 1;
-        }
-      }
-      if (!StartGame()) StartFailurePath();
-      return 1;
-    }
-    case '3': {
-      if (!CurrentSaveExists()) {
-        PrintMessage("Current save does not exist");
-        PressAnyKey();
-        ShowTitle();
-        return 1;
-      }
-      if (!InitGame()) {
-        ShowTitle();
-        return 1;
-      }
-      PrintLineEnd();
-      if (game->CheckSaveVersion(nullptr) == 2) {
-        StartFailurePath();
-        return 1;
-      }
-      return PlayLoadedGame(game->LoadCurrentGame(), "ERROR: Failed to load current game");
-    }
-    case '4':
-      return LoadSaveFromMenu(false);
-    case 'A':
-      return AdvancedMenu();
-    case 'S':
-    case 'D':
-      Echo(key);
-      return SelectScenario();
-    case 'Q':
-      Echo(key);
-      if (ConfirmQuit()) {
-        RequestQuit();
-      } else {
-        ShowTitle();
-      }
-      return 1;
-    case plat::VK_F1:
-      ShowTitle();
-      return 1;
-    case plat::VK_F2:
-      return SpecialToolsMenu();
-    case plat::VK_F11:
-      PrintMessage("Test Routine");
-      PressAnyKey();
-      ShowTitle();
-      return 1;
-    default:
-      return 1;
+  return row->run(*this);
+}
+
+int CGameUI::NewGameFromMenu(bool createCharacter) {
+  if (!InitGame()) {
+    ShowTitle();
+    return 1;
   }
+  PrintLineEnd();
+  if (!createCharacter) {
+    if (!game->NewGameDChar()) {
+      PrintMessage("ERROR: Failed to create new game");
+      StartFailurePath();
+      return 1;
+    }
+  } else {
+    int created = game->NewGameCreateChar();
+    if (created != 1) {
+      PrintMessage(created == 2 ? "Canceled" : "ERROR: Failed to create new game");
+      StartFailurePath();
+      return 1;
+    }
+  }
+  if (!StartGame()) StartFailurePath();
+  return 1;
+}
+
+int CGameUI::LoadCurrentFromMenu() {
+  if (!CurrentSaveExists()) {
+    PrintMessage("Current save does not exist");
+    PressAnyKey();
+    ShowTitle();
+    return 1;
+  }
+  if (!InitGame()) {
+    ShowTitle();
+    return 1;
+  }
+  PrintLineEnd();
+  if (game->CheckSaveVersion(nullptr) == 2) {
+    StartFailurePath();
+    return 1;
+  }
+  return PlayLoadedGame(game->LoadCurrentGame(), "ERROR: Failed to load current game");
 }
 
 int CGameUI::LoadSaveFromMenu(bool convert) {
@@ -296,12 +318,7 @@ int CGameUI::SpecialToolsMenu() {
   d->WriteClipped(kChoicePrompt, 0);
   int key = InputKey();
   SwitchTextDisplay(mainText.get());
-  for (const ToolRow& row : kTools) {
-    if (row.key == key) {
-      row.run(*this);
-      break;
-    }
-  }
+  if (const ToolRow* row = FindKeyRow(kTools, key)) row->run(*this);
   SwitchTextDisplay(fsText.get());
   ShowTitle();
   return 1;
