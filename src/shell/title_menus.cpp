@@ -39,11 +39,15 @@ void WriteMenuLines(CTextDisplay* display, const char* const* lines, std::size_t
 
 void Echo(int key) { PrintMessage("%c", static_cast<char>(key)); }
 
-// Main menu rows: the key, whether it is echoed, whether it needs a valid scenario, and what it does.
+// What the main menu does before a key's action: echo the key; for the game keys, also refuse without a scenario.
+constexpr std::uint8_t kPlainKey = 0;
+constexpr std::uint8_t kEchoedKey = 1;
+constexpr std::uint8_t kGameKey = 3;
+
+// Main menu rows: the key, what is done before, and what it does.
 struct MainMenuRow {
   int key;
-  bool echo;
-  bool needsScenario;
+  std::uint8_t before;
   int (*run)(CGameUI& ui);
 };
 
@@ -130,16 +134,16 @@ int CGameUI::PlayLoadedGame(bool loaded, const char* failure) {
 
 int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
   if (message != plat::WM_KEYDOWN) return 1;
-  // Inside the member, so the rows reach the menu's private steps. The game keys need a scenario.
+  // Inside the member, so the rows reach the menu's private steps.
   static const MainMenuRow kMainMenuRows[] = {
-      {'1', true, true, [](CGameUI& ui) { return ui.NewGameFromMenu(false); }},
-      {'2', true, true, [](CGameUI& ui) { return ui.NewGameFromMenu(true); }},
-      {'3', true, true, [](CGameUI& ui) { return ui.LoadCurrentFromMenu(); }},
-      {'4', true, true, [](CGameUI& ui) { return ui.LoadSaveFromMenu(false); }},
-      {'A', false, false, [](CGameUI& ui) { return ui.AdvancedMenu(); }},
-      {'S', true, false, [](CGameUI& ui) { return ui.SelectScenario(); }},
-      {'D', true, false, [](CGameUI& ui) { return ui.SelectScenario(); }},
-      {'Q', true, false,
+      {'1', kGameKey, [](CGameUI& ui) { return ui.NewGameFromMenu(false); }},
+      {'2', kGameKey, [](CGameUI& ui) { return ui.NewGameFromMenu(true); }},
+      {'3', kGameKey, [](CGameUI& ui) { return ui.LoadCurrentFromMenu(); }},
+      {'4', kGameKey, [](CGameUI& ui) { return ui.LoadSaveFromMenu(false); }},
+      {'A', kPlainKey, [](CGameUI& ui) { return ui.AdvancedMenu(); }},
+      {'S', kEchoedKey, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'D', kEchoedKey, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'Q', kEchoedKey,
        [](CGameUI& ui) {
          if (ConfirmQuit()) {
            RequestQuit();
@@ -148,13 +152,13 @@ int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
          }
          return 1;
        }},
-      {plat::VK_F1, false, false,
+      {plat::VK_F1, kPlainKey,
        [](CGameUI& ui) {
          ui.ShowTitle();
          return 1;
        }},
-      {plat::VK_F2, false, false, [](CGameUI& ui) { return ui.SpecialToolsMenu(); }},
-      {plat::VK_F11, false, false,
+      {plat::VK_F2, kPlainKey, [](CGameUI& ui) { return ui.SpecialToolsMenu(); }},
+      {plat::VK_F11, kPlainKey,
        [](CGameUI& ui) {
          PrintMessage("Test Routine");
          ui.PressAnyKey();
@@ -165,8 +169,8 @@ int CGameUI::MainMenuKey(std::uint32_t message, WParam wParam) {
   int key = static_cast<int>(wParam);
   const MainMenuRow* row = FindKeyRow(kMainMenuRows, key);
   if (!row) return 1;
-  if (row->echo) Echo(key);
-  if (row->needsScenario && dataSet == 0) {
+  if (row->before & kEchoedKey) Echo(key);
+  if (row->before == kGameKey && dataSet == 0) {
     PrintMessage("Please select a valid scenario first");
     PressAnyKey();
     ShowTitle();
