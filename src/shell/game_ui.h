@@ -183,6 +183,9 @@ class CGameUI : public CWindowMessageHandler {
   // any) or start goes back to the title instead. Always 1: the key was handled.
   int PlayLoadedGame(bool loaded, const char* failure);
   int SelectScenario();
+  // The main menu's new game (default or created character) and load of the current save.
+  int NewGameFromMenu(bool createCharacter);
+  int LoadCurrentFromMenu();
   int AdvancedMenu();
   int SpecialToolsMenu();
   // Asks for a save and starts it with the main menu's checks; convert runs the old-save conversion instead.

@@ -8,11 +8,20 @@
 
 namespace {
 
-using Run = int (*)(CGameUI& ui, CGameServices& game);
+// A command's handler gets the shell and the player commands; the few built-in keys that reach another role of the
+// game object (options, loading, cheats, the screen lock) go through the shell's game object.
+using Run = int (*)(CGameUI& ui, CPlayerCommandServices& commands);
 
-template <int (CGameServices::*F)()>
-int Call(CGameUI&, CGameServices& game) {
-  return (game.*F)();
+// A player command, with the row's fixed arguments, e.g. Call<&CPlayerCommandServices::Use, 1>.
+template <auto F, auto... Args>
+int Call(CGameUI&, CPlayerCommandServices& commands) {
+  return (commands.*F)(Args...);
+}
+
+// A service of another role, e.g. CallGame<&CCheatServices::AdjustAnimationFrame, -1>.
+template <auto F, auto... Args>
+int CallGame(CGameUI& ui, CPlayerCommandServices&) {
+  return ((*ui.game).*F)(Args...);
 }
 
 // Commands: 1 to 49 are the key-map action codes; the built-in keys add the rest.
@@ -35,112 +44,100 @@ struct ActionRow {
   bool resultUsed;
 };
 
+// A command that runs the same in both views.
+constexpr ActionRow Same(std::uint8_t command, Run run, bool resultUsed) {
+  return {command, run, run, resultUsed};
+}
+
 const ActionRow kActions[] = {
-    {kLeft, [](CGameUI&, CGameServices& g) { return g.MovePlayer(-1, 0, "WEST"); },
-     [](CGameUI&, CGameServices& g) { return g.TurnPlayer(-1, "LEFT"); }, true},
-    {kRight, [](CGameUI&, CGameServices& g) { return g.MovePlayer(1, 0, "EAST"); },
-     [](CGameUI&, CGameServices& g) { return g.TurnPlayer(1, "RIGHT"); }, true},
-    {kUp, [](CGameUI&, CGameServices& g) { return g.MovePlayer(0, -1, "NORTH"); },
-     [](CGameUI&, CGameServices& g) { return g.AdvancePlayer(1, "ADVANCE"); }, true},
-    {kDown, [](CGameUI&, CGameServices& g) { return g.MovePlayer(0, 1, "SOUTH"); },
-     [](CGameUI&, CGameServices& g) { return g.AdvancePlayer(-1, "RETREAT"); }, true},
-    {kAttack, Call<&CGameServices::AttackOH>, Call<&CGameServices::AttackFP>, true},
-    {kBoard, Call<&CGameServices::Board>, Call<&CGameServices::Board>, true},
-    {kCast, Call<&CGameServices::Cast>, Call<&CGameServices::Cast>, true},
-    {kDescend, Call<&CGameServices::Descend>, Call<&CGameServices::Descend>, true},
-    {kDrop, Call<&CGameServices::Drop>, Call<&CGameServices::Drop>, true},
-    {kEnter, Call<&CGameServices::EnterLocation>, Call<&CGameServices::EnterLocation>, true},
-    {kFire, Call<&CGameServices::Fire>, nullptr, true},
-    {kGet, Call<&CGameServices::GetItem>, Call<&CGameServices::GetItem>, true},
+    {kLeft, [](CGameUI&, CPlayerCommandServices& c) { return c.MovePlayer(-1, 0, "WEST"); },
+     [](CGameUI&, CPlayerCommandServices& c) { return c.TurnPlayer(-1, "LEFT"); }, true},
+    {kRight, [](CGameUI&, CPlayerCommandServices& c) { return c.MovePlayer(1, 0, "EAST"); },
+     [](CGameUI&, CPlayerCommandServices& c) { return c.TurnPlayer(1, "RIGHT"); }, true},
+    {kUp, [](CGameUI&, CPlayerCommandServices& c) { return c.MovePlayer(0, -1, "NORTH"); },
+     [](CGameUI&, CPlayerCommandServices& c) { return c.AdvancePlayer(1, "ADVANCE"); }, true},
+    {kDown, [](CGameUI&, CPlayerCommandServices& c) { return c.MovePlayer(0, 1, "SOUTH"); },
+     [](CGameUI&, CPlayerCommandServices& c) { return c.AdvancePlayer(-1, "RETREAT"); }, true},
+    {kAttack, Call<&CPlayerCommandServices::AttackOH>, Call<&CPlayerCommandServices::AttackFP>, true},
+    Same(kBoard, Call<&CPlayerCommandServices::Board>, true),
+    Same(kCast, Call<&CPlayerCommandServices::Cast>, true),
+    Same(kDescend, Call<&CPlayerCommandServices::Descend>, true),
+    Same(kDrop, Call<&CPlayerCommandServices::Drop>, true),
+    Same(kEnter, Call<&CPlayerCommandServices::EnterLocation>, true),
+    {kFire, Call<&CPlayerCommandServices::Fire>, nullptr, true},
+    Same(kGet, Call<&CPlayerCommandServices::GetItem>, true),
     {kHyperwarp, nullptr, nullptr, true},
-    {kIgnite, Call<&CGameServices::Ignite>, Call<&CGameServices::Ignite>, true},
-    {kInventory, Call<&CGameServices::InventoryList>, Call<&CGameServices::InventoryList>, true},
-    {kJump, Call<&CGameServices::Jump>, Call<&CGameServices::Jump>, true},
-    {kKlimb, Call<&CGameServices::Klimb>, Call<&CGameServices::Klimb>, true},
-    {kLaunch, Call<&CGameServices::Launch>, Call<&CGameServices::Launch>, true},
-    {kLook, Call<&CGameServices::LookOH>, Call<&CGameServices::LookFP>, true},
-    {kMagic, Call<&CGameServices::Magic>, Call<&CGameServices::Magic>, true},
-    {kMoveNPC, Call<&CGameServices::MoveNPC>, Call<&CGameServices::MoveNPC>, true},
-    {kNegate, Call<&CGameServices::Negate>, Call<&CGameServices::Negate>, true},
-    {kOffer, Call<&CGameServices::OfferGold>, nullptr, true},
-    {kPass, Call<&CGameServices::Pass>, Call<&CGameServices::Pass>, true},
-    {kQuitSave, [](CGameUI& ui, CGameServices&) { return ui.Quit(0); },
-     [](CGameUI& ui, CGameServices&) { return ui.Quit(0); }, true},
-    {kQuitNoSave, [](CGameUI& ui, CGameServices&) { return ui.Quit(1); },
-     [](CGameUI& ui, CGameServices&) { return ui.Quit(1); }, true},
-    {kReady, Call<&CGameServices::Ready>, Call<&CGameServices::Ready>, true},
-    {kRest, Call<&CGameServices::Rest>, Call<&CGameServices::Rest>, true},
-    {kSteal, Call<&CGameServices::Steal>, nullptr, true},
-    {kTalk, Call<&CGameServices::Talk>, nullptr, true},
-    {kUnlock, Call<&CGameServices::UnlockOH>, Call<&CGameServices::UnlockFP>, true},
-    {kUse, [](CGameUI&, CGameServices& g) { return g.Use(0); }, [](CGameUI&, CGameServices& g) { return g.Use(0); },
-     true},
-    {kUseInv, [](CGameUI&, CGameServices& g) { return g.Use(1); },
-     [](CGameUI&, CGameServices& g) { return g.Use(1); }, true},
-    {kUseVeh, [](CGameUI&, CGameServices& g) { return g.Use(2); },
-     [](CGameUI&, CGameServices& g) { return g.Use(2); }, true},
-    {kView, Call<&CGameServices::View>, Call<&CGameServices::View>, true},
-    {kWear, Call<&CGameServices::Wear>, Call<&CGameServices::Wear>, true},
-    {kExit, Call<&CGameServices::ExitVehicle>, Call<&CGameServices::ExitVehicle>, true},
-    {kYell, Call<&CGameServices::Yell>, Call<&CGameServices::Yell>, true},
-    {kStats, Call<&CGameServices::Stats>, Call<&CGameServices::Stats>, true},
-    {kStatsList, Call<&CGameServices::StatsList>, Call<&CGameServices::StatsList>, true},
-    {kSgo, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(0, 0); }, nullptr, true},
-    {kSgoSelect, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(1, 0); }, nullptr, true},
-    {kSgoNMet, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 2); }, nullptr, true},
-    {kSgoNAttack, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 3); }, nullptr, true},
-    {kSgoHP, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 4); }, nullptr, true},
-    {kSgoDisabled, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 5); }, nullptr, true},
-    {kSgoDelay, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 6); }, nullptr, true},
-    {kSgoAlly, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 7); }, nullptr, true},
-    {kSgoCreature, [](CGameUI&, CGameServices& g) { return g.ShowObjectState(2, 1); }, nullptr, true},
+    Same(kIgnite, Call<&CPlayerCommandServices::Ignite>, true),
+    Same(kInventory, Call<&CPlayerCommandServices::InventoryList>, true),
+    Same(kJump, Call<&CPlayerCommandServices::Jump>, true),
+    Same(kKlimb, Call<&CPlayerCommandServices::Klimb>, true),
+    Same(kLaunch, Call<&CPlayerCommandServices::Launch>, true),
+    {kLook, Call<&CPlayerCommandServices::LookOH>, Call<&CPlayerCommandServices::LookFP>, true},
+    Same(kMagic, Call<&CPlayerCommandServices::Magic>, true),
+    Same(kMoveNPC, Call<&CPlayerCommandServices::MoveNPC>, true),
+    Same(kNegate, Call<&CPlayerCommandServices::Negate>, true),
+    {kOffer, Call<&CPlayerCommandServices::OfferGold>, nullptr, true},
+    Same(kPass, Call<&CPlayerCommandServices::Pass>, true),
+    Same(kQuitSave, [](CGameUI& ui, CPlayerCommandServices&) { return ui.Quit(0); }, true),
+    Same(kQuitNoSave, [](CGameUI& ui, CPlayerCommandServices&) { return ui.Quit(1); }, true),
+    Same(kReady, Call<&CPlayerCommandServices::Ready>, true),
+    Same(kRest, Call<&CPlayerCommandServices::Rest>, true),
+    {kSteal, Call<&CPlayerCommandServices::Steal>, nullptr, true},
+    {kTalk, Call<&CPlayerCommandServices::Talk>, nullptr, true},
+    {kUnlock, Call<&CPlayerCommandServices::UnlockOH>, Call<&CPlayerCommandServices::UnlockFP>, true},
+    Same(kUse, Call<&CPlayerCommandServices::Use, 0>, true),
+    Same(kUseInv, Call<&CPlayerCommandServices::Use, 1>, true),
+    Same(kUseVeh, Call<&CPlayerCommandServices::Use, 2>, true),
+    Same(kView, Call<&CPlayerCommandServices::View>, true),
+    Same(kWear, Call<&CPlayerCommandServices::Wear>, true),
+    Same(kExit, Call<&CPlayerCommandServices::ExitVehicle>, true),
+    Same(kYell, Call<&CPlayerCommandServices::Yell>, true),
+    Same(kStats, Call<&CPlayerCommandServices::Stats>, true),
+    Same(kStatsList, Call<&CPlayerCommandServices::StatsList>, true),
+    {kSgo, Call<&CPlayerCommandServices::ShowObjectState, 0, 0>, nullptr, true},
+    {kSgoSelect, Call<&CPlayerCommandServices::ShowObjectState, 1, 0>, nullptr, true},
+    {kSgoNMet, Call<&CPlayerCommandServices::ShowObjectState, 2, 2>, nullptr, true},
+    {kSgoNAttack, Call<&CPlayerCommandServices::ShowObjectState, 2, 3>, nullptr, true},
+    {kSgoHP, Call<&CPlayerCommandServices::ShowObjectState, 2, 4>, nullptr, true},
+    {kSgoDisabled, Call<&CPlayerCommandServices::ShowObjectState, 2, 5>, nullptr, true},
+    {kSgoDelay, Call<&CPlayerCommandServices::ShowObjectState, 2, 6>, nullptr, true},
+    {kSgoAlly, Call<&CPlayerCommandServices::ShowObjectState, 2, 7>, nullptr, true},
+    {kSgoCreature, Call<&CPlayerCommandServices::ShowObjectState, 2, 1>, nullptr, true},
     // Built-in keys only.
-    {kPartyOrPass, [](CGameUI&, CGameServices& g) { return g.HasPartySystem() ? g.PartyMenu() : g.Pass(); },
-     [](CGameUI&, CGameServices& g) { return g.HasPartySystem() ? g.PartyMenu() : g.Pass(); }, true},
-    {kHelp, [](CGameUI& ui, CGameServices&) { return ui.ShowHelp(); },
-     [](CGameUI& ui, CGameServices&) { return ui.ShowHelp(); }, true},
-    {kQuickHelp, Call<&CGameServices::QuickHelp>, Call<&CGameServices::QuickHelp>, true},
-    {kOptions, [](CGameUI& ui, CGameServices&) { return ui.OptionsMenu(); },
-     [](CGameUI& ui, CGameServices&) { return ui.OptionsMenu(); }, false},
-    {kSaveGame,
-     [](CGameUI& ui, CGameServices&) {
-       PrintMessage("Save Game");
-       return ui.SaveGame();
-     },
-     [](CGameUI& ui, CGameServices&) {
-       PrintMessage("Save Game");
-       return ui.SaveGame();
-     },
-     false},
-    {kLoadGame,
-     [](CGameUI&, CGameServices& g) {
-       PrintMessage("Load Game");
-       return g.LoadGamePrompt();
-     },
-     [](CGameUI&, CGameServices& g) {
-       PrintMessage("Load Game");
-       return g.LoadGamePrompt();
-     },
-     false},
-    {kToggleCheat, Call<&CGameServices::ToggleCheatMode>, Call<&CGameServices::ToggleCheatMode>, false},
-    {kScreenLock, Call<&CGameServices::ToggleScreenLock>, nullptr, true},
-    {kScreenLockOptions, Call<&CGameServices::ScreenLockOptions>, nullptr, true},
-    {kTestKey,
-     [](CGameUI&, CGameServices& g) {
-       PrintMessage("F11: Test key");
-       return g.TestKey();
-     },
-     [](CGameUI&, CGameServices& g) {
-       PrintMessage("F11: Test key");
-       return g.TestKey();
-     },
-     false},
-    {kCheatMenu, Call<&CGameServices::CheatMenu>, Call<&CGameServices::CheatMenu>, false},
-    {kCheatScript, Call<&CGameServices::CheatScriptConsole>, Call<&CGameServices::CheatScriptConsole>, false},
-    {kAnimationBack, [](CGameUI&, CGameServices& g) { return g.AdjustAnimationFrame(-1); },
-     [](CGameUI&, CGameServices& g) { return g.AdjustAnimationFrame(-1); }, false},
-    {kAnimationForward, [](CGameUI&, CGameServices& g) { return g.AdjustAnimationFrame(1); },
-     [](CGameUI&, CGameServices& g) { return g.AdjustAnimationFrame(1); }, false},
+    Same(kPartyOrPass,
+         [](CGameUI& ui, CPlayerCommandServices& c) {
+           CGameWorldServices& world = *ui.game;
+           return world.HasPartySystem() ? world.PartyMenu() : c.Pass();
+         },
+         true),
+    Same(kHelp, [](CGameUI& ui, CPlayerCommandServices&) { return ui.ShowHelp(); }, true),
+    Same(kQuickHelp, CallGame<&CGameOptionServices::QuickHelp>, true),
+    Same(kOptions, [](CGameUI& ui, CPlayerCommandServices&) { return ui.OptionsMenu(); }, false),
+    Same(kSaveGame,
+         [](CGameUI& ui, CPlayerCommandServices&) {
+           PrintMessage("Save Game");
+           return ui.SaveGame();
+         },
+         false),
+    Same(kLoadGame,
+         [](CGameUI& ui, CPlayerCommandServices&) {
+           PrintMessage("Load Game");
+           return ui.game->LoadGamePrompt();
+         },
+         false),
+    Same(kToggleCheat, CallGame<&CGameOptionServices::ToggleCheatMode>, false),
+    {kScreenLock, CallGame<&CGameWorldServices::ToggleScreenLock>, nullptr, true},
+    {kScreenLockOptions, CallGame<&CGameWorldServices::ScreenLockOptions>, nullptr, true},
+    Same(kTestKey,
+         [](CGameUI& ui, CPlayerCommandServices&) {
+           PrintMessage("F11: Test key");
+           return ui.game->TestKey();
+         },
+         false),
+    Same(kCheatMenu, CallGame<&CCheatServices::CheatMenu>, false),
+    Same(kCheatScript, CallGame<&CCheatServices::CheatScriptConsole>, false),
+    Same(kAnimationBack, CallGame<&CCheatServices::AdjustAnimationFrame, -1>, false),
+    Same(kAnimationForward, CallGame<&CCheatServices::AdjustAnimationFrame, 1>, false),
 };
 
 const ActionRow* FindAction(int command) {

@@ -9,10 +9,11 @@
 
 namespace {
 
-// A menu row: the key and what it does.
+// A menu row: the key and what it does with the options; the few that reach another role of the game object
+// (animation, loading, restarting) go through the shell's game object.
 struct MenuRow {
   int key;
-  void (*run)(CGameUI& ui, CGameServices& game);
+  void (*run)(CGameUI& ui, CGameOptionServices& options);
 };
 
 void PrintLines(const char* const* lines, std::size_t count) {
@@ -55,84 +56,85 @@ const char* const kOptionsLines[] = {
 
 const MenuRow kOptionsRows[] = {
     {'A',
-     [](CGameUI& ui, CGameServices& game) {
+     [](CGameUI& ui, CGameOptionServices& options) {
        PrintMessage("Toggle Animation");
-       std::uint8_t value = game.GetAnimate() ? 0 : 1;
-       game.SetAnimate(value);
-       if (ui.mapDisplaysOn) game.ApplyAnimation(value);
+       CGameWorldServices& world = *ui.game;
+       std::uint8_t value = world.GetAnimate() ? 0 : 1;
+       world.SetAnimate(value);
+       if (ui.mapDisplaysOn) world.ApplyAnimation(value);
        PrintMessage("Animation: %d", value);
-       game.ReturnToPrompt();
+       options.ReturnToPrompt();
      }},
     {'C',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Casting options");
-       game.SwitchCastingMode();
+       options.SwitchCastingMode();
      }},
     {'I',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Inventory options");
-       game.InventoryOptions();
+       options.InventoryOptions();
      }},
     {'K',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Reorder Known Spell List");
-       game.ReorderKnownSpellList();
+       options.ReorderKnownSpellList();
      }},
     {'L',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI& ui, CGameOptionServices&) {
        PrintMessage("Load Game");
-       game.LoadGamePrompt();
+       ui.game->LoadGamePrompt();
      }},
     {'M',
-     [](CGameUI& ui, CGameServices& game) {
+     [](CGameUI& ui, CGameOptionServices& options) {
        PrintMessage("Main Menu");
        if (!ConfirmQuit()) {
-         game.ReturnToPrompt();
+         options.ReturnToPrompt();
          return;
        }
        PrintLineEnd();
        ui.QuitToMainMenu();
      }},
     {'N',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Toggle Sound On/Off");
-       game.ToggleSound();
-       game.ReturnToPrompt();
+       options.ToggleSound();
+       options.ReturnToPrompt();
      }},
     {'P',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Toggle Text Pause On/Off");
-       game.ToggleTextPause();
-       game.ReturnToPrompt();
+       options.ToggleTextPause();
+       options.ReturnToPrompt();
      }},
     {'Q',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Quit");
        if (ConfirmQuit()) {
          RequestQuit();
        } else {
-         game.ReturnToPrompt();
+         options.ReturnToPrompt();
        }
      }},
     {'R',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI& ui, CGameOptionServices& options) {
        PrintMessage("Restart");
        PrintMessageInline("Are you sure you want to restart? ");
        if (!GetYesNo()) {
-         game.ReturnToPrompt();
+         options.ReturnToPrompt();
          return;
        }
        PrintLineEnd();
-       game.RestartGame();
+       ui.game->RestartGame();
      }},
     {'S',
-     [](CGameUI& ui, CGameServices&) {
+     [](CGameUI& ui, CGameOptionServices&) {
        PrintMessage("Save Game");
        ui.SaveGame();
      }},
     {'V',
-     [](CGameUI&, CGameServices& game) {
-       PrintMessage("Set Verbosity (current %d)", game.GetVerbosity());
+     [](CGameUI&, CGameOptionServices& options) {
+       PrintMessage("Set Verbosity (current %d)", options.GetVerbosity());
        PrintMessage("1: Minimum messages");
        PrintMessage("2: Standard messages");
        PrintMessage("3: Extra messages");
@@ -140,17 +142,17 @@ const MenuRow kOptionsRows[] = {
        PrintMessageInline("Level? ");
        std::uint8_t level = TypedLevel();
        if (level >= 1 && level <= 4) {
-         game.SetVerbosity(level);
+         options.SetVerbosity(level);
          PrintMessage("Done");
        }
-       game.ReturnToPrompt();
+       options.ReturnToPrompt();
      }},
     {plat::VK_F1,
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Output help to text file");
-       game.HelpToFile();
+       options.HelpToFile();
      }},
-    {plat::VK_F2, [](CGameUI& ui, CGameServices&) { ui.AdvancedOptionsMenu(); }},
+    {plat::VK_F2, [](CGameUI& ui, CGameOptionServices&) { ui.AdvancedOptionsMenu(); }},
 };
 
 const char* const kAdvancedLines[] = {
@@ -159,20 +161,20 @@ const char* const kAdvancedLines[] = {
 };
 
 const MenuRow kAdvancedRows[] = {
-    {'B', [](CGameUI& ui, CGameServices&) { ui.BugFixOptions(); }},
+    {'B', [](CGameUI& ui, CGameOptionServices&) { ui.BugFixOptions(); }},
     {'D',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        ToggleDebugAndReport();
-       game.ReturnToPrompt();
+       options.ReturnToPrompt();
      }},
     {'R',
-     [](CGameUI&, CGameServices& game) {
+     [](CGameUI&, CGameOptionServices& options) {
        PrintMessage("Toggle Redraw DBG");
-       game.ToggleRedrawDebug();
-       game.ReturnToPrompt();
+       options.ToggleRedrawDebug();
+       options.ReturnToPrompt();
      }},
     {'W',
-     [](CGameUI& ui, CGameServices& game) {
+     [](CGameUI& ui, CGameOptionServices& options) {
        PrintMessage("Toggle Draw Mode");
        int on = 0;
        if (!ui.ToggleDrawMode(&on)) {
@@ -180,7 +182,7 @@ const MenuRow kAdvancedRows[] = {
          return;
        }
        PrintMessage(on ? "FSB Mode" : "Standard Mode");
-       game.ReturnToPrompt();
+       options.ReturnToPrompt();
      }},
 };
 

@@ -39,11 +39,32 @@ void WriteMenuLines(CTextDisplay* display, const char* const* lines, std::size_t
 
 void Echo(int key) { PrintMessage("%c", static_cast<char>(key)); }
 
+// What the main menu does before a key's action: echo the key; for the game keys, also refuse without a scenario.
+constexpr std::uint8_t kPlainKey = 0;
+constexpr std::uint8_t kEchoedKey = 1;
+constexpr std::uint8_t kGameKey = 3;
+
+// Main menu rows: the key, what is done before, and what it does.
+struct MainMenuRow {
+  int key;
+  std::uint8_t before;
+  int (*run)(CGameUI& ui);
+};
+
 // Special tools menu rows: key and tool.
 struct ToolRow {
   int key;
   int (*run)(CGameUI& ui);
 };
+
+// The row of a key in a menu table, or null.
+template <typename Row, std::size_t N>
+const Row* FindKeyRow(const Row (&rows)[N], int key) {
+  for (const Row& row : rows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
 
 const ToolRow kTools[] = {
     {'A', [](CGameUI& ui) { return UIVectorFrameDisplay(ui.dataSet); }},
@@ -113,87 +134,92 @@ int CGameUI::PlayLoadedGame(bool loaded, const char* failure) {
 
 int CGameUI::MainMenuKey(std::uint32_t message, plat::WParam wParam) {
   if (message != plat::WM_KEYDOWN) return 1;
+  // Inside the member, so the rows reach the menu's private steps.
+  static const MainMenuRow kMainMenuRows[] = {
+      {'1', kGameKey, [](CGameUI& ui) { return ui.NewGameFromMenu(false); }},
+      {'2', kGameKey, [](CGameUI& ui) { return ui.NewGameFromMenu(true); }},
+      {'3', kGameKey, [](CGameUI& ui) { return ui.LoadCurrentFromMenu(); }},
+      {'4', kGameKey, [](CGameUI& ui) { return ui.LoadSaveFromMenu(false); }},
+      {'A', kPlainKey, [](CGameUI& ui) { return ui.AdvancedMenu(); }},
+      {'S', kEchoedKey, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'D', kEchoedKey, [](CGameUI& ui) { return ui.SelectScenario(); }},
+      {'Q', kEchoedKey,
+       [](CGameUI& ui) {
+         if (ConfirmQuit()) {
+           RequestQuit();
+         } else {
+           ui.ShowTitle();
+         }
+         return 1;
+       }},
+      {plat::VK_F1, kPlainKey,
+       [](CGameUI& ui) {
+         ui.ShowTitle();
+         return 1;
+       }},
+      {plat::VK_F2, kPlainKey, [](CGameUI& ui) { return ui.SpecialToolsMenu(); }},
+      {plat::VK_F11, kPlainKey,
+       [](CGameUI& ui) {
+         PrintMessage("Test Routine");
+         ui.PressAnyKey();
+         ui.ShowTitle();
+         return 1;
+       }},
+  };
   int key = static_cast<int>(wParam);
-  bool needsScenario = key >= '1' && key <= '4';
-  if (needsScenario) Echo(key);
-  if (needsScenario && dataSet == 0) {
+  const MainMenuRow* row = FindKeyRow(kMainMenuRows, key);
+  if (!row) return 1;
+  if (row->before & kEchoedKey) Echo(key);
+  if (row->before == kGameKey && dataSet == 0) {
     PrintMessage("Please select a valid scenario first");
     PressAnyKey();
     ShowTitle();
     return 1;
   }
-  switch (key) {
-    case '1':
-    case '2': {
-      if (!InitGame()) {
-        ShowTitle();
-        return 1;
-      }
-      PrintLineEnd();
-      if (key == '1') {
-        if (!game->NewGameDChar()) {
-          PrintMessage("ERROR: Failed to create new game");
-          StartFailurePath();
-          return 1;
-        }
-      } else {
-        int created = game->NewGameCreateChar();
-        if (created != 1) {
-          PrintMessage(created == 2 ? "Canceled" : "ERROR: Failed to create new game");
-          StartFailurePath();
-          return 1;
-        }
-      }
-      if (!StartGame()) StartFailurePath();
-      return 1;
-    }
-    case '3': {
-      if (!CurrentSaveExists()) {
-        PrintMessage("Current save does not exist");
-        PressAnyKey();
-        ShowTitle();
-        return 1;
-      }
-      if (!InitGame()) {
-        ShowTitle();
-        return 1;
-      }
-      PrintLineEnd();
-      if (game->CheckSaveVersion(nullptr) == 2) {
-        StartFailurePath();
-        return 1;
-      }
-      return PlayLoadedGame(game->LoadCurrentGame(), "ERROR: Failed to load current game");
-    }
-    case '4':
-      return LoadSaveFromMenu(false);
-    case 'A':
-      return AdvancedMenu();
-    case 'S':
-    case 'D':
-      Echo(key);
-      return SelectScenario();
-    case 'Q':
-      Echo(key);
-      if (ConfirmQuit()) {
-        RequestQuit();
-      } else {
-        ShowTitle();
-      }
-      return 1;
-    case plat::VK_F1:
-      ShowTitle();
-      return 1;
-    case plat::VK_F2:
-      return SpecialToolsMenu();
-    case plat::VK_F11:
-      PrintMessage("Test Routine");
-      PressAnyKey();
-      ShowTitle();
-      return 1;
-    default:
-      return 1;
+  return row->run(*this);
+}
+
+int CGameUI::NewGameFromMenu(bool createCharacter) {
+  if (!InitGame()) {
+    ShowTitle();
+    return 1;
   }
+  PrintLineEnd();
+  if (!createCharacter) {
+    if (!game->NewGameDChar()) {
+      PrintMessage("ERROR: Failed to create new game");
+      StartFailurePath();
+      return 1;
+    }
+  } else {
+    int created = game->NewGameCreateChar();
+    if (created != 1) {
+      PrintMessage(created == 2 ? "Canceled" : "ERROR: Failed to create new game");
+      StartFailurePath();
+      return 1;
+    }
+  }
+  if (!StartGame()) StartFailurePath();
+  return 1;
+}
+
+int CGameUI::LoadCurrentFromMenu() {
+  if (!CurrentSaveExists()) {
+    PrintMessage("Current save does not exist");
+    PressAnyKey();
+    ShowTitle();
+    return 1;
+  }
+  if (!InitGame()) {
+    ShowTitle();
+    return 1;
+  }
+  PrintLineEnd();
+  if (game->CheckSaveVersion(nullptr) == 2) {
+    StartFailurePath();
+    return 1;
+  }
+  return PlayLoadedGame(game->LoadCurrentGame(), "ERROR: Failed to load current game");
 }
 
 int CGameUI::LoadSaveFromMenu(bool convert) {
@@ -296,12 +322,7 @@ int CGameUI::SpecialToolsMenu() {
   d->WriteClipped(kChoicePrompt, 0);
   int key = InputKey();
   SwitchTextDisplay(mainText.get());
-  for (const ToolRow& row : kTools) {
-    if (row.key == key) {
-      row.run(*this);
-      break;
-    }
-  }
+  if (const ToolRow* row = FindKeyRow(kTools, key)) row->run(*this);
   SwitchTextDisplay(fsText.get());
   ShowTitle();
   return 1;

@@ -1,103 +1,142 @@
 // The game object until the game world is built: every operation that should act fails with an error line.
+//
+// One layer per role of the game services, each standing on the one below, so a game object that has built
+// some roles can stand on the unbuilt layers of the others (e.g. CUnbuiltCheatServices<CGameServices>).
+// Getters answer their neutral values.
 #pragma once
 
 #include "contracts/game_services.h"
 
-class CUnbuiltGame : public CGameServices {
+// Prints "ERROR (operation): The game world is not built yet" and answers 0: nothing pretends to have acted.
+int UnbuiltService(const char* operation);
+
+// The game world: nothing set up, no animation, no text pause to restore, no party system.
+template <class Base>
+class CUnbuiltWorldServices : public Base {
  public:
-  int InitScenario(CGameUIControl* control, CMDisplay* overhead, std::uint16_t dataSet) override;
-  int SetTextDisplays(CTextDisplay* main, CTextDisplay* fullScreen, CTextDisplay* sidebar) override;
-  int SetFPDisplay(CMVDisplay* display) override;
-  int SetViewMapDisplay(CMDisplay* display, CTileSet* altTiles) override;
-  int SetViewMapAltFrames(CBArraySet* frames, int x, int y, int columns, int rows) override;
-  int SetPictureDisplay(CPictureDisplay* display) override;
-  int ReturnToPlayScreen() override;
-  int StartPlay() override;
-  int ClearMapDisplay() override;
-  std::uint8_t GetAnimate() override;
-  int SetAnimate(std::uint8_t value) override;
-  int ApplyAnimation(std::uint8_t on) override;
-  int SetMapDisplayOn(std::uint8_t on) override;
-  std::uint8_t RestoreTextPause() override;
-  int ToggleScreenLock() override;
-  int ScreenLockOptions() override;
-  int PartyMenu() override;
-  int HasPartySystem() override;
-  int SetOverlayTile(std::int16_t x, std::int16_t y, std::uint16_t tile) override;
-  int AttackOH() override;
-  int AttackFP() override;
-  int Board() override;
-  int Cast() override;
-  int Descend() override;
-  int Drop() override;
-  int EnterLocation() override;
-  int Fire() override;
-  int GetItem() override;
-  int Ignite() override;
-  int Jump() override;
-  int Klimb() override;
-  int Launch() override;
-  int LookOH() override;
-  int LookFP() override;
-  int MoveNPC() override;
-  int Magic() override;
-  int Negate() override;
-  int OfferGold() override;
-  int Ready() override;
-  int Rest() override;
-  int Steal() override;
-  int Talk() override;
-  int UnlockOH() override;
-  int UnlockFP() override;
-  int Use(int mode) override;
-  int View() override;
-  int Wear() override;
-  int ExitVehicle() override;
-  int Yell() override;
-  int Stats() override;
-  int StatsList() override;
-  int InventoryList() override;
-  int Pass() override;
-  int MovePlayer(int dx, int dy, const char* word) override;
-  int TurnPlayer(int direction, const char* word) override;
-  int AdvancePlayer(int direction, const char* word) override;
-  int ScrollViewMap(int dx, int dy) override;
-  int CenterViewMap(float x, float y) override;
-  int ExitViewMap() override;
-  int ShowObjectState(int kind, int objectClass) override;
-  int IllegalCommand() override;
-  int QuickHelp() override;
-  int Help(const char* path) override;
-  int HelpToFile() override;
-  int SetVerbosity(std::uint8_t level) override;
-  std::uint8_t GetVerbosity() override;
-  int ToggleSound() override;
-  int ToggleTextPause() override;
-  int ToggleRedrawDebug() override;
-  int ToggleCheatMode() override;
-  int ReturnToPrompt() override;
-  int ReorderKnownSpellList() override;
-  int SwitchCastingMode() override;
-  int InventoryOptions() override;
-  int BugFixOption(int option) override;
-  int NewGameDChar() override;
-  int NewGameCreateChar() override;
-  int LoadCurrentGame() override;
-  int LoadNamedOrCurrentGame(const char* saveName) override;
-  int LoadAndResumeGame(const char* saveName) override;
-  int LoadGamePrompt() override;
-  int RestartGame() override;
-  int AskSaveOnQuit() override;
-  int SaveNamedGame() override;
-  int SetMapSaveAllowed(std::uint8_t value) override;
-  int SetLoadName(const char* text) override;
-  int SetSaveName(const char* text) override;
-  int CopySaveName(char** text) override;
-  int CheckSaveVersion(const char* saveFolder) override;
-  int ConvertAndLoadGame(const char* saveName) override;
-  int CheatMenu() override;
-  int IsCheatAllowed() override;
-  int CheatScriptConsole() override;
-  int AdjustAnimationFrame(int step) override;
-  int TestKey() override;
+  int InitScenario(CGameUIControl*, CMDisplay*, std::uint16_t) override { return UnbuiltService("InitScenario"); }
+  int SetTextDisplays(CTextDisplay*, CTextDisplay*, CTextDisplay*) override {
+    return UnbuiltService("SetTextDisplays");
+  }
+  int SetFPDisplay(CMVDisplay*) override { return UnbuiltService("SetFPDisplay"); }
+  int SetViewMapDisplay(CMDisplay*, CTileSet*) override { return UnbuiltService("SetViewMapDisplay"); }
+  int SetViewMapAltFrames(CBArraySet*, int, int, int, int) override { return UnbuiltService("SetViewMapAltFrames"); }
+  int SetPictureDisplay(CPictureDisplay*) override { return UnbuiltService("SetPictureDisplay"); }
+  int ReturnToPlayScreen() override { return UnbuiltService("ReturnToPlayScreen"); }
+  int StartPlay() override { return UnbuiltService("StartPlay"); }
+  int ClearMapDisplay() override { return UnbuiltService("ClearMapDisplay"); }
+  std::uint8_t GetAnimate() override { return 0; }
+  int SetAnimate(std::uint8_t) override { return UnbuiltService("SetAnimate"); }
+  int ApplyAnimation(std::uint8_t) override { return UnbuiltService("ApplyAnimation"); }
+  int SetMapDisplayOn(std::uint8_t) override { return UnbuiltService("SetMapDisplayOn"); }
+  std::uint8_t RestoreTextPause() override { return 0; }
+  int ToggleScreenLock() override { return UnbuiltService("ToggleScreenLock"); }
+  int ScreenLockOptions() override { return UnbuiltService("ScreenLockOptions"); }
+  int PartyMenu() override { return UnbuiltService("PartyMenu"); }
+  int HasPartySystem() override { return 0; }
+  int SetOverlayTile(std::int16_t, std::int16_t, std::uint16_t) override { return UnbuiltService("SetOverlayTile"); }
 };
+
+// The player commands: none acts.
+template <class Base>
+class CUnbuiltPlayerCommandServices : public Base {
+ public:
+  int AttackOH() override { return UnbuiltService("AttackOH"); }
+  int AttackFP() override { return UnbuiltService("AttackFP"); }
+  int Board() override { return UnbuiltService("Board"); }
+  int Cast() override { return UnbuiltService("Cast"); }
+  int Descend() override { return UnbuiltService("Descend"); }
+  int Drop() override { return UnbuiltService("Drop"); }
+  int EnterLocation() override { return UnbuiltService("EnterLocation"); }
+  int Fire() override { return UnbuiltService("Fire"); }
+  int GetItem() override { return UnbuiltService("GetItem"); }
+  int Ignite() override { return UnbuiltService("Ignite"); }
+  int Jump() override { return UnbuiltService("Jump"); }
+  int Klimb() override { return UnbuiltService("Klimb"); }
+  int Launch() override { return UnbuiltService("Launch"); }
+  int LookOH() override { return UnbuiltService("LookOH"); }
+  int LookFP() override { return UnbuiltService("LookFP"); }
+  int MoveNPC() override { return UnbuiltService("MoveNPC"); }
+  int Magic() override { return UnbuiltService("Magic"); }
+  int Negate() override { return UnbuiltService("Negate"); }
+  int OfferGold() override { return UnbuiltService("OfferGold"); }
+  int Ready() override { return UnbuiltService("Ready"); }
+  int Rest() override { return UnbuiltService("Rest"); }
+  int Steal() override { return UnbuiltService("Steal"); }
+  int Talk() override { return UnbuiltService("Talk"); }
+  int UnlockOH() override { return UnbuiltService("UnlockOH"); }
+  int UnlockFP() override { return UnbuiltService("UnlockFP"); }
+  int Use(int) override { return UnbuiltService("Use"); }
+  int View() override { return UnbuiltService("View"); }
+  int Wear() override { return UnbuiltService("Wear"); }
+  int ExitVehicle() override { return UnbuiltService("ExitVehicle"); }
+  int Yell() override { return UnbuiltService("Yell"); }
+  int Stats() override { return UnbuiltService("Stats"); }
+  int StatsList() override { return UnbuiltService("StatsList"); }
+  int InventoryList() override { return UnbuiltService("InventoryList"); }
+  int Pass() override { return UnbuiltService("Pass"); }
+  int MovePlayer(int, int, const char*) override { return UnbuiltService("MovePlayer"); }
+  int TurnPlayer(int, const char*) override { return UnbuiltService("TurnPlayer"); }
+  int AdvancePlayer(int, const char*) override { return UnbuiltService("AdvancePlayer"); }
+  int ScrollViewMap(int, int) override { return UnbuiltService("ScrollViewMap"); }
+  int CenterViewMap(float, float) override { return UnbuiltService("CenterViewMap"); }
+  int ExitViewMap() override { return UnbuiltService("ExitViewMap"); }
+  int ShowObjectState(int, int) override { return UnbuiltService("ShowObjectState"); }
+  int IllegalCommand() override { return UnbuiltService("IllegalCommand"); }
+};
+
+// Help, options and toggles: standard verbosity (2).
+template <class Base>
+class CUnbuiltOptionServices : public Base {
+ public:
+  int QuickHelp() override { return UnbuiltService("QuickHelp"); }
+  int Help(const char*) override { return UnbuiltService("Help"); }
+  int HelpToFile() override { return UnbuiltService("HelpToFile"); }
+  int SetVerbosity(std::uint8_t) override { return UnbuiltService("SetVerbosity"); }
+  std::uint8_t GetVerbosity() override { return 2; }
+  int ToggleSound() override { return UnbuiltService("ToggleSound"); }
+  int ToggleTextPause() override { return UnbuiltService("ToggleTextPause"); }
+  int ToggleRedrawDebug() override { return UnbuiltService("ToggleRedrawDebug"); }
+  int ToggleCheatMode() override { return UnbuiltService("ToggleCheatMode"); }
+  int ReturnToPrompt() override { return UnbuiltService("ReturnToPrompt"); }
+  int ReorderKnownSpellList() override { return UnbuiltService("ReorderKnownSpellList"); }
+  int SwitchCastingMode() override { return UnbuiltService("SwitchCastingMode"); }
+  int InventoryOptions() override { return UnbuiltService("InventoryOptions"); }
+  int BugFixOption(int) override { return UnbuiltService("BugFixOption"); }
+};
+
+// New, load and save: no game to start, load or save.
+template <class Base>
+class CUnbuiltFileServices : public Base {
+ public:
+  int NewGameDChar() override { return UnbuiltService("NewGameDChar"); }
+  int NewGameCreateChar() override { return UnbuiltService("NewGameCreateChar"); }
+  int LoadCurrentGame() override { return UnbuiltService("LoadCurrentGame"); }
+  int LoadNamedOrCurrentGame(const char*) override { return UnbuiltService("LoadNamedOrCurrentGame"); }
+  int LoadAndResumeGame(const char*) override { return UnbuiltService("LoadAndResumeGame"); }
+  int LoadGamePrompt() override { return UnbuiltService("LoadGamePrompt"); }
+  int RestartGame() override { return UnbuiltService("RestartGame"); }
+  int AskSaveOnQuit() override { return UnbuiltService("AskSaveOnQuit"); }
+  int SaveNamedGame() override { return UnbuiltService("SaveNamedGame"); }
+  int SetMapSaveAllowed(std::uint8_t) override { return UnbuiltService("SetMapSaveAllowed"); }
+  int SetLoadName(const char*) override { return UnbuiltService("SetLoadName"); }
+  int SetSaveName(const char*) override { return UnbuiltService("SetSaveName"); }
+  int CopySaveName(char**) override { return UnbuiltService("CopySaveName"); }
+  int CheckSaveVersion(const char*) override { return UnbuiltService("CheckSaveVersion"); }
+  int ConvertAndLoadGame(const char*) override { return UnbuiltService("ConvertAndLoadGame"); }
+};
+
+// Cheat and debug keys: cheating is not allowed.
+template <class Base>
+class CUnbuiltCheatServices : public Base {
+ public:
+  int CheatMenu() override { return UnbuiltService("CheatMenu"); }
+  int IsCheatAllowed() override { return 0; }
+  int CheatScriptConsole() override { return UnbuiltService("CheatScriptConsole"); }
+  int AdjustAnimationFrame(int) override { return UnbuiltService("AdjustAnimationFrame"); }
+  int TestKey() override { return UnbuiltService("TestKey"); }
+};
+
+class CUnbuiltGame
+    : public CUnbuiltWorldServices<CUnbuiltPlayerCommandServices<
+          CUnbuiltOptionServices<CUnbuiltFileServices<CUnbuiltCheatServices<CGameServices>>>>> {};

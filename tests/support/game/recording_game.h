@@ -39,6 +39,7 @@ class RecordingGame : public CGameServices {
   }
   bool Called(const std::string& name) const;
 
+  // The game world and its displays.
   int InitScenario(CGameUIControl* c, CMDisplay*, std::uint16_t set) override { control = c; return Record("InitScenario", set); }
   int SetTextDisplays(CTextDisplay*, CTextDisplay*, CTextDisplay*) override { return Record("SetTextDisplays"); }
   int SetFPDisplay(CMVDisplay*) override { return Record("SetFPDisplay"); }
@@ -58,6 +59,8 @@ class RecordingGame : public CGameServices {
   int PartyMenu() override { return Record("PartyMenu"); }
   int HasPartySystem() override { return Record("HasPartySystem"); }
   int SetOverlayTile(std::int16_t, std::int16_t, std::uint16_t) override { return Record("SetOverlayTile"); }
+
+  // The player commands.
   int AttackOH() override { return Record("AttackOH"); }
   int AttackFP() override { return Record("AttackFP"); }
   int Board() override { return Record("Board"); }
@@ -100,6 +103,8 @@ class RecordingGame : public CGameServices {
   int ExitViewMap() override { return Record("ExitViewMap"); }
   int ShowObjectState(int kind, int c) override { return Record("ShowObjectState", kind, c); }
   int IllegalCommand() override { return Record("IllegalCommand"); }
+
+  // Help, options and toggles.
   int QuickHelp() override { return Record("QuickHelp"); }
   int Help(const char*) override { return Record("Help"); }
   int HelpToFile() override { return Record("HelpToFile"); }
@@ -114,6 +119,8 @@ class RecordingGame : public CGameServices {
   int SwitchCastingMode() override { return Record("SwitchCastingMode"); }
   int InventoryOptions() override { return Record("InventoryOptions"); }
   int BugFixOption(int option) override { return Record("BugFixOption", option); }
+
+  // New, load and save.
   int NewGameDChar() override { return Record("NewGameDChar"); }
   int NewGameCreateChar() override { return Record("NewGameCreateChar"); }
   int LoadCurrentGame() override { return Record("LoadCurrentGame"); }
@@ -129,6 +136,8 @@ class RecordingGame : public CGameServices {
   int CopySaveName(char** text) override { return CopyName(text, Record("CopySaveName")); }
   int CheckSaveVersion(const char* s) override { return Record("CheckSaveVersion", Name(s)); }
   int ConvertAndLoadGame(const char* s) override { return Record("ConvertAndLoadGame", Name(s)); }
+
+  // Cheat and debug keys.
   int CheatMenu() override { return Record("CheatMenu"); }
   int IsCheatAllowed() override { return Record("IsCheatAllowed"); }
   int CheatScriptConsole() override { return Record("CheatScriptConsole"); }
