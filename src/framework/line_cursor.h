@@ -94,6 +94,8 @@ class CLineCursor {
 
   bool AtEnd() const { return at_ >= text_.size(); }
   char Peek() const { return AtEnd() ? '\0' : text_[at_]; }
+  // The character here, passed over; '\0' at the line end.
+  char TakeChar() { return AtEnd() ? '\0' : text_[at_++]; }
   std::string_view Rest() const { return text_.substr(at_); }
 
  private:
