@@ -1,10 +1,6 @@
 // Keyword tables: the words of data files, saved files and scripts turned into numbers, and back.
 #include "data/keyword_tables.h"
 
-#include <cstring>
-
-#include "framework/token_reader.h"
-
 namespace {
 
 constexpr CKeywordRow kEncTypeRows[] = {{"CREATURE", 1}, {"VEHICLE", 2}, {"LOCATION", 3},
@@ -50,56 +46,33 @@ constexpr CKeywordRow kModTypeNameRows[] = {{"NONE", 0}, {"ALL", 1}, {"AC", 2}, 
                                             {"FORT", 4}, {"REF", 5}, {"WILL", 6}};
 constexpr CKeywordRow kResKindNameRows[] = {{"NONE", 0}, {"ITEM", 1}, {"PDEF", 2}, {"PPOOL", 3}};
 
-template <std::size_t N>
-constexpr CKeywordTable Table(const CKeywordRow (&rows)[N], int width) {
-  return CKeywordTable{rows, static_cast<int>(N), width};
-}
-
 }  // namespace
 
-const CKeywordTable kEncTypeTable = Table(kEncTypeRows, 8);
-const CKeywordTable kBehaviorTable = Table(kBehaviorRows, 8);
-const CKeywordTable kItemTypeTable = Table(kItemTypeRows, 16);
-const CKeywordTable kItemRefTypeTable = Table(kItemRefTypeRows, 8);
-const CKeywordTable kLinkTypeTable = Table(kLinkTypeRows, 8);
-const CKeywordTable kLocationKindTable = Table(kLocationKindRows, 16);
-const CKeywordTable kPosTypeTable = Table(kPosTypeRows, 8);
-const CKeywordTable kPowerTypeTable = Table(kPowerTypeRows, 16);
-const CKeywordTable kEffectKindTable = Table(kEffectKindRows, 16);
-const CKeywordTable kModTypeTable = Table(kModTypeRows, 8);
-const CKeywordTable kResKindTable = Table(kResKindRows, 8);
-const CKeywordTable kSpellEffectTable = Table(kSpellEffectRows, 16);
-const CKeywordTable kSaveTypeTable = Table(kSaveTypeRows, 8);
-const CKeywordTable kOfferKindTable = Table(kOfferKindRows, 16);
-const CKeywordTable kAIAttackTypeTable = Table(kAIAttackTypeRows, 8);
-const CKeywordTable kSBFieldTable = Table(kSBFieldRows, 8);
-const CKeywordTable kSecurityTable = Table(kSecurityRows, 8);
-const CKeywordTable kFXColorTable = Table(kFXColorRows, 16);
-const CKeywordTable kPartySplitTable = Table(kPartySplitRows, 8);
+const CKeywordTable kEncTypeTable = MakeKeywordTable(kEncTypeRows, 8);
+const CKeywordTable kBehaviorTable = MakeKeywordTable(kBehaviorRows, 8);
+const CKeywordTable kItemTypeTable = MakeKeywordTable(kItemTypeRows, 16);
+const CKeywordTable kItemRefTypeTable = MakeKeywordTable(kItemRefTypeRows, 8);
+const CKeywordTable kLinkTypeTable = MakeKeywordTable(kLinkTypeRows, 8);
+const CKeywordTable kLocationKindTable = MakeKeywordTable(kLocationKindRows, 16);
+const CKeywordTable kPosTypeTable = MakeKeywordTable(kPosTypeRows, 8);
+const CKeywordTable kPowerTypeTable = MakeKeywordTable(kPowerTypeRows, 16);
+const CKeywordTable kEffectKindTable = MakeKeywordTable(kEffectKindRows, 16);
+const CKeywordTable kModTypeTable = MakeKeywordTable(kModTypeRows, 8);
+const CKeywordTable kResKindTable = MakeKeywordTable(kResKindRows, 8);
+const CKeywordTable kSpellEffectTable = MakeKeywordTable(kSpellEffectRows, 16);
+const CKeywordTable kSaveTypeTable = MakeKeywordTable(kSaveTypeRows, 8);
+const CKeywordTable kOfferKindTable = MakeKeywordTable(kOfferKindRows, 16);
+const CKeywordTable kAIAttackTypeTable = MakeKeywordTable(kAIAttackTypeRows, 8);
+const CKeywordTable kSBFieldTable = MakeKeywordTable(kSBFieldRows, 8);
+const CKeywordTable kSecurityTable = MakeKeywordTable(kSecurityRows, 8);
+const CKeywordTable kFXColorTable = MakeKeywordTable(kFXColorRows, 16);
+const CKeywordTable kPartySplitTable = MakeKeywordTable(kPartySplitRows, 8);
 
-const CKeywordTable kBehaviorNames = Table(kBehaviorNameRows, 8);
-const CKeywordTable kItemRefTypeNames = Table(kItemRefTypeNameRows, 8);
-const CKeywordTable kLinkTypeNames = Table(kLinkTypeRows, 8);
-const CKeywordTable kModTypeNames = Table(kModTypeNameRows, 8);
-const CKeywordTable kResKindNames = Table(kResKindNameRows, 8);
-
-std::uint16_t ParseKeyword(const CKeywordTable& table, const char* word) {
-  if (!word) return 0;
-  for (int i = 0; i < table.count; ++i) {
-    if (std::strcmp(table.rows[i].word, word) == 0) return table.rows[i].value;
-  }
-  // The number saturates far outside both widths before it is reduced, so no overflow is possible.
-  const std::int64_t number = LeadingNumber(word);
-  const std::uint64_t mask = table.width == 8 ? 0xffu : 0xffffu;
-  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(number) & mask);
-}
-
-const char* FindKeywordName(const CKeywordTable& table, std::uint16_t value) {
-  for (int i = 0; i < table.count; ++i) {
-    if (table.rows[i].value == value) return table.rows[i].word;
-  }
-  return nullptr;
-}
+const CKeywordTable kBehaviorNames = MakeKeywordTable(kBehaviorNameRows, 8);
+const CKeywordTable kItemRefTypeNames = MakeKeywordTable(kItemRefTypeNameRows, 8);
+const CKeywordTable kLinkTypeNames = MakeKeywordTable(kLinkTypeRows, 8);
+const CKeywordTable kModTypeNames = MakeKeywordTable(kModTypeNameRows, 8);
+const CKeywordTable kResKindNames = MakeKeywordTable(kResKindNameRows, 8);
 
 std::uint8_t ParseEncType(const char* word) { return static_cast<std::uint8_t>(ParseKeyword(kEncTypeTable, word)); }
 std::uint8_t ParseBehavior(const char* word) { return static_cast<std::uint8_t>(ParseKeyword(kBehaviorTable, word)); }

@@ -71,20 +71,11 @@ K CreatureAttackDelay(CObjDefsReader& r, int) {
   return K::kHandled;
 }
 
-K CreatureFlag(CObjDefsReader& r, int mask) {
-  Creature(r)->flags = static_cast<std::uint8_t>(Creature(r)->flags | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler CreatureFlag = SetRecordFlag<CGCreatureDef, &CGCreatureDef::flags>;
 
-K CreatureFlag2(CObjDefsReader& r, int mask) {
-  Creature(r)->flags2 = static_cast<std::uint8_t>(Creature(r)->flags2 | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler CreatureFlag2 = SetRecordFlag<CGCreatureDef, &CGCreatureDef::flags2>;
 
-K CreatureBoardFlag(CObjDefsReader& r, int mask) {
-  Creature(r)->boardFlags = static_cast<std::uint8_t>(Creature(r)->boardFlags | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler CreatureBoardFlag = SetRecordFlag<CGCreatureDef, &CGCreatureDef::boardFlags>;
 
 K CreatureBoard(CObjDefsReader& r, int) {
   CGCreatureDef* d = Creature(r);
@@ -133,7 +124,7 @@ K CreaturePower(CObjDefsReader& r, int) {
   CGPower* p = r.power;
   std::string line;
   if (!r.RestOfLine(&line)) return K::kHandled;
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::string text;
   if (!s.Quoted(&text)) return K::kHandled;
   p->name.Set(NullableText(text));
@@ -251,7 +242,7 @@ K NPCRecord(CObjDefsReader& r, int) {
   std::string line;
   bool idRead = false;
   if (r.RestOfLine(&line)) {
-    CLineScanner s(line.c_str());
+    CLineCursor s(line.c_str(), kDefinitionLine);
     idRead = s.U16(&npc->id);
     std::string text;
     if (idRead && s.Quoted(&text)) {
@@ -266,7 +257,7 @@ K NPCRecord(CObjDefsReader& r, int) {
 }
 
 // The two texts that end an offer or gift line; a missing one gives none.
-void ReadTwoTexts(CLineScanner& s, CDefText* first, CDefText* second) {
+void ReadTwoTexts(CLineCursor& s, CDefText* first, CDefText* second) {
   std::string text;
   if (!s.Quoted(&text)) return;
   first->Set(NullableText(text));
@@ -283,7 +274,7 @@ K NPCOffer(CObjDefsReader& r, int) {
   r.offer = offer.get();
   d->offer.reset(offer.release());
   CGNPCOffer* o = r.offer;
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::string word;
   if (!s.Word(&word)) return K::kHandled;
   o->kind = ParseOfferKind(word.c_str());
@@ -304,7 +295,7 @@ K NPCGive(CObjDefsReader& r, int) {
   if (!give) return K::kFail;
   CGNPCGive* g = give.get();
   NPC(r)->give.reset(give.release());
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::string word;
   if (!s.Word(&word)) return K::kHandled;
   g->kind = ParseOfferKind(word.c_str());
@@ -323,10 +314,7 @@ K NPCAnchor(CObjDefsReader& r, int) {
   return K::kHandled;
 }
 
-K NPCFlag(CObjDefsReader& r, int mask) {
-  NPC(r)->npcFlags = static_cast<std::uint8_t>(NPC(r)->npcFlags | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler NPCFlag = SetRecordFlag<CGNPCDef, &CGNPCDef::npcFlags>;
 
 const CObjDefsKeyword kNPCKeywords[] = {
     {"N:", NPCRecord, 0, N::kNothing},

@@ -19,7 +19,7 @@ CGItemDef* Item(CObjDefsReader& r) { return r.Current<CGItemDef>(); }
 
 // The start shared by the L, V and I record lines: ID, quoted name, tile. False once a value is missing;
 // *idRead tells whether the ID was there.
-bool ReadRecordStart(CLineScanner& s, CGDef* def, bool* idRead) {
+bool ReadRecordStart(CLineCursor& s, CGDef* def, bool* idRead) {
   *idRead = s.U16(&def->id);
   std::string name;
   if (!*idRead || !s.Quoted(&name)) return false;
@@ -34,7 +34,7 @@ K AddLineRecord(CObjDefsReader& r, const char* what, ReadRest readRest) {
   std::string line;
   bool idRead = false;
   if (r.RestOfLine(&line)) {
-    CLineScanner s(line.c_str());
+    CLineCursor s(line.c_str(), kDefinitionLine);
     if (ReadRecordStart(s, def.get(), &idRead)) readRest(s, static_cast<Def*>(def.get()));
   }
   return r.AddRecord(std::move(def), idRead, what);
@@ -43,7 +43,7 @@ K AddLineRecord(CObjDefsReader& r, const char* what, ReadRest readRest) {
 // ---- locations ----
 
 K LocationRecord(CObjDefsReader& r, int) {
-  return AddLineRecord<CGLocationDef>(r, "location", [](CLineScanner& s, CGLocationDef* d) {
+  return AddLineRecord<CGLocationDef>(r, "location", [](CLineCursor& s, CGLocationDef* d) {
     std::string word;
     if (!s.Word(&word)) return;
     d->kind = ParseLocationKind(word.c_str());
@@ -54,10 +54,7 @@ K LocationRecord(CObjDefsReader& r, int) {
   });
 }
 
-K LocationFlag(CObjDefsReader& r, int mask) {
-  Location(r)->locFlags = static_cast<std::uint8_t>(Location(r)->locFlags | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler LocationFlag = SetRecordFlag<CGLocationDef, &CGLocationDef::locFlags>;
 
 K LocationSound(CObjDefsReader& r, int) { return ReadLineValues(r, &Location(r)->sound[0], &Location(r)->sound[1]); }
 K LocationFX(CObjDefsReader& r, int) { return ReadLineValues(r, &Location(r)->fx[0], &Location(r)->fx[1]); }
@@ -98,7 +95,7 @@ const CObjDefsKeyword kLocationKeywords[] = {
 // ---- vehicles ----
 
 K VehicleRecord(CObjDefsReader& r, int) {
-  return AddLineRecord<CGVehicleDef>(r, "vehicle", [](CLineScanner& s, CGVehicleDef* d) {
+  return AddLineRecord<CGVehicleDef>(r, "vehicle", [](CLineCursor& s, CGVehicleDef* d) {
     std::string word;
     if (!s.U16(&d->kind) || !s.Word(&word)) return;
     d->movement = ParseTerrainKeyword(word.c_str());
@@ -161,14 +158,14 @@ const CObjDefsKeyword kVehicleKeywords[] = {
 
 // A whole number of units, or thousandths when "m" follows it directly; read as 16 bits.
 std::uint32_t ParseWeightWord(const std::string& word) {
-  CLineScanner s(word.c_str());
+  CLineCursor s(word.c_str(), kDefinitionLine);
   std::uint16_t number = 0;
   if (!s.U16(&number)) return 0;
-  return *s.Rest() == 'm' ? number : static_cast<std::uint32_t>(number) * 1000u;
+  return s.Peek() == 'm' ? number : static_cast<std::uint32_t>(number) * 1000u;
 }
 
 K ItemRecord(CObjDefsReader& r, int) {
-  return AddLineRecord<CGItemDef>(r, "item", [](CLineScanner& s, CGItemDef* d) {
+  return AddLineRecord<CGItemDef>(r, "item", [](CLineCursor& s, CGItemDef* d) {
     std::string word;
     if (!s.Word(&word)) return;
     d->kind = ParseItemType(word.c_str());
@@ -177,22 +174,16 @@ K ItemRecord(CObjDefsReader& r, int) {
   });
 }
 
-K ItemFlag(CObjDefsReader& r, int mask) {
-  Item(r)->itemFlags = static_cast<std::uint8_t>(Item(r)->itemFlags | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler ItemFlag = SetRecordFlag<CGItemDef, &CGItemDef::itemFlags>;
 
-K ItemFlag2(CObjDefsReader& r, int mask) {
-  Item(r)->itemFlags2 = static_cast<std::uint8_t>(Item(r)->itemFlags2 | mask);
-  return K::kHandled;
-}
+constexpr KeywordHandler ItemFlag2 = SetRecordFlag<CGItemDef, &CGItemDef::itemFlags2>;
 
 K ItemWeapon(CObjDefsReader& r, int) {
   CGItemDef* d = Item(r);
   std::string line;
   if (!r.RestOfLine(&line)) return K::kNoEffect;
   d->itemFlags = static_cast<std::uint8_t>(d->itemFlags | kItemFlagWeapon);
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::uint16_t sixth = 0;
   static_cast<void>(s.U16(&d->weapon[0]) && s.U16(&d->weapon[1]) && s.U16(&d->weapon[2]) && s.U16(&d->weapon[3]) &&
                     s.U16(&d->weapon[4]) && s.U16(&sixth));
@@ -208,7 +199,7 @@ K ItemArmor(CObjDefsReader& r, int) {
   std::string line;
   if (!r.RestOfLine(&line)) return K::kNoEffect;
   d->itemFlags = static_cast<std::uint8_t>(d->itemFlags | kItemFlagArmor);
-  CLineScanner(line.c_str()).U16(&d->defence);
+  CLineCursor(line.c_str(), kDefinitionLine).U16(&d->defence);
   return K::kHandled;
 }
 
@@ -217,7 +208,7 @@ K ItemShield(CObjDefsReader& r, int) {
   std::string line;
   if (!r.RestOfLine(&line)) return K::kNoEffect;
   d->kind = kItemTypeShield;
-  CLineScanner(line.c_str()).U16(&d->defence);
+  CLineCursor(line.c_str(), kDefinitionLine).U16(&d->defence);
   return K::kHandled;
 }
 
@@ -228,7 +219,7 @@ K ItemAmmo(CObjDefsReader& r, int) {
   d->itemFlags = static_cast<std::uint8_t>(d->itemFlags & ~kItemFlagWeapon);
   d->kind = kItemTypeAmmo;
   std::uint16_t type = 0;
-  CLineScanner(line.c_str()).U16(&type);
+  CLineCursor(line.c_str(), kDefinitionLine).U16(&type);
   d->ammoType = static_cast<std::uint8_t>(type);
   return K::kHandled;
 }
@@ -247,7 +238,7 @@ K ItemSpell(CObjDefsReader& r, int) {
   r.spell = spell.get();
   d->spell = std::move(spell);
   CGItemSpell* sp = r.spell;
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::string word;
   if (!s.Word(&word)) return K::kHandled;
   sp->effect = ParseSpellEffect(word.c_str());
@@ -259,7 +250,7 @@ K ItemSpellPoints(CObjDefsReader& r, int) {
   CGItemSpell* sp = r.spell;
   std::string line;
   if (!r.RestOfLine(&line)) return K::kNoEffect;
-  CLineScanner s(line.c_str());
+  CLineCursor s(line.c_str(), kDefinitionLine);
   std::string word;
   if (s.U16(&sp->spm[0]) && s.U16(&sp->spm[1]) && s.U16(&sp->spm[2]) && s.Word(&word) && word == "-PURE") sp->pure = 1;
   return K::kHandled;

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "data/objdefs_reader.h"
+#include "framework/comment_filter.h"
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/path.h"
+#include "framework/text_chars.h"
 #include "framework/token_reader.h"
 
 namespace {
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // One blank-separated word across lines, cut to kTokenBufferSize - 1 characters; false at the end.
 bool ReadFileWord(std::FILE* file, std::string* out) {
@@ -36,13 +36,6 @@ const CObjDefsSection* FindSection(char kind) {
                                                      &kVehicleSection, &kItemSection};
   for (const CObjDefsSection* section : kSections) {
     if (section->kind == kind) return section;
-  }
-  return nullptr;
-}
-
-const CObjDefsKeyword* FindKeyword(const CObjDefsSection& section, const std::string& word) {
-  for (int i = 0; i < section.count; ++i) {
-    if (word == section.keywords[i].word) return &section.keywords[i];
   }
   return nullptr;
 }
@@ -71,25 +64,16 @@ KeywordOutcome CheckNeed(const CObjDefsReader& reader, KeywordNeed need) {
 // The section's words up to "END" or the end of the file; false when the load fails.
 bool ReadSection(CObjDefsReader& reader, const CObjDefsSection& section) {
   std::FILE* file = reader.File();
-  bool inBlock = false;
+  CCommentFilter comments(kHashComments);
   std::string word;
   while (ReadFileWord(file, &word)) {
-    if (inBlock) {
-      if (word == "*/") inBlock = false;
-      SkipLineOpenFile(file);
-      continue;
-    }
-    if (word[0] == '#') {
-      SkipLineOpenFile(file);
-      continue;
-    }
-    if (word == "/*") {
-      inBlock = true;
+    if (comments.IsComment(word)) {
       SkipLineOpenFile(file);
       continue;
     }
     if (word == "END") return true;
-    const CObjDefsKeyword* keyword = FindKeyword(section, word);
+    const CObjDefsKeyword* keyword =
+        FindKeywordRow(section.keywords, static_cast<std::size_t>(section.count), word);
     if (!keyword) {
       SkipLineOpenFile(file);
       continue;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "data/definition_records.h"
-#include "data/line_scanner.h"
+#include "framework/keyword_handler_row.h"
+#include "framework/line_cursor.h"
 
 enum class KeywordOutcome {
   kHandled,   // the rest of the keyword's line is skipped
@@ -30,12 +31,7 @@ enum class KeywordNeed {
 class CObjDefsReader;
 using KeywordHandler = KeywordOutcome (*)(CObjDefsReader& reader, int param);
 
-struct CObjDefsKeyword {
-  const char* word;
-  KeywordHandler handler;
-  int param;
-  KeywordNeed need;
-};
+using CObjDefsKeyword = TKeywordHandlerRow<KeywordHandler, KeywordNeed>;
 
 struct CObjDefsSection {
   char kind;
@@ -106,12 +102,20 @@ class CObjDefsReader {
 KeywordOutcome DefLook(CObjDefsReader& reader, int);
 KeywordOutcome DefVTile(CObjDefsReader& reader, int);
 
+// A flag keyword: the row's mask is set in one byte field of the current record.
+template <class Def, auto Field>
+KeywordOutcome SetRecordFlag(CObjDefsReader& reader, int mask) {
+  Def* def = reader.Current<Def>();
+  def->*Field = static_cast<std::uint8_t>(def->*Field | mask);
+  return KeywordOutcome::kHandled;
+}
+
 // Scanning one value of a line into a field of its width.
-inline bool ScanValue(CLineScanner& s, std::uint16_t* v) { return s.U16(v); }
-inline bool ScanValue(CLineScanner& s, std::uint8_t* v) { return s.U8(v); }
-inline bool ScanValue(CLineScanner& s, std::int16_t* v) { return s.S16(v); }
-inline bool ScanValue(CLineScanner& s, std::int32_t* v) { return s.S32(v); }
-inline bool ScanValue(CLineScanner& s, std::uint32_t* v) { return s.U32(v); }
+inline bool ScanValue(CLineCursor& s, std::uint16_t* v) { return s.U16(v); }
+inline bool ScanValue(CLineCursor& s, std::uint8_t* v) { return s.U8(v); }
+inline bool ScanValue(CLineCursor& s, std::int16_t* v) { return s.S16(v); }
+inline bool ScanValue(CLineCursor& s, std::int32_t* v) { return s.S32(v); }
+inline bool ScanValue(CLineCursor& s, std::uint32_t* v) { return s.U32(v); }
 
 // A *line* keyword: the values of the rest of the line into the fields in order, up to the first missing one.
 // Nothing on the line: the keyword takes no effect.
@@ -119,7 +123,7 @@ template <class... Fields>
 KeywordOutcome ReadLineValues(CObjDefsReader& reader, Fields*... fields) {
   std::string line;
   if (!reader.RestOfLine(&line)) return KeywordOutcome::kNoEffect;
-  CLineScanner scanner(line.c_str());
+  CLineCursor scanner(line.c_str(), kDefinitionLine);
   static_cast<void>((ScanValue(scanner, fields) && ...));
   return KeywordOutcome::kHandled;
 }

@@ -5,24 +5,18 @@
 #include <new>
 #include <string>
 
+#include "framework/comment_filter.h"
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/path.h"
 #include "framework/pointer_lists.h"
+#include "framework/text_chars.h"
 #include "framework/utilities.h"
 
 namespace {
 
 char g_token[kTokenBufferSize];
 char g_line[kLineBufferSize];
-
-// Numbers stop growing here: the value is already far outside every width a caller keeps.
-constexpr std::int64_t kNumberSaturation = 1000000000000000000LL;
-
-// "\r" counts as white space everywhere, so files with "\r\n" line ends read like those with "\n".
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // A read error (a folder opened as a file, a failing disk) ends a file like its end does, so no loop spins.
 bool AtEnd(std::FILE* file) { return std::feof(file) || std::ferror(file); }
@@ -88,8 +82,6 @@ int SkipBlanks(std::FILE* file) {
   return c;
 }
 
-bool IsCommentToken(const char* token) { return token[0] == '#' || std::strcmp(token, kProductWord) == 0; }
-
 }  // namespace
 
 char* GetSharedTokenBuffer() { return g_token; }
@@ -115,7 +107,7 @@ void CDataFileReader::Close() {
 int CDataFileReader::IsEOF() const { return !file_ || (AtEnd(file_) && !outer_) ? 1 : 0; }
 
 char* CDataFileReader::NextToken() {
-  bool inBlock = false;
+  CCommentFilter comments(kDataFileComments);
   for (;;) {
     if (!file_) return nullptr;
     if (AtEnd(file_)) {
@@ -126,17 +118,7 @@ char* CDataFileReader::NextToken() {
       continue;
     }
     ReadToken(file_, token_, kTokenBufferSize);
-    if (inBlock) {
-      if (std::strcmp(token_, "*/") == 0) inBlock = false;
-      SkipLineOpenFile(file_);
-      continue;
-    }
-    if (std::strcmp(token_, "/*") == 0) {
-      inBlock = true;
-      SkipLineOpenFile(file_);
-      continue;
-    }
-    if (IsCommentToken(token_)) {
+    if (comments.IsComment(token_)) {
       SkipLineOpenFile(file_);
       continue;
     }
@@ -256,17 +238,11 @@ std::FILE* GetFirstField(const CDataFileReader* reader) { return reader ? reader
 
 int SkipToKeywordOpenFile(std::FILE* file, const char* keyword) {
   if (!file || !keyword) return 0;
-  bool inBlock = false;
+  CCommentFilter comments(kDataFileComments);
   for (;;) {
     if (AtEnd(file)) return 0;
     ReadToken(file, g_line, kLineBufferSize);
-    if (inBlock) {
-      if (std::strcmp(g_line, "*/") == 0) inBlock = false;
-    } else if (std::strcmp(g_line, "/*") == 0) {
-      inBlock = true;
-    } else if (!IsCommentToken(g_line) && g_line[0] != '\0' && std::strcmp(g_line, keyword) == 0) {
-      return 1;
-    }
+    if (!comments.IsComment(g_line) && g_line[0] != '\0' && std::strcmp(g_line, keyword) == 0) return 1;
     SkipLineOpenFile(file);
   }
 }
@@ -386,23 +362,10 @@ int ReadNumberOpenFile(std::FILE* file, std::int64_t* out) {
   }
   std::int64_t value = 0;
   while (IsDigit(c)) {
-    value = value < kNumberSaturation / 10 ? value * 10 + (c - '0') : kNumberSaturation;
+    value = AddDecimalDigit(value, c - '0');
     c = std::getc(file);
   }
   Unread(file, c);
   if (out) *out = negative ? -value : value;
   return 1;
-}
-
-std::int64_t LeadingNumber(const char* text) {
-  if (!text) return 0;
-  while (IsSpace(static_cast<unsigned char>(*text))) ++text;
-  bool negative = false;
-  if (*text == '-' || *text == '+') negative = *text++ == '-';
-  std::int64_t value = 0;
-  while (IsDigit(static_cast<unsigned char>(*text))) {
-    value = value < kNumberSaturation / 10 ? value * 10 + (*text - '0') : kNumberSaturation;
-    ++text;
-  }
-  return negative ? -value : value;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "framework/decimal.h"
+
 class CVPList;
 class CVPIList;
 
@@ -83,6 +85,3 @@ void SkipLineOpenFile(std::FILE* file);
 // One decimal number, leading white space (line ends included) skipped; the value saturates at the 64-bit
 // range and callers cut it to their width.
 int ReadNumberOpenFile(std::FILE* file, std::int64_t* out);
-// The leading decimal number of a text by atoi's rules (0 when there is none), saturating instead of
-// overflowing.
-std::int64_t LeadingNumber(const char* text);

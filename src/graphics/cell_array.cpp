@@ -10,6 +10,7 @@
 
 #include "framework/console.h"
 #include "framework/files.h"
+#include "framework/text_chars.h"
 #include "framework/last_error.h"
 
 namespace {
@@ -28,8 +29,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Byte-level reading of the text head of a cell-array file. Tokens are bounded: a longer one is consumed
 // whole and matches nothing.

@@ -4,51 +4,22 @@
 #include <string>
 
 #include "framework/console.h"
+#include "framework/line_cursor.h"
 #include "framework/token_reader.h"
 #include "graphics/first_person_display.h"
-#include "graphics/set_file_cursor.h"
 
 namespace {
 
-// Words and integers of the rest of one line.
-class ConfigCursor {
- public:
-  explicit ConfigCursor(const char* text) : p_(text ? text : "") {}
-  std::string Word() {
-    while (IsBlankChar(*p_)) ++p_;
-    const char* start = p_;
-    while (*p_ && !IsBlankChar(*p_)) ++p_;
-    return std::string(start, p_);
-  }
-  bool Int(int* out) { return ParseInt(Word(), out); }
-  static bool ParseInt(const std::string& word, int* out) {
-    const char* q = word.c_str();
-    bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (*q < '0' || *q > '9') return false;
-    long long v = 0;
-    for (; *q >= '0' && *q <= '9'; ++q) {
-      v = v * 10 + (*q - '0');
-      if (v > INT32_MAX) return false;
-    }
-    *out = static_cast<int>(negative ? -v : v);
-    return true;
-  }
-
- private:
-  const char* p_;
-};
-
-bool BorderLine(CMVDisplay* display, ConfigCursor& c) {
+bool BorderLine(CMVDisplay* display, CLineCursor& c) {
   const std::string word = c.Word();
   int id = 0;
   std::uint8_t mode = 0;
   if (word == "NONE") {
     mode = kFPBorderNone;
   } else if (word == "FRAME" || word == "TILE") {
-    if (!c.Int(&id)) return false;
+    if (!c.IntWord(&id)) return false;
     mode = word == "FRAME" ? kFPBorderFrame : kFPBorderTile;
-  } else if (ConfigCursor::ParseInt(word, &id)) {
+  } else if (ParseIntWord(word, &id)) {
     mode = kFPBorderFrame;
   } else {
     return false;
@@ -58,7 +29,7 @@ bool BorderLine(CMVDisplay* display, ConfigCursor& c) {
   return display->SetBorder(mode, static_cast<std::uint16_t>(id)) != 0;
 }
 
-bool PairLine(ConfigCursor& c, int* a, int* b) { return c.Int(a) && c.Int(b); }
+bool PairLine(CLineCursor& c, int* a, int* b) { return c.IntWord(a) && c.IntWord(b); }
 
 }  // namespace
 
@@ -82,7 +53,7 @@ int LoadCVMDisplayConfig(CMVDisplay* display, int dataSet) {
     } else if (keyword == "BORDER:" || keyword == "SIZE:" || keyword == "ROFFSET:" || keyword == "SIDE:") {
       const char* text = reader.ReadRestOfLine();
       const std::string rest = text ? text : "";
-      ConfigCursor c(rest.c_str());
+      CLineCursor c(rest.c_str(), kSetFileLine);
       int a = 0, b = 0;
       if (keyword == "BORDER:") {
         ok = BorderLine(display, c);

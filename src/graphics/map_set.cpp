@@ -10,6 +10,8 @@
 
 #include "framework/console.h"
 #include "framework/files.h"
+#include "framework/keyword_handler_row.h"
+#include "framework/line_cursor.h"
 #include "framework/path.h"
 #include "framework/utilities.h"
 
@@ -19,97 +21,43 @@ namespace {
 constexpr const char* kSavedMapPrefix = "save\\Default";
 // Longer lines are cut; no line of a sound map set comes near it.
 constexpr std::size_t kMaxLineLength = 4095;
-// A number has at most this many digits before it is out of every field's range anyway.
-constexpr std::size_t kMaxDigits = 18;
 // "UDBG:" reads a word of at most 8 characters.
 constexpr std::size_t kMaxUDBGWord = 8;
 constexpr const char* kOperation = "LoadCreateMapMS";
 
 // ---- One line of the file, read field by field -----------------------------------------------------------
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-struct Cursor {
-  const std::string& text;
-  std::size_t at = 0;
-
-  bool AtEnd() const { return at >= text.size(); }
-  char Peek() const { return AtEnd() ? '\0' : text[at]; }
-  // True when at least one blank was passed.
-  bool SkipBlanks() {
-    std::size_t from = at;
-    while (!AtEnd() && IsBlank(text[at])) ++at;
-    return at > from;
+// A decimal number in [low, high] after optional blanks; an out-of-range one is passed over with a warning.
+bool Number(CLineCursor& c, long long low, long long high, long long* out) {
+  std::int64_t value = 0;
+  const RangedNumber result = c.NumberIn(low, high, &value);
+  if (result == RangedNumber::kOutOfRange) {
+    PrintMessage("WARNING (%s): Number out of range: %s", kOperation, std::string(c.Taken()).c_str());
   }
-  // One or more blanks or ";".
-  bool SkipBlanksOrSemicolons() {
-    std::size_t from = at;
-    while (!AtEnd() && (IsBlank(text[at]) || text[at] == ';')) ++at;
-    return at > from;
-  }
-  std::string Word(bool stopAtSemicolon) {
-    std::size_t from = at;
-    while (!AtEnd() && !IsBlank(text[at]) && !(stopAtSemicolon && text[at] == ';')) ++at;
-    return text.substr(from, at - from);
-  }
-  std::string UpToSemicolon() {
-    std::size_t from = at;
-    while (!AtEnd() && text[at] != ';') ++at;
-    return text.substr(from, at - from);
-  }
-  std::string Rest() const { return AtEnd() ? std::string() : text.substr(at); }
-
-  // A decimal number in [low, high] after optional blanks; without digits nothing is taken.
-  bool Number(long long low, long long high, long long* out) {
-    std::size_t from = at;
-    SkipBlanks();
-    std::size_t start = at;
-    bool negative = false;
-    if (Peek() == '+' || Peek() == '-') {
-      negative = Peek() == '-';
-      ++at;
-    }
-    long long value = 0;
-    std::size_t digits = 0;
-    while (!AtEnd() && text[at] >= '0' && text[at] <= '9') {
-      if (digits < kMaxDigits) value = value * 10 + (text[at] - '0');
-      ++digits;
-      ++at;
-    }
-    if (negative) value = -value;
-    if (digits == 0) {
-      at = from;
-      return false;
-    }
-    if (digits > kMaxDigits || value < low || value > high) {
-      // The number is passed over, so the fields after it are still found.
-      PrintMessage("WARNING (%s): Number out of range: %s", kOperation, text.substr(start, at - start).c_str());
-      return false;
-    }
-    *out = value;
-    return true;
-  }
-  // A 16-bit field: unsigned or signed text, stored as its 16 bits (so "-1" is 65535 unsigned).
-  bool Word16(std::uint16_t* out) {
-    long long v = 0;
-    if (!Number(-32768, 65535, &v)) return false;
-    *out = static_cast<std::uint16_t>(v);
-    return true;
-  }
-  bool Signed16(std::int16_t* out) {
-    std::uint16_t v = 0;
-    if (!Word16(&v)) return false;
-    *out = static_cast<std::int16_t>(v);
-    return true;
-  }
-  // A facing: a whole number whose low byte is kept.
-  bool LowByte(std::uint8_t* out) {
-    long long v = 0;
-    if (!Number(-2147483648LL, 2147483647LL, &v)) return false;
-    *out = static_cast<std::uint8_t>(static_cast<unsigned long long>(v) & 0xFFu);
-    return true;
-  }
-};
+  if (result != RangedNumber::kRead) return false;
+  *out = value;
+  return true;
+}
+// A 16-bit field: unsigned or signed text, stored as its 16 bits (so "-1" is 65535 unsigned).
+bool Word16(CLineCursor& c, std::uint16_t* out) {
+  long long v = 0;
+  if (!Number(c, -32768, 65535, &v)) return false;
+  *out = static_cast<std::uint16_t>(v);
+  return true;
+}
+bool Signed16(CLineCursor& c, std::int16_t* out) {
+  std::uint16_t v = 0;
+  if (!Word16(c, &v)) return false;
+  *out = static_cast<std::int16_t>(v);
+  return true;
+}
+// A facing: a whole number whose low byte is kept.
+bool LowByte(CLineCursor& c, std::uint8_t* out) {
+  long long v = 0;
+  if (!Number(c, -2147483648LL, 2147483647LL, &v)) return false;
+  *out = static_cast<std::uint8_t>(static_cast<unsigned long long>(v) & 0xFFu);
+  return true;
+}
 
 // A line without its end; false at the end of the file.
 bool ReadLine(std::FILE* file, std::string* line) {
@@ -172,7 +120,7 @@ struct LoadState {
 };
 
 // 1 goes on with the next line, 0 fails the whole load.
-using LineHandler = int (*)(LoadState& s, Cursor& c);
+using LineHandler = int (*)(LoadState& s, CLineCursor& c);
 
 struct SideWord {
   const char* word;
@@ -202,14 +150,6 @@ constexpr WordValue kActionWords[] = {{"WRAP", kBorderActionWrap},
                                       {"LINK", kBorderActionLink},
                                       {"LINKWRAP", kBorderActionLinkWrap}};
 
-template <typename Row, std::size_t N>
-const Row* FindWord(const Row (&rows)[N], const std::string& word) {
-  for (const Row& row : rows) {
-    if (word == row.word) return &row;
-  }
-  return nullptr;
-}
-
 CGMapBorder* NeedBorder(LoadState& s, const char* keyword) {
   if (!s.lastBorder) {
     PrintMessage("ERROR (%s, %s): Can't set border entry; border not defined", kOperation, keyword);
@@ -226,23 +166,23 @@ CGMapUDBorder* NeedUDBorder(LoadState& s, const char* keyword) {
 
 // The fields of a border action, read from the text up to the next ";".
 void ReadActionFields(CGMapBorder* b, const std::string& fields) {
-  Cursor f{fields};
+  CLineCursor f(fields, kMapSetLine);
   std::uint16_t v = 0;
   switch (b->action) {
     case kBorderActionExit:
     case kBorderActionLink:
-      if (!f.Word16(&b->targetMap) || !f.Signed16(&b->x) || !f.Signed16(&b->y)) break;
-      if (f.Word16(&v)) b->facing = static_cast<std::uint8_t>(v);
+      if (!Word16(f, &b->targetMap) || !Signed16(f, &b->x) || !Signed16(f, &b->y)) break;
+      if (Word16(f, &v)) b->facing = static_cast<std::uint8_t>(v);
       break;
     case kBorderActionLinkWrap:
-      if (f.Word16(&b->targetMap) && f.Signed16(&b->x)) f.Signed16(&b->y);
+      if (Word16(f, &b->targetMap) && Signed16(f, &b->x)) Signed16(f, &b->y);
       break;
     default:
       break;
   }
 }
 
-int HandleB(LoadState& s, Cursor& c) {
+int HandleB(LoadState& s, CLineCursor& c) {
   CGMapBorder* b = s.map->CreateBorder();
   if (!b) {
     PrintMessage("ERROR (%s, B): Could not create border object", kOperation);
@@ -252,45 +192,45 @@ int HandleB(LoadState& s, Cursor& c) {
   for (;;) {
     c.SkipBlanks();
     if (c.AtEnd() || c.Peek() == ';') break;
-    std::string side = c.Word(true);
+    std::string side = c.Token(";");
     if (side == "ALL") {
       std::fill(std::begin(s.map->borders), std::end(s.map->borders), b);
-    } else if (const SideWord* row = FindWord(kSideWords, side)) {
+    } else if (const SideWord* row = FindKeywordRow(kSideWords, side)) {
       s.map->borders[row->slot] = b;
     } else {
       PrintMessage("ERROR (%s, B): Invalid border %s", kOperation, side.c_str());
     }
   }
-  if (!c.SkipBlanksOrSemicolons()) return 1;
-  std::string view = c.Word(true);
+  if (!c.SkipBlanks(";")) return 1;
+  std::string view = c.Token(";");
   if (view.empty()) return 1;
-  if (const WordValue* row = FindWord(kViewWords, view)) {
+  if (const WordValue* row = FindKeywordRow(kViewWords, view)) {
     b->viewKind = row->value;
-    if (b->viewKind == kBorderViewFill) c.Word16(&b->fillTile);
+    if (b->viewKind == kBorderViewFill) Word16(c, &b->fillTile);
   }
-  if (!c.SkipBlanksOrSemicolons()) return 1;
-  std::string action = c.Word(true);
+  if (!c.SkipBlanks(";")) return 1;
+  std::string action = c.Token(";");
   if (action.empty()) return 1;
-  if (const WordValue* row = FindWord(kActionWords, action)) {
+  if (const WordValue* row = FindKeywordRow(kActionWords, action)) {
     b->action = row->value;
-    ReadActionFields(b, c.UpToSemicolon());
+    ReadActionFields(b, c.Until(";"));
   }
   b->startX = static_cast<std::uint16_t>(s.map->startX);
   b->startY = static_cast<std::uint16_t>(s.map->startY);
   return 1;
 }
 
-int HandleBStart(LoadState& s, Cursor& c) {
+int HandleBStart(LoadState& s, CLineCursor& c) {
   if (CGMapBorder* b = NeedBorder(s, "BSTART")) {
-    if (c.Word16(&b->startX)) c.Word16(&b->startY);
+    if (Word16(c, &b->startX)) Word16(c, &b->startY);
   }
   return 1;
 }
 
 // A quoted text after a blank, on this line; "<NULL>", an empty or an unclosed text is none.
-char* ReadQuoted(Cursor& c) {
+char* ReadQuoted(CLineCursor& c) {
   if (!c.SkipBlanks() || c.Peek() != '"') return nullptr;
-  std::string rest = c.Rest();
+  std::string rest = std::string(c.Rest());
   std::size_t close = rest.find('"', 1);
   if (close == std::string::npos || close == 1) return nullptr;
   std::string text = rest.substr(1, close - 1);
@@ -298,7 +238,7 @@ char* ReadQuoted(Cursor& c) {
   return AllocString(text.c_str());
 }
 
-int HandleBMessage(LoadState& s, Cursor& c) {
+int HandleBMessage(LoadState& s, CLineCursor& c) {
   if (CGMapBorder* b = NeedBorder(s, "BMESSAGE")) {
     std::free(b->message);
     b->message = ReadQuoted(c);
@@ -306,9 +246,9 @@ int HandleBMessage(LoadState& s, Cursor& c) {
   return 1;
 }
 
-int HandleBCShift(LoadState& s, Cursor& c) {
+int HandleBCShift(LoadState& s, CLineCursor& c) {
   c.SkipBlanks();
-  std::string word = c.Word(false);
+  std::string word = c.Token();
   if (word.empty()) {
     PrintMessage("ERROR (%s, BCSHIFT): Missing parameter", kOperation);
     return 1;
@@ -316,9 +256,9 @@ int HandleBCShift(LoadState& s, Cursor& c) {
   std::uint16_t shift = 0;
   if (word == "ALL") {
     c.SkipBlanks();
-    std::string value = c.Word(false);
-    Cursor v{value};
-    if (value.empty() || !v.Word16(&shift)) {
+    std::string value = c.Token();
+    CLineCursor v(value, kMapSetLine);
+    if (value.empty() || !Word16(v, &shift)) {
       PrintMessage("ERROR (%s, BCSHIFT ALL): Missing parameter", kOperation);
       return 1;
     }
@@ -327,8 +267,8 @@ int HandleBCShift(LoadState& s, Cursor& c) {
   }
   CGMapBorder* b = NeedBorder(s, "BCSHIFT");
   if (!b) return 1;
-  Cursor v{word};
-  if (!v.Word16(&shift)) {
+  CLineCursor v(word, kMapSetLine);
+  if (!Word16(v, &shift)) {
     PrintMessage("ERROR (%s, BCSHIFT): Missing parameter", kOperation);
     return 1;
   }
@@ -336,19 +276,19 @@ int HandleBCShift(LoadState& s, Cursor& c) {
   return 1;
 }
 
-int HandleDoTriggers(LoadState& s, Cursor&) {
+int HandleDoTriggers(LoadState& s, CLineCursor&) {
   if (CGMapBorder* b = NeedBorder(s, "DOTRIGGERS")) b->flags |= kBorderDoTriggers;
   return 1;
 }
 
-int HandleCrFirstTurn(LoadState& s, Cursor&) {
+int HandleCrFirstTurn(LoadState& s, CLineCursor&) {
   if (CGMapBorder* b = NeedBorder(s, "CRFIRSTTURN")) b->flags |= kBorderCrFirstTurn;
   return 1;
 }
 
-int HandleDRB(LoadState& s, Cursor& c) {
+int HandleDRB(LoadState& s, CLineCursor& c) {
   char letter = ' ';
-  if (c.SkipBlanks() && !c.AtEnd()) letter = c.text[c.at++];
+  if (c.SkipBlanks() && !c.AtEnd()) letter = c.TakeChar();
   const DRBSide* side = nullptr;
   for (const DRBSide& row : kDRBSides) {
     if (row.letter == letter) side = &row;
@@ -371,30 +311,30 @@ int HandleDRB(LoadState& s, Cursor& c) {
   b->y = side->y;
   b->facing = side->facing;
   b->flags = kBorderDoTriggers;
-  if (c.Word16(&b->startX)) c.Word16(&b->startY);
+  if (Word16(c, &b->startX)) Word16(c, &b->startY);
   s.map->borders[side->slot] = b;
   return 1;
 }
 
-int HandleDR(LoadState& s, Cursor&) {
+int HandleDR(LoadState& s, CLineCursor&) {
   s.map->flags |= kMapFlagLockScreen | kMapFlagZoom;
   return 1;
 }
 
-int HandleFP(LoadState& s, Cursor&) {
+int HandleFP(LoadState& s, CLineCursor&) {
   s.map->displayType = kMapDisplayFirstPerson;
   return 1;
 }
 
-int HandleAltStart(LoadState& s, Cursor& c) {
-  if (c.Signed16(&s.map->altStartX) && c.Signed16(&s.map->altStartY)) c.LowByte(&s.map->altStartFacing);
+int HandleAltStart(LoadState& s, CLineCursor& c) {
+  if (Signed16(c, &s.map->altStartX) && Signed16(c, &s.map->altStartY)) LowByte(c, &s.map->altStartFacing);
   return 1;
 }
 
 // A file name from the map set: a relative path inside the data-set folder.
-bool ReadFileName(Cursor& c, const char* keyword, std::string* name) {
+bool ReadFileName(CLineCursor& c, const char* keyword, std::string* name) {
   c.SkipBlanks();
-  *name = c.Word(false);
+  *name = c.Token();
   if (name->empty()) {
     PrintMessage("ERROR (%s, %s): Missing file param", kOperation, keyword);
     return false;
@@ -406,7 +346,7 @@ bool ReadFileName(Cursor& c, const char* keyword, std::string* name) {
   return true;
 }
 
-int HandleGameDat(LoadState& s, Cursor& c) {
+int HandleGameDat(LoadState& s, CLineCursor& c) {
   std::string name;
   if (ReadFileName(c, "GAMEDAT", &name)) UpdateAllocString(&s.map->gameDataName, name.c_str());
   return 1;
@@ -419,12 +359,12 @@ CGMapUDBorder* NewUDBorder(LoadState& s) {
   return r;
 }
 
-int HandleUDB(LoadState& s, Cursor& c) {
+int HandleUDB(LoadState& s, CLineCursor& c) {
   CGMapUDBorder* r = NewUDBorder(s);
   if (!r) return 0;
   for (;;) {
     c.SkipBlanks();
-    std::string word = c.Word(false);
+    std::string word = c.Token();
     if (word.empty()) break;
     if (word == "U") {
       s.map->up = r;
@@ -437,13 +377,13 @@ int HandleUDB(LoadState& s, Cursor& c) {
   return 1;
 }
 
-int HandleUDBG(LoadState& s, Cursor& c) {
+int HandleUDBG(LoadState& s, CLineCursor& c) {
   CGMapUDBorder* r = NewUDBorder(s);
   if (!r) return 0;
   char letter = ' ';
   const bool blank = c.SkipBlanks();
-  const std::string rest = c.Rest();
-  if (blank && !c.AtEnd()) letter = c.text[c.at++];
+  const std::string rest = std::string(c.Rest());
+  if (blank && !c.AtEnd()) letter = c.TakeChar();
   if (letter == 'U') {
     s.map->up = r;
   } else if (letter == 'D') {
@@ -452,40 +392,40 @@ int HandleUDBG(LoadState& s, Cursor& c) {
     PrintMessage("ERROR (%s, UDB): Invalid UD border %s", kOperation, rest.c_str());
   }
   c.SkipBlanks();
-  std::string word = c.Word(false).substr(0, kMaxUDBGWord);
+  std::string word = c.Token().substr(0, kMaxUDBGWord);
   if (word == "EXIT") {
     r->exitFlag = 1;
   } else if (!word.empty()) {
-    Cursor w{word};
-    w.Word16(&r->targetMap);
+    CLineCursor w(word, kMapSetLine);
+    Word16(w, &r->targetMap);
   }
   return 1;
 }
 
-int HandleUDBMap(LoadState& s, Cursor& c) {
-  if (CGMapUDBorder* r = NeedUDBorder(s, "UDBMAP")) c.Word16(&r->targetMap);
+int HandleUDBMap(LoadState& s, CLineCursor& c) {
+  if (CGMapUDBorder* r = NeedUDBorder(s, "UDBMAP")) Word16(c, &r->targetMap);
   return 1;
 }
 
-int HandleUDBStart(LoadState& s, Cursor& c) {
+int HandleUDBStart(LoadState& s, CLineCursor& c) {
   if (CGMapUDBorder* r = NeedUDBorder(s, "UDBSTART")) {
-    if (c.Signed16(&r->startX)) c.Signed16(&r->startY);
+    if (Signed16(c, &r->startX)) Signed16(c, &r->startY);
   }
   return 1;
 }
 
-int HandleUDBExit(LoadState& s, Cursor&) {
+int HandleUDBExit(LoadState& s, CLineCursor&) {
   if (CGMapUDBorder* r = NeedUDBorder(s, "UDBEXIT")) r->exitFlag = 1;
   return 1;
 }
 
-int HandleUDCBuffering(LoadState& s, Cursor&) {
+int HandleUDCBuffering(LoadState& s, CLineCursor&) {
   if (CGMapUDBorder* r = NeedUDBorder(s, "UDCBUFFERING")) r->buffering = 1;
   return 1;
 }
 
 // Lays the non-zero cells of another map file over the map; any fault skips only the template.
-int HandleTemplate(LoadState& s, Cursor& c) {
+int HandleTemplate(LoadState& s, CLineCursor& c) {
   std::string name;
   if (!ReadFileName(c, "TEMPLATE", &name)) return 1;
   CBArray overlay;
@@ -507,10 +447,7 @@ int HandleTemplate(LoadState& s, Cursor& c) {
   return 1;
 }
 
-struct KeywordRow {
-  const char* keyword;
-  LineHandler handler;
-};
+using KeywordRow = TKeywordHandlerRow<LineHandler>;
 constexpr KeywordRow kSectionKeywords[] = {
     {"B:", HandleB},
     {"BSTART:", HandleBStart},
@@ -533,9 +470,9 @@ constexpr KeywordRow kSectionKeywords[] = {
 };
 
 // The rest of the "M:" line of the map being loaded: its name, its cells and its start.
-int HandleMapLine(LoadState& s, Cursor& c) {
+int HandleMapLine(LoadState& s, CLineCursor& c) {
   std::string name;
-  if (c.SkipBlanks()) name = c.Word(true);
+  if (c.SkipBlanks()) name = c.Token(";");
   if (name.empty()) name = std::to_string(s.map->id);
   if (!IsSafeRelativePath(name)) {
     PrintMessage("ERROR (%s, M): Invalid map name %s", kOperation, name.c_str());
@@ -546,9 +483,9 @@ int HandleMapLine(LoadState& s, Cursor& c) {
     PrintMessage("ERROR (%s, M): Could not load %s", kOperation, dataPath.c_str());
     return 0;
   }
-  if (!c.SkipBlanksOrSemicolons() || !c.Signed16(&s.map->startX)) return 1;
-  if (!c.SkipBlanks() || !c.Signed16(&s.map->startY)) return 1;
-  if (c.SkipBlanks()) c.LowByte(&s.map->startFacing);
+  if (!c.SkipBlanks(";") || !Signed16(c, &s.map->startX)) return 1;
+  if (!c.SkipBlanks() || !Signed16(c, &s.map->startY)) return 1;
+  if (c.SkipBlanks()) LowByte(c, &s.map->startFacing);
   return 1;
 }
 
@@ -557,16 +494,16 @@ int ReadMapSet(std::FILE* file, LoadState& s) {
   bool inSection = false;
   std::string line;
   while (ReadLine(file, &line)) {
-    Cursor c{line};
+    CLineCursor c(line, kMapSetLine);
     c.SkipBlanks();
-    std::string word = c.Word(false);
+    std::string word = c.Token();
     if (word.empty()) continue;
     if (word == "M:") {
       // The section of the map ends at the next map's line.
       if (seen) return 1;
       inSection = false;
       std::uint16_t id = 0;
-      if (!c.Word16(&id)) {
+      if (!Word16(c, &id)) {
         PrintMessage("ERROR (%s, M): Missing map ID", kOperation);
         continue;
       }
@@ -576,12 +513,8 @@ int ReadMapSet(std::FILE* file, LoadState& s) {
       continue;
     }
     if (!inSection) continue;
-    for (const KeywordRow& row : kSectionKeywords) {
-      if (word == row.keyword) {
-        if (!row.handler(s, c)) return 0;
-        break;
-      }
-    }
+    const KeywordRow* row = FindKeywordRow(kSectionKeywords, word);
+    if (row && !row->handler(s, c)) return 0;
   }
   if (seen) return 1;
   // A map without a section: its cells alone, named by its ID.

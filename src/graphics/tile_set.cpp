@@ -4,39 +4,25 @@
 #include <cstring>
 #include <new>
 
+#include "framework/keyword_table.h"
 #include "framework/last_error.h"
-#include "framework/token_reader.h"
 #include "graphics/tile_name.h"
 
 namespace {
 
-struct KeywordRow {
-  const char* word;
-  int value;
-};
-
-const KeywordRow kBlockingWords[] = {{"UNBLOCKED", 1}, {"BLOCKED", 2}, {"CLEAR", 3}};
-const KeywordRow kTerrainWords[] = {{"BLOCKED", 1}, {"UNBLOCKED", 2}, {"ALL", 3},
-                                    {"EMPTY", 4},   {"LAND", 5},      {"WATER", 6}};
-
-template <std::size_t N>
-std::int64_t ParseKeyword(const KeywordRow (&rows)[N], const char* word) {
-  if (!word) return 0;
-  for (const KeywordRow& row : rows) {
-    if (std::strcmp(row.word, word) == 0) return row.value;
-  }
-  return LeadingNumber(word);
-}
+constexpr CKeywordRow kBlockingRows[] = {{"UNBLOCKED", 1}, {"BLOCKED", 2}, {"CLEAR", 3}};
+constexpr CKeywordRow kTerrainRows[] = {{"BLOCKED", 1}, {"UNBLOCKED", 2}, {"ALL", 3},
+                                        {"EMPTY", 4},   {"LAND", 5},      {"WATER", 6}};
+constexpr CKeywordTable kBlockingTable = MakeKeywordTable(kBlockingRows, 8);
+constexpr CKeywordTable kTerrainTable = MakeKeywordTable(kTerrainRows, 16);
 
 }  // namespace
 
 std::uint8_t ParseBlockingKeyword(const char* word) {
-  return static_cast<std::uint8_t>(ParseKeyword(kBlockingWords, word) & 0xff);
+  return static_cast<std::uint8_t>(ParseKeyword(kBlockingTable, word));
 }
 
-std::uint16_t ParseTerrainKeyword(const char* word) {
-  return static_cast<std::uint16_t>(ParseKeyword(kTerrainWords, word) & 0xffff);
-}
+std::uint16_t ParseTerrainKeyword(const char* word) { return ParseKeyword(kTerrainTable, word); }
 
 int CTile::AllocFrames(int n) {
   if (n <= 0 || n > INT16_MAX || frames_) return 0;

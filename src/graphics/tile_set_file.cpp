@@ -9,6 +9,7 @@
 
 #include "framework/console.h"
 #include "framework/files.h"
+#include "framework/line_cursor.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
 #include "graphics/cell_array.h"
@@ -19,9 +20,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The next line without its end ("\r\n" counts as one), cut at the line buffer's size; false at the end.
 bool NextLine(std::FILE* f, std::string* line) {
@@ -36,74 +34,6 @@ bool NextLine(std::FILE* f, std::string* line) {
   return true;
 }
 
-// A position inside one line, with the conversions the file's lines are written for.
-class LineCursor {
- public:
-  explicit LineCursor(const char* text) : p_(text) {}
-
-  // A word of non-space characters after optional white space; empty at the line end.
-  std::string Word() {
-    while (IsSpaceChar(*p_)) ++p_;
-    const char* start = p_;
-    while (*p_ && !IsSpaceChar(*p_)) ++p_;
-    return std::string(start, p_);
-  }
-
-  // A decimal number after optional white space (sign allowed); false, and nothing consumed, when none.
-  bool Number(std::int64_t* out) {
-    const char* q = p_;
-    while (IsSpaceChar(*q)) ++q;
-    const char* digits = q;
-    if (*digits == '+' || *digits == '-') ++digits;
-    if (*digits < '0' || *digits > '9') return false;
-    *out = LeadingNumber(q);
-    while (*digits >= '0' && *digits <= '9') ++digits;
-    p_ = digits;
-    return true;
-  }
-
-  // One or more of the given characters; false when the next one is not among them.
-  bool Run(const char* set) {
-    if (!*p_ || !std::strchr(set, *p_)) return false;
-    while (*p_ && std::strchr(set, *p_)) ++p_;
-    return true;
-  }
-
-  // Characters up to one of the stop characters or the line end; empty when there is none.
-  std::string Until(const char* stop) {
-    const char* start = p_;
-    while (*p_ && !std::strchr(stop, *p_)) ++p_;
-    return std::string(start, p_);
-  }
-
-  bool Literal(char c) {
-    if (*p_ != c) return false;
-    ++p_;
-    return true;
-  }
-
-  // A word after at least one blank, up to a blank or the line end.
-  bool WordAfterBlank(std::string* out) {
-    if (!IsBlank(*p_)) return false;
-    while (IsBlank(*p_)) ++p_;
-    const char* start = p_;
-    while (*p_ && !IsBlank(*p_)) ++p_;
-    out->assign(start, p_);
-    return !out->empty();
-  }
-
- private:
-  const char* p_;
-};
-
-std::uint16_t Low16(std::int64_t v) { return static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xffff); }
-
-int ClampInt(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(v);
-}
-
 // The value of the first line that begins, at its first column, with "key:", at least one blank and a value.
 bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
   std::rewind(f);
@@ -115,7 +45,7 @@ bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
 
 // Up to count numbers of a key line; those the line lacks stay 0.
 void ReadNumbers(const std::string& value, std::int64_t* numbers, int count) {
-  LineCursor cursor(value.c_str());
+  CLineCursor cursor(value.c_str(), kTileSetLine);
   for (int i = 0; i < count; ++i) numbers[i] = 0;
   for (int i = 0; i < count && cursor.Number(&numbers[i]); ++i) {
   }
@@ -137,17 +67,17 @@ bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::uni
   }
   // The displays draw these frames as 4-byte pixels.
   if (bpc != 4) {
-    PrintMessage("ERROR (ReadFrameSet): Frames must have 4 bytes per cell, not %d", ClampInt(bpc));
+    PrintMessage("ERROR (ReadFrameSet): Frames must have 4 bytes per cell, not %d", ToS32(bpc));
     return false;
   }
   auto set = std::make_unique<CBArraySet>();
-  if (!set->Init(ClampInt(width), ClampInt(height), ClampInt(bpc), ClampInt(capacity), 0)) return false;
+  if (!set->Init(ToS32(width), ToS32(height), ToS32(bpc), ToS32(capacity), 0)) return false;
 
   PrintDebugInline("DBG: Creating frames:");
   std::string line;
   bool ok = true, done = false;
   while (ok && !done && NextLine(f, &line)) {
-    LineCursor cursor(line.c_str());
+    CLineCursor cursor(line.c_str(), kTileSetLine);
     for (;;) {
       const std::string word = cursor.Word();
       if (word == "END") {
@@ -156,7 +86,7 @@ bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::uni
         std::int64_t first = 0;
         // Without a number the next word of the line is taken as the line's keyword.
         if (!cursor.Number(&first)) continue;
-        const int firstID = Low16(first);
+        const int firstID = ToU16(first);
         int lastID = firstID;
         std::string lastWord;
         if (cursor.WordAfterBlank(&lastWord)) {
@@ -179,14 +109,14 @@ bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::uni
 }
 
 // The rest of a "T:" line after the tile ID: frame IDs, then "; blocking terrain effect "name"".
-bool ReadTileLine(LineCursor* cursor, std::uint16_t tileID, CTile* tile) {
+bool ReadTileLine(CLineCursor* cursor, std::uint16_t tileID, CTile* tile) {
   std::vector<std::uint16_t> frames;
   bool any = false;
   for (;;) {
     if (!cursor->Run(" ")) break;
     const std::string word = cursor->Until(" ;");
     if (word.empty()) break;
-    const std::uint16_t frame = Low16(LeadingNumber(word.c_str()));
+    const std::uint16_t frame = ToU16(LeadingNumber(word.c_str()));
     if (!any || frame != 0) frames.push_back(frame);
     any = true;
     if (frames.size() > static_cast<std::size_t>(kMaxTileFrames)) return false;
@@ -202,20 +132,20 @@ bool ReadTileLine(LineCursor* cursor, std::uint16_t tileID, CTile* tile) {
   std::int64_t effect = 0;
   terrain = cursor->Word();
   if (!terrain.empty() && cursor->Run(" ") && cursor->Number(&effect) && cursor->Run(" ") &&
-      cursor->Literal('"')) {
+      cursor->Exact('"')) {
     name = cursor->Until("\";");
   }
   if (!tile->SetName(name.c_str())) return false;
   tile->blocking = ParseBlockingKeyword(blocking.c_str());
   tile->terrain = ParseTerrainKeyword(terrain.c_str());
-  tile->effect = Low16(effect);
+  tile->effect = ToU16(effect);
   return true;
 }
 
-void LoadTileEntry(LineCursor* cursor, CTileSet* set) {
+void LoadTileEntry(CLineCursor* cursor, CTileSet* set) {
   std::int64_t value = 0;
   if (!cursor->Number(&value)) return;
-  const std::uint16_t id = Low16(value);
+  const std::uint16_t id = ToU16(value);
   if (id == 0) return;
   PrintDebugInline(" %d", id);
   auto tile = std::make_unique<CTile>();
@@ -233,12 +163,12 @@ bool ReadTileSet(std::FILE* f, std::unique_ptr<CTileSet>* out) {
     return false;
   }
   auto set = std::make_unique<CTileSet>();
-  if (!set->Init(ClampInt(n[1]), 0, Low16(n[2]))) return false;
+  if (!set->Init(ToS32(n[1]), 0, ToU16(n[2]))) return false;
 
   PrintDebugInline("DBG: Creating tiles:");
   std::string line;
   while (NextLine(f, &line)) {
-    LineCursor cursor(line.c_str());
+    CLineCursor cursor(line.c_str(), kTileSetLine);
     if (cursor.Word() == "T:") LoadTileEntry(&cursor, set.get());
   }
   PrintDebugLineEnd();

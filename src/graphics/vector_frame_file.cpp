@@ -10,28 +10,29 @@
 #include "framework/path.h"
 #include "framework/token_reader.h"
 #include "framework/utilities.h"
-#include "graphics/set_file_cursor.h"
+#include "framework/keyword_handler_row.h"
+#include "framework/line_cursor.h"
 
 namespace {
 
-bool ReadI16s(ArgCursor& c, std::int16_t* out, int n) {
+bool ReadI16s(CLineCursor& c, std::int16_t* out, int n) {
   for (int i = 0; i < n; ++i) {
     std::int64_t v = 0;
-    if (!c.Int(&v) || !FitI16(v, &out[i])) return false;
+    if (!c.Number(&v) || !FitI16(v, &out[i])) return false;
   }
   return true;
 }
-bool ReadU16s(ArgCursor& c, std::uint16_t* out, int n) {
+bool ReadU16s(CLineCursor& c, std::uint16_t* out, int n) {
   for (int i = 0; i < n; ++i) {
     std::int64_t v = 0;
-    if (!c.Int(&v) || !FitU16(v, &out[i])) return false;
+    if (!c.Number(&v) || !FitU16(v, &out[i])) return false;
   }
   return true;
 }
-bool ReadBytes(ArgCursor& c, std::uint8_t* out, int n) {
+bool ReadBytes(CLineCursor& c, std::uint8_t* out, int n) {
   for (int i = 0; i < n; ++i) {
     std::int64_t v = 0;
-    if (!c.Int(&v)) return false;
+    if (!c.Number(&v)) return false;
     out[i] = LowByte(v);
   }
   return true;
@@ -71,9 +72,9 @@ std::unique_ptr<CBArray> LoadImage(const LoadState& s, const std::string& name, 
 
 // --- Keyword handlers: false fails the load. ---
 
-bool KeyFS(LoadState& s, ArgCursor& c) {
+bool KeyFS(LoadState& s, CLineCursor& c) {
   std::int64_t n = 0;
-  if (!c.Int(&n) || n < 0 || n > CVFrameSet::kMaxSlots) return false;
+  if (!c.Number(&n) || n < 0 || n > CVFrameSet::kMaxSlots) return false;
   std::unique_ptr<CVFrameSet> set(new (std::nothrow) CVFrameSet());
   if (!set || !set->Init(static_cast<int>(n))) return false;
   if (s.ownedSet) {
@@ -88,10 +89,10 @@ bool KeyFS(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-bool KeyF(LoadState& s, ArgCursor& c) {
+bool KeyF(LoadState& s, CLineCursor& c) {
   std::int64_t id = 0, n = 0;
   std::uint16_t frameID = 0;
-  if (!c.Int(&id) || !FitU16(id, &frameID) || !c.Int(&n) || n < 0 || n > kMaxVFrameElements) return false;
+  if (!c.Number(&id) || !FitU16(id, &frameID) || !c.Number(&n) || n < 0 || n > kMaxVFrameElements) return false;
   std::unique_ptr<CVFrame> frame(new (std::nothrow) CVFrame());
   if (!frame || !frame->Init(static_cast<int>(n))) return false;
   // A full ring replaces (and frees) a frame; the current image may be one of its images.
@@ -103,21 +104,21 @@ bool KeyF(LoadState& s, ArgCursor& c) {
 }
 
 template <std::uint16_t kType>
-bool KeyLineKind(LoadState& s, ArgCursor& c) {
+bool KeyLineKind(LoadState& s, CLineCursor& c) {
   std::int16_t v[4];
   if (!ReadI16s(c, v, 4)) return false;
   return Add(s, kType, VFLineRec{v[0], v[1], v[2], v[3]});
 }
 
-bool KeyHFillFVL(LoadState& s, ArgCursor& c) {
+bool KeyHFillFVL(LoadState& s, CLineCursor& c) {
   std::int16_t v[3];
   if (!ReadI16s(c, v, 3)) return false;
   std::int64_t side = 0;
-  c.Int(&side);
+  c.Number(&side);
   return Add(s, kVFHFillFVL, VFHFillFVLRec{v[0], v[1], v[2], LowByte(side)});
 }
 
-bool KeyImage(LoadState& s, ArgCursor& c) {
+bool KeyImage(LoadState& s, CLineCursor& c) {
   std::unique_ptr<CBArray> image = LoadImage(s, c.Word(), "LoadCreateVFrameSet/IMAGE");
   if (!image) return false;
   CBArray* raw = image.get();
@@ -126,60 +127,60 @@ bool KeyImage(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-bool KeyImageRef(LoadState& s, ArgCursor& c) {
+bool KeyImageRef(LoadState& s, CLineCursor& c) {
   std::uint16_t v[2];
   if (!ReadU16s(c, v, 2)) return false;
   return Add(s, kVFImageRef, VFImageRefRec{v[0], v[1]});
 }
 
-bool KeyFrame(LoadState& s, ArgCursor& c) {
+bool KeyFrame(LoadState& s, CLineCursor& c) {
   std::uint16_t id = 0;
   if (!ReadU16s(c, &id, 1)) return false;
   return Add(s, kVFFrame, VFFrameRec{id});
 }
 
-bool KeyColor(LoadState& s, ArgCursor& c) {
+bool KeyColor(LoadState& s, CLineCursor& c) {
   std::uint8_t rgb[3];
   if (!ReadBytes(c, rgb, 3)) return false;
   return Add(s, kVFColor, VFColorRec{rgb[0], rgb[1], rgb[2]});
 }
 
-bool KeyRev(LoadState& s, ArgCursor& c) {
+bool KeyRev(LoadState& s, CLineCursor& c) {
   std::uint8_t flags = 0;
   for (int bit : {0, 1, 2, 3}) {
     std::int64_t v = 0;
-    if (!c.Int(&v)) return false;
+    if (!c.Number(&v)) return false;
     if (v != 0) flags = static_cast<std::uint8_t>(flags | (1 << bit));
   }
   return Add(s, kVFRev, VFRevRec{flags});
 }
 
 template <std::uint16_t kType>
-bool KeyFloatPair(LoadState& s, ArgCursor& c) {
+bool KeyFloatPair(LoadState& s, CLineCursor& c) {
   VFFloatPairRec rec;
   if (!c.Float(&rec.x) || !c.Float(&rec.y)) return false;
   return Add(s, kType, rec);
 }
 
-bool KeyOffset(LoadState& s, ArgCursor& c) {
+bool KeyOffset(LoadState& s, CLineCursor& c) {
   std::int16_t v[2];
   if (!ReadI16s(c, v, 2)) return false;
   return Add(s, kVFOffset, VFOffsetRec{v[0], v[1]});
 }
 
-bool KeyType(LoadState& s, ArgCursor& c) {
+bool KeyType(LoadState& s, CLineCursor& c) {
   std::uint8_t type = 0;
   if (!ReadBytes(c, &type, 1)) return false;
   return Add(s, kVFType, VFTypeRec{type});
 }
 
 template <std::uint16_t kType>
-bool KeyPlain(LoadState& s, ArgCursor&) {
+bool KeyPlain(LoadState& s, CLineCursor&) {
   return Add(s, kType, std::monostate());
 }
 
 // The pairs come straight from the file and may run on over the following lines.
-bool KeyPixels(LoadState& s, ArgCursor&) {
+bool KeyPixels(LoadState& s, CLineCursor&) {
   std::int32_t n = 0;
   if (!s.reader->ReadInt(&n) || n < 0 || n > kMaxVFramePixels) return false;
   VFPixelsRec rec;
@@ -197,7 +198,7 @@ bool KeyPixels(LoadState& s, ArgCursor&) {
   return Add(s, kVFPixels, std::move(rec));
 }
 
-bool KeyCLine(LoadState& s, ArgCursor& c) {
+bool KeyCLine(LoadState& s, CLineCursor& c) {
   std::int16_t v[4];
   if (!ReadI16s(c, v, 4)) return false;
   VFCLineRec rec{v[0], v[1], v[2], v[3], 0, 0.0f};
@@ -206,7 +207,7 @@ bool KeyCLine(LoadState& s, ArgCursor& c) {
     if (word.empty()) break;
     if (word == "-RT") {
       std::int64_t t = 0;
-      if (!c.Int(&t)) {
+      if (!c.Number(&t)) {
         PrintMessage("ERROR (LoadCreateVFrameSet/CLINE/RT): Missing param");
         return false;
       }
@@ -224,10 +225,10 @@ bool KeyCLine(LoadState& s, ArgCursor& c) {
   return Add(s, kVFCLine, rec);
 }
 
-bool KeyPPatBox(LoadState& s, ArgCursor& c) {
+bool KeyPPatBox(LoadState& s, CLineCursor& c) {
   std::int64_t v[4];
   for (std::int64_t& value : v) {
-    if (!c.Int(&value)) return false;
+    if (!c.Number(&value)) return false;
   }
   // Sizes within the largest target, gaps within their byte.
   if (v[0] < 0 || v[0] > kMaxVFrameImageSide || v[1] < 0 || v[1] > kMaxVFrameImageSide || v[2] < 0 ||
@@ -244,11 +245,11 @@ bool KeyPPatBox(LoadState& s, ArgCursor& c) {
     if (word.empty()) break;
     if (word == "-OFFSET") {
       std::int64_t x = 0, y = 0;
-      if (!c.Int(&x)) {
+      if (!c.Number(&x)) {
         PrintMessage("ERROR (LoadCreateVFrameSet/PPATBOX/OFFSET): Missing param X");
         return false;
       }
-      if (!c.Int(&y)) {
+      if (!c.Number(&y)) {
         PrintMessage("ERROR (LoadCreateVFrameSet/PPATBOX/OFFSET): Missing param Y");
         return false;
       }
@@ -264,7 +265,7 @@ bool KeyPPatBox(LoadState& s, ArgCursor& c) {
   return Add(s, kVFPPatBox, rec);
 }
 
-bool KeyICColor(LoadState& s, ArgCursor& c) {
+bool KeyICColor(LoadState& s, CLineCursor& c) {
   std::uint8_t rgb[3];
   if (!ReadBytes(c, rgb, 3)) return false;
   PackRGBPixel(s.colour, rgb[0], rgb[1], rgb[2]);
@@ -277,25 +278,25 @@ bool ICStep(const char* name, int result) {
   return result != 0;
 }
 
-bool KeyICImageBox(LoadState& s, ArgCursor& c) {
+bool KeyICImageBox(LoadState& s, CLineCursor& c) {
   std::uint16_t v[4];
   if (!ReadU16s(c, v, 4)) return false;
   return ICStep("ICIMAGEBOX", s.image->FillBox(s.colour, v[0], v[1], v[2], v[3]));
 }
 
-bool KeyICImageLine(LoadState& s, ArgCursor& c) {
+bool KeyICImageLine(LoadState& s, CLineCursor& c) {
   std::uint16_t v[4];
   if (!ReadU16s(c, v, 4)) return false;
   return ICStep("ICIMAGELINE", s.image->DrawLine(s.colour, v[0], v[1], v[2], v[3]));
 }
 
-bool KeyICImageVFill(LoadState& s, ArgCursor& c) {
+bool KeyICImageVFill(LoadState& s, CLineCursor& c) {
   std::uint16_t v[4];
   if (!ReadU16s(c, v, 4)) return false;
   return ICStep("ICIMAGEVFILL", s.image->VFillFromLine(s.colour, s.colour, v[0], v[1], v[2], v[3], 0, 0));
 }
 
-bool KeyICCopyImage(LoadState& s, ArgCursor& c) {
+bool KeyICCopyImage(LoadState& s, CLineCursor& c) {
   const std::string name = c.Word();
   std::uint16_t v[6];
   if (name.empty() || !ReadU16s(c, v, 6)) return false;
@@ -307,7 +308,7 @@ bool KeyICCopyImage(LoadState& s, ArgCursor& c) {
   return ICStep("ICCOPYIMAGE", fits && s.image->CopyRect(*source, v[0], v[1], v[2], v[3], v[4], v[5]));
 }
 
-bool KeyICRepImageColor(LoadState& s, ArgCursor& c) {
+bool KeyICRepImageColor(LoadState& s, CLineCursor& c) {
   std::uint8_t rgb[3];
   if (!ReadBytes(c, rgb, 3)) return false;
   std::uint8_t from[4];
@@ -315,11 +316,11 @@ bool KeyICRepImageColor(LoadState& s, ArgCursor& c) {
   return ICStep("ICREPIMAGECOLOR", s.image->ReplaceCells(from, s.colour));
 }
 
-bool KeyImageRefCopy(LoadState& s, ArgCursor& c) {
+bool KeyImageRefCopy(LoadState& s, CLineCursor& c) {
   std::int64_t id = 0, n = 0;
   std::uint16_t frameID = 0;
   std::int16_t number = 0;
-  if (!c.Int(&id) || !FitU16(id, &frameID) || !c.Int(&n) || !FitI16(n, &number)) return false;
+  if (!c.Number(&id) || !FitU16(id, &frameID) || !c.Number(&n) || !FitI16(n, &number)) return false;
   const CVFrame* frame = s.set->GetByID(frameID);
   if (!frame) {
     PrintMessage("ERROR (IMAGEREFCOPY): Could not get frame %d", frameID);
@@ -348,58 +349,46 @@ bool KeyImageRefCopy(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-constexpr int kNeedFrame = 1, kNeedImage = 2, kNeedSet = 4;
+// What a row needs; kFromFile: its values are read straight from the file rather than from the rest of the line.
+constexpr int kNeedFrame = 1, kNeedImage = 2, kNeedSet = 4, kFromFile = 8;
 
-struct Keyword {
-  const char* word;
-  bool (*handle)(LoadState&, ArgCursor&);
-  int needs;
-  // Values read straight from the file rather than from the rest of the line.
-  bool fromFile = false;
-};
+using Keyword = TKeywordHandlerRow<bool (*)(LoadState&, CLineCursor&)>;
 
 constexpr Keyword kKeywords[] = {
-    {"FS:", KeyFS, 0},
-    {"F:", KeyF, kNeedSet},
-    {"LINE", KeyLineKind<kVFLine>, kNeedFrame},
-    {"VFILL", KeyLineKind<kVFVFill>, kNeedFrame},
-    {"HFILL", KeyLineKind<kVFHFill>, kNeedFrame},
-    {"BOX", KeyLineKind<kVFBox>, kNeedFrame},
-    {"HFILLFVL", KeyHFillFVL, kNeedFrame},
-    {"IMAGE", KeyImage, kNeedFrame},
-    {"IMAGEREF", KeyImageRef, kNeedFrame},
-    {"FRAME", KeyFrame, kNeedFrame},
-    {"COLOR", KeyColor, kNeedFrame},
-    {"REV", KeyRev, kNeedFrame},
-    {"SCALE", KeyFloatPair<kVFScale>, kNeedFrame},
-    {"RA", KeyFloatPair<kVFRA>, kNeedFrame},
-    {"RA2", KeyFloatPair<kVFRA2>, kNeedFrame},
-    {"CSCALE", KeyFloatPair<kVFCScale>, kNeedFrame},
-    {"OFFSET", KeyOffset, kNeedFrame},
-    {"TYPE", KeyType, kNeedFrame},
-    {"CEND", KeyPlain<kVFCEnd>, kNeedFrame},
-    {"CELSE", KeyPlain<kVFCElse>, kNeedFrame},
-    {"DBGON", KeyPlain<kVFDbgOn>, kNeedFrame},
-    {"DBG", KeyPlain<kVFDbg>, kNeedFrame},
-    {"TEST", KeyPlain<kVFTest>, kNeedFrame},
-    {"PIXELS", KeyPixels, kNeedFrame, true},
-    {"CLINE", KeyCLine, kNeedFrame},
-    {"PPATBOX", KeyPPatBox, kNeedFrame},
-    {"ICCOLOR", KeyICColor, kNeedFrame | kNeedImage},
-    {"ICIMAGEBOX", KeyICImageBox, kNeedFrame | kNeedImage},
-    {"ICIMAGELINE", KeyICImageLine, kNeedFrame | kNeedImage},
-    {"ICIMAGEVFILL", KeyICImageVFill, kNeedFrame | kNeedImage},
-    {"ICCOPYIMAGE", KeyICCopyImage, kNeedFrame | kNeedImage},
-    {"ICREPIMAGECOLOR", KeyICRepImageColor, kNeedImage},
-    {"IMAGEREFCOPY", KeyImageRefCopy, kNeedFrame | kNeedSet},
+    {"FS:", KeyFS, 0, 0},
+    {"F:", KeyF, 0, kNeedSet},
+    {"LINE", KeyLineKind<kVFLine>, 0, kNeedFrame},
+    {"VFILL", KeyLineKind<kVFVFill>, 0, kNeedFrame},
+    {"HFILL", KeyLineKind<kVFHFill>, 0, kNeedFrame},
+    {"BOX", KeyLineKind<kVFBox>, 0, kNeedFrame},
+    {"HFILLFVL", KeyHFillFVL, 0, kNeedFrame},
+    {"IMAGE", KeyImage, 0, kNeedFrame},
+    {"IMAGEREF", KeyImageRef, 0, kNeedFrame},
+    {"FRAME", KeyFrame, 0, kNeedFrame},
+    {"COLOR", KeyColor, 0, kNeedFrame},
+    {"REV", KeyRev, 0, kNeedFrame},
+    {"SCALE", KeyFloatPair<kVFScale>, 0, kNeedFrame},
+    {"RA", KeyFloatPair<kVFRA>, 0, kNeedFrame},
+    {"RA2", KeyFloatPair<kVFRA2>, 0, kNeedFrame},
+    {"CSCALE", KeyFloatPair<kVFCScale>, 0, kNeedFrame},
+    {"OFFSET", KeyOffset, 0, kNeedFrame},
+    {"TYPE", KeyType, 0, kNeedFrame},
+    {"CEND", KeyPlain<kVFCEnd>, 0, kNeedFrame},
+    {"CELSE", KeyPlain<kVFCElse>, 0, kNeedFrame},
+    {"DBGON", KeyPlain<kVFDbgOn>, 0, kNeedFrame},
+    {"DBG", KeyPlain<kVFDbg>, 0, kNeedFrame},
+    {"TEST", KeyPlain<kVFTest>, 0, kNeedFrame},
+    {"PIXELS", KeyPixels, 0, kNeedFrame | kFromFile},
+    {"CLINE", KeyCLine, 0, kNeedFrame},
+    {"PPATBOX", KeyPPatBox, 0, kNeedFrame},
+    {"ICCOLOR", KeyICColor, 0, kNeedFrame | kNeedImage},
+    {"ICIMAGEBOX", KeyICImageBox, 0, kNeedFrame | kNeedImage},
+    {"ICIMAGELINE", KeyICImageLine, 0, kNeedFrame | kNeedImage},
+    {"ICIMAGEVFILL", KeyICImageVFill, 0, kNeedFrame | kNeedImage},
+    {"ICCOPYIMAGE", KeyICCopyImage, 0, kNeedFrame | kNeedImage},
+    {"ICREPIMAGECOLOR", KeyICRepImageColor, 0, kNeedImage},
+    {"IMAGEREFCOPY", KeyImageRefCopy, 0, kNeedFrame | kNeedSet},
 };
-
-const Keyword* FindKeyword(const char* word) {
-  for (const Keyword& k : kKeywords) {
-    if (std::strcmp(k.word, word) == 0) return &k;
-  }
-  return nullptr;
-}
 
 bool NeedsMet(const LoadState& s, int needs) {
   if ((needs & kNeedFrame) && !s.frame) return false;
@@ -426,20 +415,20 @@ CVFrameSet* LoadCreateVFrameSet(const char* folder, const char* fileName, const 
     const char* token = reader.NextToken();
     if (!token) break;
     if (!*token) continue;
-    const Keyword* k = FindKeyword(token);
+    const Keyword* k = FindKeywordRow(kKeywords, token);
     if (!k) {
       reader.SkipLine();
       continue;
     }
-    bool ok = NeedsMet(s, k->needs);
+    bool ok = NeedsMet(s, k->need);
     if (ok) {
       std::string rest;
-      if (!k->fromFile) {
+      if (!(k->need & kFromFile)) {
         const char* text = reader.ReadRestOfLine();
         rest = text ? text : "";
       }
-      ArgCursor cursor(rest.c_str());
-      ok = k->handle(s, cursor);
+      CLineCursor cursor(rest.c_str(), kSetFileLine);
+      ok = k->handler(s, cursor);
     }
     if (!ok) {
       PrintMessage("ERROR (LoadCreateVFrameSet): Failed");

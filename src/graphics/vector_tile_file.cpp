@@ -10,7 +10,8 @@
 #include "framework/console.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
-#include "graphics/set_file_cursor.h"
+#include "framework/keyword_handler_row.h"
+#include "framework/line_cursor.h"
 #include "graphics/tile_set.h"
 #include "graphics/vector_frame_file.h"
 
@@ -23,9 +24,9 @@ struct LoadState {
   int nextCondition = 0;
 };
 
-bool KeyTS(LoadState& s, ArgCursor& c) {
+bool KeyTS(LoadState& s, CLineCursor& c) {
   std::int64_t n = 0;
-  if (!c.Int(&n) || n < 0 || n > CVTileSet::kMaxSlots) return false;
+  if (!c.Number(&n) || n < 0 || n > CVTileSet::kMaxSlots) return false;
   std::unique_ptr<CVTileSet> set(new (std::nothrow) CVTileSet());
   if (!set || !set->Init(static_cast<int>(n))) return false;
   // The replaced set is freed, and the current tile with it.
@@ -34,14 +35,14 @@ bool KeyTS(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-bool KeyT(LoadState& s, ArgCursor& c) {
+bool KeyT(LoadState& s, CLineCursor& c) {
   if (!s.set) return false;
   std::int64_t id = 0, rows = 0, columns = 0, number = 0;
   std::uint16_t tileID = 0, tileNumber = 0;
-  if (!c.Int(&id) || !FitU16(id, &tileID) || !c.Int(&rows) || !c.Int(&columns)) return false;
+  if (!c.Number(&id) || !FitU16(id, &tileID) || !c.Number(&rows) || !c.Number(&columns)) return false;
   const std::string blocking = c.Word();
   const std::string terrain = c.Word();
-  if (blocking.empty() || terrain.empty() || !c.Int(&number) || !FitU16(number, &tileNumber)) return false;
+  if (blocking.empty() || terrain.empty() || !c.Number(&number) || !FitU16(number, &tileNumber)) return false;
   if (rows < 0 || rows > kMaxVTileRows || columns < 0 || columns > kMaxVTileColumns) return false;
   std::unique_ptr<CVTile> tile(new (std::nothrow) CVTile());
   if (!tile || !tile->InitVTileGrid(static_cast<int>(rows), static_cast<int>(columns))) return false;
@@ -58,10 +59,10 @@ bool KeyT(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-bool KeyP(LoadState& s, ArgCursor& c) {
+bool KeyP(LoadState& s, CLineCursor& c) {
   if (!s.tile) return false;
   std::int64_t row = 0, first = 0;
-  if (!c.Int(&row) || !c.Int(&first)) return false;
+  if (!c.Number(&row) || !c.Number(&first)) return false;
   if (row < 0 || row >= s.tile->GetRows()) return false;
   std::uint16_t id = 0;
   if (!FitU16(first, &id) || !s.tile->SetVTileFrame(static_cast<int>(row), 0, id)) return false;
@@ -73,10 +74,10 @@ bool KeyP(LoadState& s, ArgCursor& c) {
   }
 }
 
-bool KeyCDef(LoadState& s, ArgCursor& c) {
+bool KeyCDef(LoadState& s, CLineCursor& c) {
   if (!s.tile) return false;
   std::int64_t n = 0;
-  if (!c.Int(&n) || n < 0 || n > kMaxVTileConditions) return false;
+  if (!c.Number(&n) || n < 0 || n > kMaxVTileConditions) return false;
   const std::string word = c.Word();
   std::uint8_t mode = s.tile->defaultMode;
   if (!word.empty() && !ParseVTileDefaultMode(word.c_str(), &mode)) return false;
@@ -93,11 +94,11 @@ bool ReadDistance(const std::string& word, CVTCondition* cond) {
     return true;
   }
   if (word.empty() || !((word[0] >= '0' && word[0] <= '9') || word[0] == '-' || word[0] == '+')) return false;
-  ArgCursor c(word.c_str());
+  CLineCursor c(word.c_str(), kSetFileLine);
   std::int64_t a = 0, b = 0;
-  if (!c.Int(&a)) return false;
+  if (!c.Number(&a)) return false;
   const std::size_t dash = word.find('-', 1);
-  const bool range = dash != std::string::npos && ArgCursor(word.c_str() + dash + 1).Int(&b) && a < b;
+  const bool range = dash != std::string::npos && CLineCursor(word.c_str() + dash + 1, kSetFileLine).Number(&b) && a < b;
   cond->low = LowByte(a);
   if (range) {
     cond->distanceKind = kVTileDistanceRange;
@@ -108,18 +109,18 @@ bool ReadDistance(const std::string& word, CVTCondition* cond) {
   return true;
 }
 
-bool KeyC(LoadState& s, ArgCursor& c) {
+bool KeyC(LoadState& s, CLineCursor& c) {
   if (!s.tile) return false;
   CVTCondition* cond = s.tile->GetVTileCondition(s.nextCondition);
   std::int64_t row = 0;
-  if (!cond || !c.Int(&row)) return false;
+  if (!cond || !c.Number(&row)) return false;
   ++s.nextCondition;
   cond->row = LowByte(row);
   std::string word = c.Word();
   while (!word.empty()) {
     if (word == "POS") {
       std::int64_t key = 0;
-      if (!c.Int(&key)) return false;
+      if (!c.Number(&key)) return false;
       cond->key = LowByte(key);
     } else if (word == "DIS") {
       if (!ReadDistance(c.Word(), cond)) return false;
@@ -134,10 +135,7 @@ bool KeyC(LoadState& s, ArgCursor& c) {
   return true;
 }
 
-struct Keyword {
-  const char* word;
-  bool (*handle)(LoadState&, ArgCursor&);
-};
+using Keyword = TKeywordHandlerRow<bool (*)(LoadState&, CLineCursor&)>;
 
 constexpr Keyword kKeywords[] = {
     {"TS:", KeyTS}, {"T:", KeyT}, {"P:", KeyP}, {"CDEF:", KeyCDef}, {"C:", KeyC},
@@ -153,15 +151,11 @@ CVTileSet* LoadCreateVTileSet(const char* folder, const char* fileName) {
   for (;;) {
     const char* token = reader.NextToken();
     if (!token) break;
-    const Keyword* k = nullptr;
-    for (const Keyword& row : kKeywords) {
-      if (std::strcmp(row.word, token) == 0) k = &row;
-    }
-    if (k) {
+    if (const Keyword* k = FindKeywordRow(kKeywords, token)) {
       const char* text = reader.ReadRestOfLine();
       const std::string rest = text ? text : "";
-      ArgCursor cursor(rest.c_str());
-      if (!k->handle(s, cursor)) {
+      CLineCursor cursor(rest.c_str(), kSetFileLine);
+      if (!k->handler(s, cursor)) {
         PrintMessage("ERROR (LoadCreateVTileSet): Failed");
         return nullptr;
       }

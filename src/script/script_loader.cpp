@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/comment_filter.h"
 #include "framework/files.h"
 #include "framework/path.h"
+#include "framework/text_chars.h"
 #include "framework/token_reader.h"
 #include "framework/utilities.h"
 #include "script/command_table.h"
@@ -56,8 +58,6 @@ class CScriptStream {
   int peeked_ = kNothing;
 };
 
-bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 void SkipRestOfLine(CScriptStream& s) {
   int c;
   while ((c = s.Get()) != EOF && c != '\n') {
@@ -68,9 +68,9 @@ void SkipRestOfLine(CScriptStream& s) {
 // the end of the file. A token longer than the bound is cut (it is then no number and no keyword).
 bool ReadFirstToken(CScriptStream& s, std::string* token) {
   token->clear();
-  while (s.Peek() != EOF && IsWhite(s.Peek())) s.Get();
+  while (s.Peek() != EOF && IsSpace(s.Peek())) s.Get();
   if (s.Peek() == EOF) return false;
-  while (s.Peek() != EOF && !IsWhite(s.Peek())) {
+  while (s.Peek() != EOF && !IsSpace(s.Peek())) {
     int c = s.Get();
     if (token->size() < kMaxFirstTokenLength) token->push_back(static_cast<char>(c));
   }
@@ -207,7 +207,7 @@ CScriptProgram* CScriptLoader::Load() {
   if (!program_->Init(static_cast<int>(capacity), 0)) return nullptr;
   capacity_ = static_cast<int>(capacity);
 
-  bool inBlock = false;
+  CCommentFilter comments(kBlockComments);
   std::string token;
   for (;;) {
     if (!ReadFirstToken(Current(), &token)) {
@@ -218,15 +218,12 @@ CScriptProgram* CScriptLoader::Load() {
       main_.Release();
       return program_.release();
     }
-    if (inBlock) {
-      if (token == "*/") inBlock = false;
+    if (comments.IsComment(token)) {
       SkipRestOfLine(Current());
       continue;
     }
     std::uint16_t id = 0;
-    if (token == "/*") {
-      inBlock = true;
-    } else if (token == "END") {
+    if (token == "END") {
       if (!includeFile_) {
         main_.Release();
         return program_.release();

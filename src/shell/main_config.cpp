@@ -8,7 +8,9 @@
 #include <new>
 #include <string>
 
+#include "framework/comment_filter.h"
 #include "framework/console.h"
+#include "framework/keyword_handler_row.h"
 #include "framework/path.h"
 #include "shell/game_ui.h"
 
@@ -142,10 +144,7 @@ void ReadPositive(CGameUI& ui, const ConfigLine& line, T* field) {
   *field = static_cast<T>(v);
 }
 
-struct KeyRow {
-  const char* key;
-  Handler handler;
-};
+using KeyRow = TKeywordHandlerRow<Handler>;
 
 const KeyRow kKeys[] = {
     {"WINDOW",
@@ -217,10 +216,7 @@ const KeyRow kKeys[] = {
 // The font keys; false when the record cannot be made, which ends the read.
 using FontHandler = bool (*)(CGameUI& ui, const ConfigLine& line);
 
-struct FontKeyRow {
-  const char* key;
-  FontHandler handler;
-};
+using FontKeyRow = TKeywordHandlerRow<FontHandler>;
 
 // The face name of a FONT line holds at most 63 characters.
 constexpr std::size_t kFaceMax = 63;
@@ -278,20 +274,6 @@ const FontKeyRow kFontKeys[] = {
      }},
 };
 
-const FontKeyRow* FindFontKey(const std::string& key) {
-  for (const FontKeyRow& row : kFontKeys) {
-    if (key == row.key) return &row;
-  }
-  return nullptr;
-}
-
-const KeyRow* FindKey(const std::string& key) {
-  for (const KeyRow& row : kKeys) {
-    if (key == row.key) return &row;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
@@ -300,7 +282,7 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
   std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
   if (!main) return 0;
   std::FILE* included = nullptr;
-  bool inBlock = false;
+  CCommentFilter comments(kHashComments);
   std::string text;
   for (;;) {
     std::FILE* current = included ? included : main;
@@ -314,15 +296,7 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
       return 1;
     }
     ConfigLine line = SplitLine(text);
-    if (inBlock) {
-      if (line.key == "*/") inBlock = false;
-      continue;
-    }
-    if (!line.key.empty() && line.key[0] == '#') continue;
-    if (line.key == "/*") {
-      inBlock = true;
-      continue;
-    }
+    if (comments.IsComment(line.key)) continue;
     if (line.key == "INCLUDE") {
       bool refused = included != nullptr || !IsSafeRelativePath(line.value);
       if (!refused) {
@@ -339,7 +313,7 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
       }
       continue;
     }
-    if (const FontKeyRow* row = FindFontKey(line.key)) {
+    if (const FontKeyRow* row = FindKeywordRow(kFontKeys, line.key)) {
       if (!row->handler(*this, line)) {
         if (included) std::fclose(included);
         std::fclose(main);
@@ -347,7 +321,7 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
       }
       continue;
     }
-    if (const KeyRow* row = FindKey(line.key)) row->handler(*this, line);
+    if (const KeyRow* row = FindKeywordRow(kKeys, line.key)) row->handler(*this, line);
   }
 }
 
