@@ -3,31 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
 class EntryTest : public HeadlessTest {};
 
 // A copy of the sample scenario in a fresh folder, which is the working folder while this lives.
-class SampleScenarioFolder {
- public:
-  SampleScenarioFolder() : previous_(std::filesystem::current_path()) {
-    std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir_.Path(),
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(dir_.Path());
-  }
-  ~SampleScenarioFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
+struct SampleScenarioFolder : WorkFolder {
+  SampleScenarioFolder() { CopyIn(ORVANEL_GAME_DIR); }
 };
 
 TEST_F(EntryTest, FailedStartUpReturnsZeroWithoutALoopAndFreesTheUI) {

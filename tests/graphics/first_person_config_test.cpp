@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 class FirstPersonConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
   int Load(const std::string& text) {
     dir.Write("DATA1/VConfig.dat", text);
     testing::internal::CaptureStderr();
@@ -27,12 +22,9 @@ class FirstPersonConfigTest : public ::testing::Test {
     return result;
   }
 
-  TempDir dir;
+  WorkFolder dir;
   CMVDisplay display;
   std::string log;
-
- private:
-  fs::path previous_;
 };
 
 TEST_F(FirstPersonConfigTest, KeywordsSetTheDisplay) {

@@ -13,6 +13,7 @@
 #include "graphics/vector_tile_file.h"
 #include "support/headless.h"
 #include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -440,10 +441,8 @@ std::uint32_t PixelAt(const CBArray& image, int x, int y) {
 }
 
 TEST(FirstPersonSampleTest, TheCellarIsSeenFromEveryCellAndFacing) {
-  TempDir dir;
-  fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir.Path());
+  WorkFolder dir;
+  dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   testing::internal::CaptureStderr();
   std::unique_ptr<CVTileSet> tiles;
   std::unique_ptr<CVFrameSet> frames;
@@ -452,7 +451,6 @@ TEST(FirstPersonSampleTest, TheCellarIsSeenFromEveryCellAndFacing) {
   ASSERT_EQ(LoadCVMDisplayConfig(&display, 1), 1);
   std::unique_ptr<CGMap> map;
   ASSERT_EQ(LoadCreateMap(&map, 1, 3), 1);
-  fs::current_path(previous);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(map->displayType, kMapDisplayFirstPerson);
   EXPECT_EQ(display.GetDepth(), 6);

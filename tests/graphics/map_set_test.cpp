@@ -9,7 +9,7 @@
 
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -21,12 +21,6 @@ using testing::internal::GetCapturedStderr;
 // console's lines go to standard error, where the tests read them.
 class MapSetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
   // A map file whose cell (x, y) holds base + x + y * width, or one tile everywhere when fill is set.
   void WriteCells(const std::string& name, int w, int h, int base, int bpc = 2, int fill = -1) const {
     CBArray a;
@@ -57,12 +51,9 @@ class MapSetTest : public ::testing::Test {
   }
   bool Logged(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
 
-  TempDir dir;
+  WorkFolder dir;
   std::unique_ptr<CGMap> map;
   std::string log;
-
- private:
-  fs::path previous_;
 };
 
 TEST_F(MapSetTest, TheExampleSectionSetsEveryField) {
@@ -401,7 +392,7 @@ TEST_F(MapSetTest, EveryRecordIsFreedOnce) {
 }
 
 TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
-  fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
+  dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   std::unique_ptr<CTileSet> tiles;
   ASSERT_EQ(LoadDataSetTS(1, nullptr, &tiles), 1);
   auto has = [&tiles](int id) {

@@ -16,7 +16,7 @@
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
 #include "support/headless.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -641,18 +641,9 @@ class SampleMapTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
-    fs::current_path(dir.Path());
+    dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    HeadlessTest::TearDown();
-  }
-  TempDir dir;
-
- private:
-  fs::path previous_;
+  WorkFolder dir;
 };
 
 TEST_F(SampleMapTest, TheFirstMapAppearsInTheWindow) {

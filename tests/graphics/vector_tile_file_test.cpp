@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -119,18 +119,16 @@ TEST_F(VectorTileFileTest, BadLinesFailTheLoad) {
 }
 
 TEST_F(VectorTileFileTest, DataSetLoadsBothOrNeither) {
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
-  dir.Write("DATA3/VFSET.dat", "FS: 1\nF: 1 0\n");
+  WorkFolder work;
+  work.Write("DATA3/VFSET.dat", "FS: 1\nF: 1 0\n");
   std::unique_ptr<CVTileSet> tiles;
   std::unique_ptr<CVFrameSet> frames;
   EXPECT_EQ(LoadDataSetVSets(&tiles, &frames, 3), 0);
   EXPECT_FALSE(frames);
-  dir.Write("DATA3/VTSET.dat", "TS: 1\nT: 1 1 1 0 0 0\n");
+  work.Write("DATA3/VTSET.dat", "TS: 1\nT: 1 1 1 0 0 0\n");
   EXPECT_EQ(LoadDataSetVSets(&tiles, &frames, 3), 1);
   EXPECT_TRUE(frames && frames->GetByID(1));
   EXPECT_TRUE(tiles && tiles->GetByID(1));
-  std::filesystem::current_path(previous);
 }
 
 }  // namespace
