@@ -29,12 +29,21 @@ int g_debug = 0;
 int g_inputMode = 0;
 CTextDisplay* g_display = nullptr;
 CKeyInput* g_keyInput = nullptr;
+CConsoleSink* g_sink = nullptr;
 
-// Before any display exists (start-up failures) the text goes to standard error.
+void WriteOutside(const char* text, std::size_t length) {
+  if (g_sink) {
+    g_sink->WriteText(text, length);
+  } else {
+    std::fwrite(text, 1, length, stderr);
+  }
+}
+
+// Before any display exists (start-up failures) the text goes to standard error or the installed sink.
 int Write(const char* text, int lineEnd) {
   if (!g_display) {
-    std::fputs(text, stderr);
-    if (lineEnd) std::fputc('\n', stderr);
+    WriteOutside(text, std::strlen(text));
+    if (lineEnd) WriteOutside("\n", 1);
     return 1;
   }
   return g_display->WriteWrapped(text, lineEnd, 0);
@@ -83,6 +92,12 @@ int PromptOn(CTextDisplay* display) {
 
 }  // namespace
 
+CConsoleSink* SetConsoleSink(CConsoleSink* sink) {
+  CConsoleSink* previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
 int PrintMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -110,7 +125,7 @@ int PrintMultiLine(const char* text) {
 
 int PrintChar(char c) {
   if (!g_display) {
-    std::fputc(c, stderr);
+    WriteOutside(&c, 1);
     return 1;
   }
   return g_display->WriteChar(c);

@@ -1,12 +1,23 @@
 // The console message layer: the free functions through which every part prints and asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CTextDisplay;
 class CKeyInput;
 
 #define ORVANEL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+
+// Where the console's text goes while no text display is current: standard error, or the sink installed in
+// its place (tests read the error lines through one).
+class CConsoleSink {
+ public:
+  virtual ~CConsoleSink() = default;
+  virtual void WriteText(const char* text, std::size_t length) = 0;
+};
+// Installs a sink (null: back to standard error); the caller keeps ownership. Returns the one it replaces.
+CConsoleSink* SetConsoleSink(CConsoleSink* sink);
 
 // Printing; each returns the display's writing result (1 ok, 0 when drawing failed).
 int PrintMessage(const char* format, ...) ORVANEL_PRINTF(1, 2);

@@ -8,6 +8,7 @@
 
 #include "data/definition_records.h"
 #include "data/objdefs_loader.h"
+#include "support/console_capture.h"
 #include "support/work_folder.h"
 
 struct DefListDeleter {
@@ -23,9 +24,9 @@ class ObjDefsTest : public ::testing::Test {
   DefListPtr Load(char kind, const std::string& text, std::string* errors = nullptr) {
     WriteDefs(text);
     CVPList* list = nullptr;
-    ::testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int ok = LoadCreateDefs(&list, kind, 1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     if (errors) *errors = err;
     if (!ok) {
       EXPECT_EQ(list, nullptr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/console_capture.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -16,9 +17,9 @@ class FirstPersonConfigTest : public ::testing::Test {
  protected:
   int Load(const std::string& text) {
     dir.Write("DATA1/VConfig.dat", text);
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int result = LoadCVMDisplayConfig(&display, 1);
-    log = testing::internal::GetCapturedStderr();
+    log = capture.Take();
     return result;
   }
 
@@ -56,11 +57,11 @@ TEST_F(FirstPersonConfigTest, RefusedLinesStopTheLoadAndKeepEarlierValues) {
     display.GetTargetSize(&w, nullptr);
     EXPECT_EQ(w, 64) << text;
   }
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCVMDisplayConfig(nullptr, 1), 0);
   EXPECT_EQ(LoadCVMDisplayConfig(&display, 0), 0);
   EXPECT_EQ(LoadCVMDisplayConfig(&display, 2), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "ERROR (LoadCVMDisplayConfig): Failed\nERROR (LoadCVMDisplayConfig): Failed\n");
   // Once the display is made, its size and depth no longer change.
   ASSERT_EQ(display.Init(0, 0, 1), 1);

@@ -9,16 +9,15 @@
 
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
+#include "support/console_capture.h"
 #include "support/work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
 
 // The working folder is a fresh one, so "DATA1" and "save" are the test's own; with no text display the
-// console's lines go to standard error, where the tests read them.
+// console's lines go to its sink, where the tests read them.
 class MapSetTest : public ::testing::Test {
  protected:
   // A map file whose cell (x, y) holds base + x + y * width, or one tile everywhere when fill is set.
@@ -41,12 +40,12 @@ class MapSetTest : public ::testing::Test {
     map.cells->GetCell(bytes, x, y);
     return bytes[0] | bytes[1] << 8;
   }
-  // Loads map id with standard error captured into log.
+  // Loads map id with the console's lines captured into log.
   int Load(std::uint16_t id) {
     map.reset();
-    CaptureStderr();
+    ConsoleCapture capture;
     int result = LoadCreateMap(&map, 1, id);
-    log = GetCapturedStderr();
+    log = capture.Take();
     return result;
   }
   bool Logged(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
@@ -234,13 +233,13 @@ TEST_F(MapSetTest, TheSavedCopyWinsOverTheDataSet) {
 
   // Without a current-game folder the save is refused.
   fs::remove_all(dir.Path("save"));
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(SaveMap(map.get(), 1), 0);
-  EXPECT_NE(GetCapturedStderr().find("ERROR (SaveMap): Could not save map save\\Default1\\12.map"), std::string::npos);
+  EXPECT_NE(capture.Take().find("ERROR (SaveMap): Could not save map save\\Default1\\12.map"), std::string::npos);
   CGMap empty;
-  CaptureStderr();
+  capture.Take();
   EXPECT_EQ(SaveMap(&empty, 1), 0);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (SaveMap): Could not get map array for map 0\n");
+  EXPECT_EQ(capture.Take(), "ERROR (SaveMap): Could not get map array for map 0\n");
 }
 
 TEST_F(MapSetTest, MapsWithoutCellsOrSectionFailWithTheirLines) {

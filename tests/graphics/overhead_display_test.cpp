@@ -15,6 +15,7 @@
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
+#include "support/console_capture.h"
 #include "support/headless.h"
 #include "support/work_folder.h"
 
@@ -628,9 +629,9 @@ TEST_F(OverheadDisplayTest, OverlayWindow) {
 }
 
 TEST_F(OverheadDisplayTest, BenchmarkMenuEndsWithoutAChoice) {
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(d.UIBenchmark(), 1);
-  const std::string out = testing::internal::GetCapturedStderr();
+  const std::string out = capture.Take();
   EXPECT_EQ(out,
             "*** CMDisplay Benchmarks ***\n1) CreateSTMap\n2) CreateSFMap\n3) Display\n4) FS buffer\n"
             "5) FSB display test\nChoice: ");

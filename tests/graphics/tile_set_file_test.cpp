@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/cell_array.h"
+#include "support/console_capture.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -220,10 +221,10 @@ TEST_F(TileSetFileTest, FrameErrorsNameTheFile) {
   auto frames = std::make_unique<CBArraySet>();
   ASSERT_EQ(frames->Init(2, 2, 4, 4, 0), 1);
   const std::string missing = (dir_ / "9.til").string();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadFrameByID(frames.get(), 9, Folder().c_str(), nullptr), 0);
   EXPECT_EQ(LoadFrameByID(frames.get(), 2, Folder().c_str(), nullptr), 0);
-  const std::string printed = testing::internal::GetCapturedStderr();
+  const std::string printed = capture.Take();
   EXPECT_NE(printed.find("ERROR (LoadFrameByID): Could not load " + missing + "\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("ERROR (LoadFrameByID): "), printed.rfind("ERROR (LoadFrameByID): ")) << printed;
   EXPECT_EQ(frames->GetAt(0), nullptr);

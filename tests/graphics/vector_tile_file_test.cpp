@@ -5,21 +5,19 @@
 
 #include <string>
 
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
 #include "support/work_folder.h"
 
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
-
 class VectorTileFileTest : public ::testing::Test {
  protected:
   std::unique_ptr<CVTileSet> Load(const std::string& text) {
     dir.Write("VTSET.dat", text);
-    CaptureStderr();
+    ConsoleCapture capture;
     std::unique_ptr<CVTileSet> set(LoadCreateVTileSet(dir.Path().c_str(), "VTSET.dat"));
-    log = GetCapturedStderr();
+    log = capture.Take();
     return set;
   }
   TempDir dir;
@@ -112,9 +110,9 @@ TEST_F(VectorTileFileTest, BadLinesFailTheLoad) {
     EXPECT_FALSE(Load(text)) << text;
     EXPECT_EQ(log, "ERROR (LoadCreateVTileSet): Failed\n") << text;
   }
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCreateVTileSet(dir.Path().c_str(), "none.dat"), nullptr);
-  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_FALSE(Load("# empty\n"));
 }
 
