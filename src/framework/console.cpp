@@ -211,6 +211,13 @@ void ClearConsole() {
   g_keyInput = nullptr;
 }
 
+void ResetConsole() {
+  ClearConsole();
+  g_debug = 0;
+  g_inputMode = 0;
+  g_input[0] = '\0';
+}
+
 int InputKey() { return g_keyInput ? g_keyInput->GetKey() : 0; }
 
 int InputKeyEcho() {

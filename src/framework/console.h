@@ -43,6 +43,9 @@ int SetConsoleAutoPause(int flag);
 int GetConsoleAutoPause();
 // Forgets the current display and key input (shutdown, before they are destroyed).
 void ClearConsole();
+// Back to the state of a fresh session: no display or key input, debug messages off, input mode 0. The sink
+// stays: it is where the host reads standard error, not part of a session.
+void ResetConsole();
 
 // Input.
 int InputKey();

@@ -28,6 +28,8 @@ WindowHandle GetMainWindow();
 
 int SetWindowMessageHandler(CWindowMessageHandler* handler);
 CWindowMessageHandler* GetWindowMessageHandler();
+// Back to a fresh session: no instance, main window or message handler (the last platform's handles are void).
+void ResetWindowState();
 LParam FrameworkWndProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
 
 int CreateWindow(plat::InstanceHandle instance, const char* className, const char* title, std::uint8_t whiteBackground,

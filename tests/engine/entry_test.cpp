@@ -68,6 +68,26 @@ TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
   EXPECT_EQ(GetGameUI(), nullptr);
 }
 
+// The host may run a second session in the same process: nothing the first one left behind (the quit flag,
+// the handler, the console's display) may end or derail it. Each run gets a new platform, as the host's would.
+TEST_F(EntryTest, ASecondRunInTheSameProcessPlaysLikeTheFirst) {
+  SampleScenarioFolder sample;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run > 0) ReplacePlatform();
+    Headless().PushKey('S');
+    Headless().PushText("1");
+    Headless().PushKey(plat::VK_RETURN);
+    Headless().PushKey('Q');
+    Headless().PushKey('Y');
+    EXPECT_EQ(ExeMain(nullptr, 0, ""), 1);
+    EXPECT_FALSE(Headless().Starved());
+    EXPECT_FALSE(Headless().InputPending());
+    EXPECT_EQ(IsQuitting(), 1);
+    EXPECT_EQ(GetGameUI(), nullptr);
+  }
+}
+
 TEST_F(EntryTest, ClosingTheWindowDuringAPromptEndsTheRun) {
   SampleScenarioFolder sample;
   // "Scenario ID? " waits for a line inside the dispatch of the S key; the close ends that wait.

@@ -18,6 +18,10 @@
 
 class ShellTest : public HeadlessTest {
  protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ResetShellSession();
+  }
   void TearDown() override {
     ui.reset();
     HeadlessTest::TearDown();
