@@ -23,7 +23,6 @@ constexpr int kKeyY = 'Y';
 constexpr int kKeyN = 'N';
 constexpr int kInsertInputMode = 3;
 
-char g_message[kMessageSize];
 char g_input[kInputMax + 1];
 int g_debug = 0;
 int g_inputMode = 0;
@@ -49,7 +48,9 @@ int Write(const char* text, int lineEnd) {
   return g_display->WriteWrapped(text, lineEnd, 0);
 }
 
-// Bounded: a longer message is cut at the buffer's size.
+// Bounded: a longer message is cut at the buffer's size. Every message has its own buffer on the stack: one
+// that reaches the automatic pause is still being written while the pause waits, and whatever prints during
+// that wait must not overwrite its rest.
 const char* Format(char* buffer, const char* format, va_list args) {
   if (!format) return "";
   std::vsnprintf(buffer, kMessageSize, format, args);
@@ -99,17 +100,19 @@ CConsoleSink* SetConsoleSink(CConsoleSink* sink) {
 }
 
 int PrintMessage(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 1);
 }
 
 int PrintMessageInline(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 0);
 }
@@ -132,9 +135,10 @@ int PrintChar(char c) {
 }
 
 int PrintMessageClipped(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   if (!g_display) return Write(text, 1);
   return g_display->WriteClipped(text, 1, 0);
@@ -152,18 +156,20 @@ int PrintDebug(const char* format, ...) {
 
 int PrintDebugPlain(const char* format, ...) {
   if (!g_debug) return 1;
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 1);
 }
 
 int PrintDebugInline(const char* format, ...) {
   if (!g_debug) return 1;
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 0);
 }
