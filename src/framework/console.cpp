@@ -23,24 +23,34 @@ constexpr int kKeyY = 'Y';
 constexpr int kKeyN = 'N';
 constexpr int kInsertInputMode = 3;
 
-char g_message[kMessageSize];
 char g_input[kInputMax + 1];
 int g_debug = 0;
 int g_inputMode = 0;
 CTextDisplay* g_display = nullptr;
 CKeyInput* g_keyInput = nullptr;
+CConsoleSink* g_sink = nullptr;
 
-// Before any display exists (start-up failures) the text goes to standard error.
+void WriteOutside(const char* text, std::size_t length) {
+  if (g_sink) {
+    g_sink->WriteText(text, length);
+  } else {
+    std::fwrite(text, 1, length, stderr);
+  }
+}
+
+// Before any display exists (start-up failures) the text goes to standard error or the installed sink.
 int Write(const char* text, int lineEnd) {
   if (!g_display) {
-    std::fputs(text, stderr);
-    if (lineEnd) std::fputc('\n', stderr);
+    WriteOutside(text, std::strlen(text));
+    if (lineEnd) WriteOutside("\n", 1);
     return 1;
   }
   return g_display->WriteWrapped(text, lineEnd, 0);
 }
 
-// Bounded: a longer message is cut at the buffer's size.
+// Bounded: a longer message is cut at the buffer's size. Every message has its own buffer on the stack: one
+// that reaches the automatic pause is still being written while the pause waits, and whatever prints during
+// that wait must not overwrite its rest.
 const char* Format(char* buffer, const char* format, va_list args) {
   if (!format) return "";
   std::vsnprintf(buffer, kMessageSize, format, args);
@@ -83,18 +93,26 @@ int PromptOn(CTextDisplay* display) {
 
 }  // namespace
 
+CConsoleSink* SetConsoleSink(CConsoleSink* sink) {
+  CConsoleSink* previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
 int PrintMessage(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 1);
 }
 
 int PrintMessageInline(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 0);
 }
@@ -110,16 +128,17 @@ int PrintMultiLine(const char* text) {
 
 int PrintChar(char c) {
   if (!g_display) {
-    std::fputc(c, stderr);
+    WriteOutside(&c, 1);
     return 1;
   }
   return g_display->WriteChar(c);
 }
 
 int PrintMessageClipped(const char* format, ...) {
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   if (!g_display) return Write(text, 1);
   return g_display->WriteClipped(text, 1, 0);
@@ -137,18 +156,20 @@ int PrintDebug(const char* format, ...) {
 
 int PrintDebugPlain(const char* format, ...) {
   if (!g_debug) return 1;
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 1);
 }
 
 int PrintDebugInline(const char* format, ...) {
   if (!g_debug) return 1;
+  char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
-  const char* text = Format(g_message, format, args);
+  const char* text = Format(buffer, format, args);
   va_end(args);
   return Write(text, 0);
 }
@@ -194,6 +215,13 @@ int GetConsoleAutoPause() { return g_display ? g_display->GetAutoPause() : 0; }
 void ClearConsole() {
   g_display = nullptr;
   g_keyInput = nullptr;
+}
+
+void ResetConsole() {
+  ClearConsole();
+  g_debug = 0;
+  g_inputMode = 0;
+  g_input[0] = '\0';
 }
 
 int InputKey() { return g_keyInput ? g_keyInput->GetKey() : 0; }

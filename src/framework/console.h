@@ -1,12 +1,23 @@
 // The console message layer: the free functions through which every part prints and asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CTextDisplay;
 class CKeyInput;
 
 #define ORVANEL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+
+// Where the console's text goes while no text display is current: standard error, or the sink installed in
+// its place (tests read the error lines through one).
+class CConsoleSink {
+ public:
+  virtual ~CConsoleSink() = default;
+  virtual void WriteText(const char* text, std::size_t length) = 0;
+};
+// Installs a sink (null: back to standard error); the caller keeps ownership. Returns the one it replaces.
+CConsoleSink* SetConsoleSink(CConsoleSink* sink);
 
 // Printing; each returns the display's writing result (1 ok, 0 when drawing failed).
 int PrintMessage(const char* format, ...) ORVANEL_PRINTF(1, 2);
@@ -32,6 +43,9 @@ int SetConsoleAutoPause(int flag);
 int GetConsoleAutoPause();
 // Forgets the current display and key input (shutdown, before they are destroyed).
 void ClearConsole();
+// Back to the state of a fresh session: no display or key input, debug messages off, input mode 0. The sink
+// stays: it is where the host reads standard error, not part of a session.
+void ResetConsole();
 
 // Input.
 int InputKey();

@@ -93,3 +93,8 @@ void RequestQuit() {
 }
 
 int IsQuitting() { return g_quitting; }
+
+void ResetMessageLoop() {
+  g_quitting = 0;
+  g_sleepDepth = 0;
+}

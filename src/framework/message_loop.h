@@ -16,3 +16,5 @@ int StartGameTimer(std::uint32_t periodMs);
 int StopGameTimer();
 void RequestQuit();
 int IsQuitting();
+// Back to a fresh session: not quitting, no pause in progress.
+void ResetMessageLoop();

@@ -7,7 +7,8 @@
 namespace {
 
 // The state a run has before it is seeded, so an unseeded run repeats too.
-std::uint32_t g_state = 1;
+constexpr std::uint32_t kUnseededState = 1;
+std::uint32_t g_state = kUnseededState;
 
 }  // namespace
 
@@ -19,6 +20,8 @@ int RandomDraw() {
 void SetRandomSeed(std::uint32_t seed) { g_state = seed; }
 
 std::uint32_t GetRandomState() { return g_state; }
+
+void ResetRandom() { g_state = kUnseededState; }
 
 void SeedRandom() { SetRandomSeed(static_cast<std::uint32_t>(GetTimeSeed())); }
 

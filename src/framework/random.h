@@ -10,5 +10,7 @@ void SetRandomSeed(std::uint32_t seed);
 std::uint32_t GetRandomState();
 // Seeds the generator from the local time (GetTimeSeed).
 void SeedRandom();
+// Back to the state of an unseeded run.
+void ResetRandom();
 // min + draw modulo (max - min + 1); 0 with an error line when max < min.
 int RandomInt(int min, int max);

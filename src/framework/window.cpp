@@ -35,6 +35,12 @@ int SetWindowMessageHandler(CWindowMessageHandler* handler) {
 
 CWindowMessageHandler* GetWindowMessageHandler() { return g_handler; }
 
+void ResetWindowState() {
+  g_instance = nullptr;
+  g_mainWindow = 0;
+  g_handler = nullptr;
+}
+
 // Looks at no message itself: the handler sees every dispatched message, timers included.
 plat::LParam FrameworkWndProc(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam,
                               plat::LParam lParam) {

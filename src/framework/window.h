@@ -24,6 +24,8 @@ plat::WindowHandle GetMainWindow();
 
 int SetWindowMessageHandler(CWindowMessageHandler* handler);
 CWindowMessageHandler* GetWindowMessageHandler();
+// Back to a fresh session: no instance, main window or message handler (the last platform's handles are void).
+void ResetWindowState();
 plat::LParam FrameworkWndProc(plat::WindowHandle window, std::uint32_t message, plat::WParam wParam,
                               plat::LParam lParam);
 

@@ -202,3 +202,5 @@ int CreateGameUI();
 void DeleteGameUI();
 void InitHook();
 CGameUI* GetGameUI();
+// Back to a fresh session: no command line, no instance (forgotten, not deleted: DeleteGameUI ends a session).
+void ResetShellSession();

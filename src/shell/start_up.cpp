@@ -39,3 +39,8 @@ void DeleteGameUI() {
 void InitHook() {}
 
 CGameUI* GetGameUI() { return g_gameUI; }
+
+void ResetShellSession() {
+  g_commandLine.clear();
+  g_gameUI = nullptr;
+}

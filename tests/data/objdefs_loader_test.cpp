@@ -8,6 +8,7 @@
 
 #include "graphics/tile_set_file.h"
 #include "objdefs_test_folder.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ using LoaderTest = ObjDefsTest;
 
 TEST_F(LoaderTest, AMissingFileWarnsAndGivesNoList) {
   CVPList* list = nullptr;
-  ::testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCreateDefs(&list, 'C', 1), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "WARNING (loading defs C): Could not open file: DATA1/objdefs.dat\n");
   EXPECT_EQ(list, nullptr);
 }
@@ -148,9 +149,9 @@ TEST_F(LoaderTest, KeywordsThatFailWithoutTheirRecordEndTheLoad) {
 
 TEST_F(LoaderTest, UnknownKindsAreRefused) {
   CVPList* list = nullptr;
-  ::testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCreateDefs(&list, 'X', 1), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR (LoadCreateDefs): Unknown definition kind 88\n");
+  EXPECT_EQ(capture.Take(), "ERROR (LoadCreateDefs): Unknown definition kind 88\n");
 }
 
 // The sample scenario's definitions load, and every tile they name is in its tile set.
@@ -167,9 +168,9 @@ TEST(SampleScenarioTest, ObjectDefinitionsLoadWithTilesOfTheTileSet) {
   for (const Section& s : sections) {
     SCOPED_TRACE(s.kind);
     CVPList* raw = nullptr;
-    ::testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int ok = LoadCreateDefs(&raw, s.kind, 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Take(), "");
     ASSERT_EQ(ok, 1);
     DefListPtr list(raw);
     EXPECT_GE(list->CountUsed(), s.minimum);

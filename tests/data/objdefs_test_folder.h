@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "data/definition_records.h"
 #include "data/objdefs_loader.h"
-#include "support/temp_dir.h"
+#include "support/console_capture.h"
+#include "support/work_folder.h"
 
 struct DefListDeleter {
   void operator()(CVPList* list) const { FreeItemDefList(list); }
@@ -19,20 +19,14 @@ using DefListPtr = std::unique_ptr<CVPList, DefListDeleter>;
 // Works in a fresh folder, because the loader finds its file through "DATA%d".
 class ObjDefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path());
-  }
-  void TearDown() override { std::filesystem::current_path(old_); }
-
   void WriteDefs(const std::string& text) { dir_.Write("DATA1/objdefs.dat", text); }
   // Loads one section of the text; null when the load fails. The error lines land in *errors when given.
   DefListPtr Load(char kind, const std::string& text, std::string* errors = nullptr) {
     WriteDefs(text);
     CVPList* list = nullptr;
-    ::testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int ok = LoadCreateDefs(&list, kind, 1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     if (errors) *errors = err;
     if (!ok) {
       EXPECT_EQ(list, nullptr);
@@ -40,8 +34,7 @@ class ObjDefsTest : public ::testing::Test {
     return DefListPtr(ok ? list : nullptr);
   }
 
-  TempDir dir_;
-  std::filesystem::path old_;
+  WorkFolder dir_;
 };
 
 inline std::string Text(const CDefText& text) { return text ? text.get() : "<none>"; }

@@ -18,7 +18,7 @@
 #include "graphics/map_set.h"
 #include "support/headless.h"
 #include "support/key_router.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -108,15 +108,7 @@ TEST(SavePathTest, BuildersAndTheirLimits) {
 // A folder under /tmp made the working folder, so "save" and "DATA1" are its own.
 class SaveFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
-  TempDir dir;
-
- private:
-  fs::path previous_;
+  WorkFolder dir;
 };
 
 TEST_F(SaveFolderTest, BaseAndBufferFolders) {
@@ -159,8 +151,6 @@ class SavePromptTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
     ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
     plat::Get().ValidateWindow(GetMainWindow());
     display.SetWindow(GetMainWindow(), 0, 0);
@@ -175,7 +165,6 @@ class SavePromptTest : public HeadlessTest {
   void TearDown() override {
     ClearConsole();
     SetWindowMessageHandler(nullptr);
-    fs::current_path(previous_);
     std::free(kept);
     HeadlessTest::TearDown();
   }
@@ -204,15 +193,12 @@ class SavePromptTest : public HeadlessTest {
     for (const auto& [name, bytes] : kSaveFiles) dir.Write(folder + "/" + name, name == "save.dat" ? turns : bytes);
   }
 
-  TempDir dir;
+  WorkFolder dir;
   CTextDisplay display;
   CKeyInput input{&display};
   KeyRouter router;
   char path[kSavePathSize] = {};
   char* kept = nullptr;
-
- private:
-  fs::path previous_;
 };
 
 TEST_F(SavePromptTest, RefusedNamesAreAskedAgainAndOnlyGoodOnesAreKept) {

@@ -3,31 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
 class EntryTest : public HeadlessTest {};
 
 // A copy of the sample scenario in a fresh folder, which is the working folder while this lives.
-class SampleScenarioFolder {
- public:
-  SampleScenarioFolder() : previous_(std::filesystem::current_path()) {
-    std::filesystem::copy(std::filesystem::path(ORVANEL_GAME_DIR), dir_.Path(),
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(dir_.Path());
-  }
-  ~SampleScenarioFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
+struct SampleScenarioFolder : WorkFolder {
+  SampleScenarioFolder() { CopyIn(ORVANEL_GAME_DIR); }
 };
 
 TEST_F(EntryTest, FailedStartUpReturnsZeroWithoutALoopAndFreesTheUI) {
@@ -78,6 +66,26 @@ TEST_F(EntryTest, TheSampleScenarioShowsItsTitleSwitchesScenarioAndQuits) {
   EXPECT_FALSE(Headless().Starved());
   EXPECT_FALSE(Headless().InputPending());
   EXPECT_EQ(GetGameUI(), nullptr);
+}
+
+// The host may run a second session in the same process: nothing the first one left behind (the quit flag,
+// the handler, the console's display) may end or derail it. Each run gets a new platform, as the host's would.
+TEST_F(EntryTest, ASecondRunInTheSameProcessPlaysLikeTheFirst) {
+  SampleScenarioFolder sample;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run > 0) ReplacePlatform();
+    Headless().PushKey('S');
+    Headless().PushText("1");
+    Headless().PushKey(plat::VK_RETURN);
+    Headless().PushKey('Q');
+    Headless().PushKey('Y');
+    EXPECT_EQ(ExeMain(nullptr, 0, ""), 1);
+    EXPECT_FALSE(Headless().Starved());
+    EXPECT_FALSE(Headless().InputPending());
+    EXPECT_EQ(IsQuitting(), 1);
+    EXPECT_EQ(GetGameUI(), nullptr);
+  }
 }
 
 TEST_F(EntryTest, ClosingTheWindowDuringAPromptEndsTheRun) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/pointer_lists.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ std::string FileText(std::FILE* f) {
   while ((c = std::getc(f)) != EOF) s.push_back(static_cast<char>(c));
   return s;
 }
-
-struct Captured {
-  Captured() { testing::internal::CaptureStderr(); }
-  std::string Take() { return testing::internal::GetCapturedStderr(); }
-};
 
 }  // namespace
 
@@ -54,13 +50,13 @@ TEST(ByteListTest, ShowBListFlags) {
   CBList list;
   InitBList(&list, 3);
   SetBListByte(&list, 2, 5);
-  Captured plain;
+  ConsoleCapture plain;
   ShowBListFlags(&list, 0);
   EXPECT_EQ(plain.Take(), "2: 5\n\n");
-  Captured bits;
+  ConsoleCapture bits;
   ShowBListFlags(&list, 1);
   EXPECT_EQ(bits.Take(), "2: 5 (0 0 0 0 0 1 0 1)\n\n");
-  Captured none;
+  ConsoleCapture none;
   ShowBListFlags(nullptr, 0);
   EXPECT_EQ(none.Take(), "None!\n");
 }
@@ -83,7 +79,7 @@ TEST(ByteListTest, LoadCreateBListExChecksItsSize) {
   for (const Case& c : cases) {
     std::FILE* f = TextFile(c.line);
     CBListEx* list = nullptr;
-    Captured out;
+    ConsoleCapture out;
     EXPECT_EQ(LoadCreateBListExOpenFile(f, &list), c.ok) << c.line;
     std::string text = out.Take();
     if (c.message) {
@@ -131,7 +127,7 @@ TEST(WordListTest, LoadCreateWORDArrayKeepsAtMostItsMaximum) {
   std::FILE* f = TextFile(" 1 2 3\nnext");
   std::uint16_t* values = nullptr;
   int count = 0;
-  Captured out;
+  ConsoleCapture out;
   ASSERT_EQ(LoadCreateWORDArrayOpenFile(f, 2, &values, &count), 1);
   EXPECT_NE(out.Take().find("ERROR (LoadCreateWORDArrayOpenFile): Array exceeds max size (2)"), std::string::npos);
   ASSERT_EQ(count, 2);
@@ -179,7 +175,7 @@ TEST(WordListTest, SizedWordListsBeyond32767KeepTheirCountAndWriteNoCount) {
   delete sized;
 
   std::FILE* zero = TextFile(" 0\n");
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(LoadCreateWListSWOpenFile(zero, 0), nullptr);
   EXPECT_NE(out.Take().find("ERROR (ReadSizedWordArraySW): Invalid list size 0"), std::string::npos);
   std::fclose(zero);
@@ -204,7 +200,7 @@ TEST(SizedArrayTest, ReadSizedWordArrayCases) {
     std::FILE* f = TextFile(c.line);
     std::uint16_t* values = nullptr;
     std::int16_t count = -5;
-    Captured out;
+    ConsoleCapture out;
     EXPECT_EQ(ReadSizedWordArray(f, &values, &count, 10), c.ok) << c.line;
     std::string text = out.Take();
     if (c.message) {
@@ -234,7 +230,7 @@ TEST(SizedArrayTest, WriteSizedWordArrayWritesTheCountFirst) {
   const std::uint16_t values[] = {10, 65535, 3};
   ASSERT_EQ(WriteSizedWordArray(f, values, 3), 1);
   EXPECT_EQ(FileText(f), "3 10 65535 3 \n");
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(WriteSizedWordArray(f, values, 0), 0);
   EXPECT_NE(out.Take().find("ERROR (WriteSizedWordArray): Missing or invalid parameter(s)"), std::string::npos);
   std::fclose(f);

@@ -10,14 +10,10 @@
 #include <string>
 
 #include "framework/files.h"
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Captured {
-  Captured() { testing::internal::CaptureStderr(); }
-  std::string Take() { return testing::internal::GetCapturedStderr(); }
-};
 
 std::string Le32(std::uint32_t v) {
   std::string s;
@@ -72,7 +68,7 @@ TEST(CombinedFileTest, EmptyFoldersAndHeaderOnlyArchives) {
   ASSERT_EQ(CFUncombineDirFiles(dir.Path("h.cf").c_str(), dir.Path("hout").c_str()), 1);
   EXPECT_FALSE(Exists(dir.Path("hout")));
 
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(CFCombineDirFiles(dir.Path("none").c_str(), dir.Path("n.cf").c_str()), 0);
   dir.Write("blank.cf", "");
   EXPECT_EQ(CFUncombineDirFiles(dir.Path("blank.cf").c_str(), dir.Path("bout").c_str()), 0);
@@ -105,7 +101,7 @@ TEST(CombinedFileTest, HostileArchivesWriteNothingOutsideTheFolder) {
     TempDir dir;
     dir.Write("sentinel", "untouched");
     dir.Write("bad.cf", c.archive);
-    Captured out;
+    ConsoleCapture out;
     EXPECT_EQ(CFUncombineDirFiles(dir.Path("bad.cf").c_str(), dir.Path("out").c_str()), 0);
     std::string text = out.Take();
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
@@ -131,7 +127,7 @@ TEST(CombinedFileTest, ACutArchiveExtractsWhatItHoldsAndSaysSo) {
     TempDir dir;
     dir.Write("cut.cf", kHeader + Entry("first", 2, "ok") + Entry("last", c.declared, c.data));
     bool cut = false;
-    Captured out;
+    ConsoleCapture out;
     ASSERT_EQ(CFUncombineDirFiles(dir.Path("cut.cf").c_str(), dir.Path("out").c_str(), &cut), 1);
     EXPECT_TRUE(cut);
     EXPECT_NE(out.Take().find("WARNING (CFUncombineDirFiles): "), std::string::npos);
@@ -160,7 +156,7 @@ TEST(CombinedFileTest, FilesOf4GiBAreRefused) {
   bool sized = ftruncate(fd, 0x100000000LL) == 0;
   close(fd);
   if (!sized) GTEST_SKIP() << "no sparse files here";
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(CFCombineDirFiles(dir.Path("in").c_str(), dir.Path("h.cf").c_str()), 0);
   EXPECT_NE(out.Take().find("ERROR (CFCombineDirFiles): File too large: "), std::string::npos);
 }
@@ -188,12 +184,12 @@ TEST(CombinedFileTest, AllSubfoldersPackVerifyAndUnpack) {
 
   TempDir bad;
   bad.Write("cf/bad\x01name.cf", kHeader);
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(CFUncombineAllSubDirs(bad.Path("cf").c_str(), bad.Path("out").c_str()), 0);
   EXPECT_NE(out.Take().find("ERROR (CFUncombineAllSubDirs): Invalid directory name from "), std::string::npos);
   TempDir unnamed;
   unnamed.Write("cf/.cf", kHeader);
-  Captured out2;
+  ConsoleCapture out2;
   EXPECT_EQ(CFUncombineAllSubDirs(unnamed.Path("cf").c_str(), unnamed.Path("out").c_str()), 0);
   EXPECT_NE(out2.Take().find("ERROR (CFUncombineAllSubDirs): Failed to get uncombine dir name from "),
             std::string::npos);

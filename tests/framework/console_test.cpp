@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -200,6 +201,30 @@ TEST_F(ConsoleTest, PressAnyKeyRightAfterAPauseDoesNotAskAgain) {
   EXPECT_EQ(PressAnyKey(), 2);
   ASSERT_EQ(shownAtKey.size(), 2u);
   EXPECT_EQ(shownAtKey[1], Padded(kPrompt));
+}
+
+// A message that reaches the automatic pause is still being written while the pause waits for its key; what
+// something else prints during that wait must not end up in the message's remaining rows.
+TEST_F(ConsoleTest, AMessagePrintedDuringAPauseLeavesThePausedMessageWhole) {
+  d.SetPauseCallback(PressAnyKeyPause, 2);
+  d.SetAutoPause(1);
+  // Longer than the paused message, so it would overwrite all of it in a shared buffer.
+  const std::string other(120, 'z');
+  int printedDuringWait = 0;
+  router.onMessage = [&](std::uint32_t message, plat::WParam) {
+    if (message != plat::WM_KEYDOWN) return;
+    PrintMessage("%s", other.c_str());
+    ++printedDuringWait;
+  };
+  Headless().PushKey(plat::VK_SPACE);
+  PrintMessage("%s", (std::string(40, 'a') + std::string(40, 'b') + std::string(20, 'c')).c_str());
+  ASSERT_EQ(printedDuringWait, 1);
+  std::vector<std::string> rows;
+  for (int line = 0; line < d.ringLines; ++line) rows.push_back(Ring(line));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(40, 'a')), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(40, 'b')), rows.end());
+  // The paused message's last row is the last row written.
+  EXPECT_EQ(Ring(d.currentLine - 1), Padded(std::string(20, 'c')));
 }
 
 TEST_F(ConsoleTest, APauseWithoutACallbackReportsItOnce) {

@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "framework/last_error.h"
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Captured {
-  Captured() { testing::internal::CaptureStderr(); }
-  std::string Take() { return testing::internal::GetCapturedStderr(); }
-};
 
 bool IsLink(const std::string& path) {
   struct stat st;
@@ -187,7 +183,7 @@ TEST(FilesTest, ComparisonsOfFilesAndFolders) {
   dir.Write("b/extra", "e");
   EXPECT_EQ(CompareDirs(dir.Path("a").c_str(), dir.Path("b").c_str()), 2);
 
-  Captured out;
+  ConsoleCapture out;
   EXPECT_EQ(CcmpareFiles(dir.Path("a/one").c_str(), dir.Path("none").c_str()), 0);
   EXPECT_EQ(CompareDirs(dir.Path("none").c_str(), dir.Path("b").c_str()), 0);
   std::string text = out.Take();

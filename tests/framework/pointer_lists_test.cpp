@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/console.h"
+#include "support/console_capture.h"
 
 namespace {
 int g_items[10];
@@ -27,9 +28,9 @@ TEST(CVPListTest, AddGrowsAFullListAndGetReportsBadPositions) {
   EXPECT_EQ(list.CountUsed(), 4);
   EXPECT_EQ(list.SetAt(9, Item(0)), 0);
 
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(list.Get(0), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR (CVPList::Get): Position out of range: -1"),
+  EXPECT_NE(capture.Take().find("ERROR (CVPList::Get): Position out of range: -1"),
             std::string::npos);
 
   ASSERT_EQ(list.Resize(2), 1);
@@ -107,10 +108,10 @@ TEST(CVPIListTest, LinearSearchesFromAStart) {
   EXPECT_EQ(list.GetPosLSForward(4, &index, 4), 0);
 
   ToggleDebugMessages();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(list.GetPosLSForward(4, &index, 5), 0);
   EXPECT_EQ(list.GetPosLSBackward(4, &index, -1), 0);
-  std::string out = testing::internal::GetCapturedStderr();
+  std::string out = capture.Take();
   ToggleDebugMessages();
   EXPECT_NE(out.find("DBG (CVPIList::GetPosLSForward): Invalid start position 5"), std::string::npos);
   EXPECT_NE(out.find("Invalid start position -1"), std::string::npos);
@@ -138,9 +139,9 @@ TEST(CVPLinkedListTest, AddPosAppendsOrInsertsWithAWarning) {
   CVPLinkedListNode* b = list.AddPos(Item(1), a);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(list.GetTail(), b);
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   list.AddPos(Item(2), a);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING (CVPLinkedList::AddPos): Next exists"),
+  EXPECT_NE(capture.Take().find("WARNING (CVPLinkedList::AddPos): Next exists"),
             std::string::npos);
   EXPECT_EQ(list.GetAt(0), Item(0));
   EXPECT_EQ(list.GetAt(1), Item(2));

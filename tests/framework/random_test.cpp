@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "framework/utilities.h"
+#include "support/console_capture.h"
 #include "support/headless.h"
 
 TEST(RandomTest, SeedOneGivesTheGeneratorsKnownSequence) {
@@ -32,9 +33,9 @@ TEST(RandomTest, RandomIntStaysInItsRange) {
 }
 
 TEST(RandomTest, RandomIntWithMaxBelowMinIsAnErrorAndZero) {
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(RandomInt(6, 5), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR (RandomInt): Min 6 > Max 5"), std::string::npos);
+  EXPECT_NE(capture.Take().find("ERROR (RandomInt): Min 6 > Max 5"), std::string::npos);
 }
 
 class RandomSeedTest : public HeadlessTest {};

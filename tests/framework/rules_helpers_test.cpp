@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/random.h"
+#include "support/console_capture.h"
 
 TEST(RulesHelpersTest, PercentOfMin1KeepsTheSinglePrecisionConstant) {
   struct Case {
@@ -41,10 +42,10 @@ TEST(RulesHelpersTest, DiceRollRollsWithinItsBoundsAndRefusesBadDice) {
   EXPECT_EQ(DiceRoll(0, 0, 5), 5);
   EXPECT_EQ(DiceRoll(-2, 6, 4), 4);
 
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(DiceRoll(51, 6, 0), 0);
   EXPECT_EQ(DiceRoll(2, 0, 5), 0);
-  std::string out = testing::internal::GetCapturedStderr();
+  std::string out = capture.Take();
   EXPECT_NE(out.find("ERROR (DiceRoll): Amount 51 > max of 50"), std::string::npos);
   EXPECT_NE(out.find("ERROR (DiceRoll): Type 0 > min of 1 when amount < 1"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/pointer_lists.h"
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,11 +21,6 @@ std::string WithCrLf(const std::string& text) {
   }
   return out;
 }
-
-struct Captured {
-  Captured() { testing::internal::CaptureStderr(); }
-  std::string Take() { return testing::internal::GetCapturedStderr(); }
-};
 
 class TokenReaderTest : public ::testing::Test {
  protected:
@@ -105,11 +101,11 @@ TEST_F(TokenReaderTest, IncludesOneLevelInsideTheDataFolder) {
 
   dir.Write("nest.dat", "INCLUDE: nest2.dat\nB\n");
   dir.Write("nest2.dat", "N INCLUDE: inc.dat\n");
-  Captured nested;
+  ConsoleCapture nested;
   EXPECT_EQ(Tokens("nest.dat"), "INCLUDE:|N|INCLUDE:||B|");
   EXPECT_NE(nested.Take().find("ERROR (Include): Cannot include from an include"), std::string::npos);
 
-  Captured missing;
+  ConsoleCapture missing;
   dir.Write("missing.dat", "INCLUDE: nothere.dat\nB\n");
   EXPECT_EQ(Tokens("missing.dat"), "INCLUDE:|B|");
   EXPECT_NE(missing.Take().find("ERROR (Include): Could not open file"), std::string::npos);
@@ -123,7 +119,7 @@ TEST_F(TokenReaderTest, IncludeRefusesNamesOutsideTheDataFolder) {
   dir.Write("inc.dat", "INC\n");
   for (const std::string& name : names) {
     CDataFileReader* reader = OpenText("X\n");
-    Captured out;
+    ConsoleCapture out;
     EXPECT_EQ(reader->Include(dir.Path().c_str(), name.c_str()), 0) << name;
     EXPECT_NE(out.Take().find("ERROR (Include): Invalid file name"), std::string::npos) << name;
     EXPECT_STREQ(reader->NextToken(), "X");
@@ -161,7 +157,7 @@ TEST_F(TokenReaderTest, ListCounts) {
   for (const Case& c : cases) {
     for (bool crlf : {false, true}) {
       CDataFileReader* reader = OpenText(crlf ? WithCrLf(c.text) : std::string(c.text));
-      Captured out;
+      ConsoleCapture out;
       CVPIList* list = reader->LoadCreateVPIList();
       std::string text = out.Take();
       if (c.count < 0) {

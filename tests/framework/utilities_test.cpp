@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/console_capture.h"
+
 TEST(UtilitiesTest, UpdateAllocStringReusesASameLengthText) {
   char* text = AllocString("abc");
   char* before = text;
@@ -17,9 +19,9 @@ TEST(UtilitiesTest, UpdateAllocStringReusesASameLengthText) {
   EXPECT_STREQ(text, "longer");
   std::free(text);
   EXPECT_EQ(AllocString(nullptr), nullptr);
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(UpdateAllocString(nullptr, "x"), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR (UpdateAllocString): Missing parameter(s)"),
+  EXPECT_NE(capture.Take().find("ERROR (UpdateAllocString): Missing parameter(s)"),
             std::string::npos);
 }
 

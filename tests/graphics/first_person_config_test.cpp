@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "support/console_capture.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -14,25 +15,17 @@ namespace fs = std::filesystem;
 
 class FirstPersonConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
   int Load(const std::string& text) {
     dir.Write("DATA1/VConfig.dat", text);
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int result = LoadCVMDisplayConfig(&display, 1);
-    log = testing::internal::GetCapturedStderr();
+    log = capture.Take();
     return result;
   }
 
-  TempDir dir;
+  WorkFolder dir;
   CMVDisplay display;
   std::string log;
-
- private:
-  fs::path previous_;
 };
 
 TEST_F(FirstPersonConfigTest, KeywordsSetTheDisplay) {
@@ -64,11 +57,11 @@ TEST_F(FirstPersonConfigTest, RefusedLinesStopTheLoadAndKeepEarlierValues) {
     display.GetTargetSize(&w, nullptr);
     EXPECT_EQ(w, 64) << text;
   }
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCVMDisplayConfig(nullptr, 1), 0);
   EXPECT_EQ(LoadCVMDisplayConfig(&display, 0), 0);
   EXPECT_EQ(LoadCVMDisplayConfig(&display, 2), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "ERROR (LoadCVMDisplayConfig): Failed\nERROR (LoadCVMDisplayConfig): Failed\n");
   // Once the display is made, its size and depth no longer change.
   ASSERT_EQ(display.Init(0, 0, 1), 1);

@@ -11,8 +11,10 @@
 #include "graphics/map_set.h"
 #include "graphics/vector_test_util.h"
 #include "graphics/vector_tile_file.h"
+#include "support/console_capture.h"
 #include "support/headless.h"
 #include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -409,9 +411,9 @@ TEST_F(FirstPersonWindowTest, TargetIsShownBottomUpAtItsPositionAndScale) {
   display.SetBorder(kFPBorderLineBox, 0);
   ASSERT_EQ(display.Init(10, 20, 2), 1);
   display.SetBlank(1);
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(display.FullRedraw(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   // Both rows are white lines; row 0 is the lower one on the screen.
   EXPECT_EQ(Headless().Pixel(10, 20), 0xffffffu);
   EXPECT_EQ(Headless().Pixel(17, 23), 0xffffffu);
@@ -427,9 +429,9 @@ TEST_F(FirstPersonWindowTest, TargetIsShownBottomUpAtItsPositionAndScale) {
   // Without a map or frames a render still draws the border; a failed render is reported.
   display.SetBlank(0);
   display.SetBorder(kFPBorderFrame, 5);
-  testing::internal::CaptureStderr();
+  capture.Take();
   EXPECT_EQ(display.FullRedraw(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR (FullRedraw vector): Render failed\n");
+  EXPECT_EQ(capture.Take(), "ERROR (FullRedraw vector): Render failed\n");
 }
 
 namespace fs = std::filesystem;
@@ -440,11 +442,9 @@ std::uint32_t PixelAt(const CBArray& image, int x, int y) {
 }
 
 TEST(FirstPersonSampleTest, TheCellarIsSeenFromEveryCellAndFacing) {
-  TempDir dir;
-  fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir.Path());
-  testing::internal::CaptureStderr();
+  WorkFolder dir;
+  dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
+  ConsoleCapture capture;
   std::unique_ptr<CVTileSet> tiles;
   std::unique_ptr<CVFrameSet> frames;
   ASSERT_EQ(LoadDataSetVSets(&tiles, &frames, 1), 1);
@@ -452,8 +452,7 @@ TEST(FirstPersonSampleTest, TheCellarIsSeenFromEveryCellAndFacing) {
   ASSERT_EQ(LoadCVMDisplayConfig(&display, 1), 1);
   std::unique_ptr<CGMap> map;
   ASSERT_EQ(LoadCreateMap(&map, 1, 3), 1);
-  fs::current_path(previous);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_EQ(map->displayType, kMapDisplayFirstPerson);
   EXPECT_EQ(display.GetDepth(), 6);
 

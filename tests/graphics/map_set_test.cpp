@@ -9,24 +9,17 @@
 
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
-#include "support/temp_dir.h"
+#include "support/console_capture.h"
+#include "support/work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
 
 // The working folder is a fresh one, so "DATA1" and "save" are the test's own; with no text display the
-// console's lines go to standard error, where the tests read them.
+// console's lines go to its sink, where the tests read them.
 class MapSetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
   // A map file whose cell (x, y) holds base + x + y * width, or one tile everywhere when fill is set.
   void WriteCells(const std::string& name, int w, int h, int base, int bpc = 2, int fill = -1) const {
     CBArray a;
@@ -47,22 +40,19 @@ class MapSetTest : public ::testing::Test {
     map.cells->GetCell(bytes, x, y);
     return bytes[0] | bytes[1] << 8;
   }
-  // Loads map id with standard error captured into log.
+  // Loads map id with the console's lines captured into log.
   int Load(std::uint16_t id) {
     map.reset();
-    CaptureStderr();
+    ConsoleCapture capture;
     int result = LoadCreateMap(&map, 1, id);
-    log = GetCapturedStderr();
+    log = capture.Take();
     return result;
   }
   bool Logged(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
 
-  TempDir dir;
+  WorkFolder dir;
   std::unique_ptr<CGMap> map;
   std::string log;
-
- private:
-  fs::path previous_;
 };
 
 TEST_F(MapSetTest, TheExampleSectionSetsEveryField) {
@@ -243,13 +233,13 @@ TEST_F(MapSetTest, TheSavedCopyWinsOverTheDataSet) {
 
   // Without a current-game folder the save is refused.
   fs::remove_all(dir.Path("save"));
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(SaveMap(map.get(), 1), 0);
-  EXPECT_NE(GetCapturedStderr().find("ERROR (SaveMap): Could not save map save\\Default1\\12.map"), std::string::npos);
+  EXPECT_NE(capture.Take().find("ERROR (SaveMap): Could not save map save\\Default1\\12.map"), std::string::npos);
   CGMap empty;
-  CaptureStderr();
+  capture.Take();
   EXPECT_EQ(SaveMap(&empty, 1), 0);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (SaveMap): Could not get map array for map 0\n");
+  EXPECT_EQ(capture.Take(), "ERROR (SaveMap): Could not get map array for map 0\n");
 }
 
 TEST_F(MapSetTest, MapsWithoutCellsOrSectionFailWithTheirLines) {
@@ -401,7 +391,7 @@ TEST_F(MapSetTest, EveryRecordIsFreedOnce) {
 }
 
 TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
-  fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
+  dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   std::unique_ptr<CTileSet> tiles;
   ASSERT_EQ(LoadDataSetTS(1, nullptr, &tiles), 1);
   auto has = [&tiles](int id) {

@@ -15,8 +15,9 @@
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
+#include "support/console_capture.h"
 #include "support/headless.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -628,9 +629,9 @@ TEST_F(OverheadDisplayTest, OverlayWindow) {
 }
 
 TEST_F(OverheadDisplayTest, BenchmarkMenuEndsWithoutAChoice) {
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(d.UIBenchmark(), 1);
-  const std::string out = testing::internal::GetCapturedStderr();
+  const std::string out = capture.Take();
   EXPECT_EQ(out,
             "*** CMDisplay Benchmarks ***\n1) CreateSTMap\n2) CreateSFMap\n3) Display\n4) FS buffer\n"
             "5) FSB display test\nChoice: ");
@@ -641,18 +642,9 @@ class SampleMapTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    fs::copy(std::string(ORVANEL_GAME_DIR) + "/DATA1", dir.Path("DATA1"), fs::copy_options::recursive);
-    fs::current_path(dir.Path());
+    dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    HeadlessTest::TearDown();
-  }
-  TempDir dir;
-
- private:
-  fs::path previous_;
+  WorkFolder dir;
 };
 
 TEST_F(SampleMapTest, TheFirstMapAppearsInTheWindow) {

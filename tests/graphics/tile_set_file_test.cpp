@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "graphics/cell_array.h"
+#include "support/console_capture.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -219,24 +221,23 @@ TEST_F(TileSetFileTest, FrameErrorsNameTheFile) {
   auto frames = std::make_unique<CBArraySet>();
   ASSERT_EQ(frames->Init(2, 2, 4, 4, 0), 1);
   const std::string missing = (dir_ / "9.til").string();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadFrameByID(frames.get(), 9, Folder().c_str(), nullptr), 0);
   EXPECT_EQ(LoadFrameByID(frames.get(), 2, Folder().c_str(), nullptr), 0);
-  const std::string printed = testing::internal::GetCapturedStderr();
+  const std::string printed = capture.Take();
   EXPECT_NE(printed.find("ERROR (LoadFrameByID): Could not load " + missing + "\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("ERROR (LoadFrameByID): "), printed.rfind("ERROR (LoadFrameByID): ")) << printed;
   EXPECT_EQ(frames->GetAt(0), nullptr);
 }
 
 TEST_F(TileSetFileTest, DataSetFoldersAreNumbered) {
-  fs::create_directories(dir_ / "DATA3");
+  WorkFolder work;
+  work.MakeDir("DATA3");
   CBArray a;
   a.Create(2, 2, 4);
   a.Fill(4);
-  ASSERT_EQ(a.Save((dir_ / "DATA3" / "5.til").string().c_str()), 1);
-  std::ofstream(dir_ / "DATA3" / "TILESET.dat") << "FS: 1 2 2 4 4\nF: 5\nTS: 1 4 0\nT: 5\n";
-  const fs::path before = fs::current_path();
-  fs::current_path(dir_);
+  ASSERT_EQ(a.Save(work.Path("DATA3/5.til").c_str()), 1);
+  work.Write("DATA3/TILESET.dat", "FS: 1 2 2 4 4\nF: 5\nTS: 1 4 0\nT: 5\n");
   std::unique_ptr<CBArraySet> frames;
   std::unique_ptr<CTileSet> tiles;
   const int both = LoadDataSetFSTS(3, nullptr, &frames, &tiles);
@@ -244,7 +245,6 @@ TEST_F(TileSetFileTest, DataSetFoldersAreNumbered) {
   const int fsOnly = LoadDataSetFS(3, nullptr, &onlyFrames);
   std::unique_ptr<CTileSet> onlyTiles;
   const int tsOnly = LoadDataSetTS(3, nullptr, &onlyTiles);
-  fs::current_path(before);
   EXPECT_EQ(both, 1);
   EXPECT_EQ(fsOnly, 1);
   EXPECT_EQ(tsOnly, 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/vector_test_util.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -166,9 +167,9 @@ TEST_F(VectorFrameFileTest, BadLinesFailTheLoadWithTheirMessages) {
 }
 
 TEST_F(VectorFrameFileTest, MissingFileAndEmptyFile) {
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCreateVFrameSet(dir.Path().c_str(), "none.dat", nullptr), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_FALSE(LoadFrames(dir, "# nothing\n", &log));
   EXPECT_EQ(log, "");
 }

@@ -5,10 +5,9 @@
 
 #include <string>
 
-namespace {
+#include "support/console_capture.h"
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+namespace {
 
 std::unique_ptr<CBArray> Image(std::uint8_t first) {
   auto image = std::make_unique<CBArray>();
@@ -70,9 +69,9 @@ TEST(VectorFrameTest, CopyIsDeepAndKeepsPositions) {
   EXPECT_EQ(target.GetRecord<VFPixelsRec>(2)->values, (std::vector<std::int16_t>{1, 2, 3, 4}));
   EXPECT_EQ(target.GetRecord<VFCLineRec>(4)->shift, 0.5f);
 
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(InitByCopyVFrame(&source, &target), 0);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (InitByCopyVFrame): Frame already initialized\n");
+  EXPECT_EQ(capture.Take(), "ERROR (InitByCopyVFrame): Frame already initialized\n");
   // A source without positions leaves the target as it is.
   CVFrame empty;
   EXPECT_EQ(InitByCopyVFrame(&empty, &target), 1);
@@ -82,9 +81,9 @@ TEST(VectorFrameTest, CopyIsDeepAndKeepsPositions) {
   broken.SetElement(1, kVFBox, VFLineRec{});
   broken.SetElement(2, kVFColor, std::monostate());
   CVFrame partial;
-  CaptureStderr();
+  capture.Take();
   EXPECT_EQ(InitByCopyVFrame(&broken, &partial), 0);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (InitByCopyVFrame): Copy failed for entity 2\n");
+  EXPECT_EQ(capture.Take(), "ERROR (InitByCopyVFrame): Copy failed for entity 2\n");
   EXPECT_EQ(partial.GetType(1), kVFBox);
 }
 
@@ -95,15 +94,15 @@ TEST(VectorFrameTest, RecolouringChangesOnlyEqualColours) {
   frame.AddElement(kVFColor, VFColorRec{255, 0, 1});
   frame.AddElement(kVFColor, std::monostate());
   const VFColorRec red{255, 0, 0}, blue{0, 0, 255};
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(ReplaceVFColor(&frame, &red, &blue), 0);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (ReplaceVFColor): Missing frame 3\n");
+  EXPECT_EQ(capture.Take(), "ERROR (ReplaceVFColor): Missing frame 3\n");
   EXPECT_EQ(*frame.GetRecord<VFColorRec>(1), blue);
   EXPECT_EQ(*frame.GetRecord<VFColorRec>(2), (VFColorRec{255, 0, 1}));
-  CaptureStderr();
+  capture.Take();
   EXPECT_EQ(ReplaceVFColor(nullptr, &red, &blue), 0);
   EXPECT_EQ(GetVFrameImage(nullptr, 1), nullptr);
-  EXPECT_EQ(GetCapturedStderr(), "ERROR (ReplaceVFColor): Missing param(s)\nERROR (ReplaceVFColor): Missing param(s)\n");
+  EXPECT_EQ(capture.Take(), "ERROR (ReplaceVFColor): Missing param(s)\nERROR (ReplaceVFColor): Missing param(s)\n");
 }
 
 TEST(VectorFrameTest, ImagesAreCountedFromOneInPositionOrder) {

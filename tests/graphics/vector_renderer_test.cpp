@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/vector_test_util.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ class VectorRendererTest : public ::testing::Test {
     target = BlackImage(w, h);
     renderer.SetVFrameRendererTarget(target.get());
     renderer.SetVFrameRendererSet(set.get());
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     const int result = renderer.RenderVFrameByID(id, bx, by, scale, scale);
-    log = testing::internal::GetCapturedStderr();
+    log = capture.Take();
     return result;
   }
   std::string Drawn() const { return Art(*target); }

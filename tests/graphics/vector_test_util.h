@@ -8,6 +8,7 @@
 
 #include "graphics/cell_array.h"
 #include "graphics/vector_frame_file.h"
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
 
 namespace vectortest {
@@ -62,13 +63,13 @@ inline void WriteImage(const TempDir& dir, const std::string& name, int w, int h
   ASSERT_EQ(a.Save(dir.Path(name).c_str()), 1);
 }
 
-// Loads "VFSET.dat" written from text; standard error (where the console prints without a display) into log.
+// Loads "VFSET.dat" written from text; what the console prints (no display is current) into log.
 inline std::unique_ptr<CVFrameSet> LoadFrames(const TempDir& dir, const std::string& text, std::string* log = nullptr,
                                               const CVFrameLoadStart* start = nullptr) {
   dir.Write("VFSET.dat", text);
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   CVFrameSet* set = LoadCreateVFrameSet(dir.Path().c_str(), "VFSET.dat", start);
-  const std::string captured = testing::internal::GetCapturedStderr();
+  const std::string captured = capture.Take();
   if (log) *log = captured;
   // A start set comes back as it went in; only a new set is the caller's to free.
   if (start && set == start->set) return nullptr;

@@ -3,23 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "support/console_capture.h"
 #include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 namespace {
-
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
 
 class VectorTileFileTest : public ::testing::Test {
  protected:
   std::unique_ptr<CVTileSet> Load(const std::string& text) {
     dir.Write("VTSET.dat", text);
-    CaptureStderr();
+    ConsoleCapture capture;
     std::unique_ptr<CVTileSet> set(LoadCreateVTileSet(dir.Path().c_str(), "VTSET.dat"));
-    log = GetCapturedStderr();
+    log = capture.Take();
     return set;
   }
   TempDir dir;
@@ -112,25 +110,23 @@ TEST_F(VectorTileFileTest, BadLinesFailTheLoad) {
     EXPECT_FALSE(Load(text)) << text;
     EXPECT_EQ(log, "ERROR (LoadCreateVTileSet): Failed\n") << text;
   }
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(LoadCreateVTileSet(dir.Path().c_str(), "none.dat"), nullptr);
-  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_FALSE(Load("# empty\n"));
 }
 
 TEST_F(VectorTileFileTest, DataSetLoadsBothOrNeither) {
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
-  dir.Write("DATA3/VFSET.dat", "FS: 1\nF: 1 0\n");
+  WorkFolder work;
+  work.Write("DATA3/VFSET.dat", "FS: 1\nF: 1 0\n");
   std::unique_ptr<CVTileSet> tiles;
   std::unique_ptr<CVFrameSet> frames;
   EXPECT_EQ(LoadDataSetVSets(&tiles, &frames, 3), 0);
   EXPECT_FALSE(frames);
-  dir.Write("DATA3/VTSET.dat", "TS: 1\nT: 1 1 1 0 0 0\n");
+  work.Write("DATA3/VTSET.dat", "TS: 1\nT: 1 1 1 0 0 0\n");
   EXPECT_EQ(LoadDataSetVSets(&tiles, &frames, 3), 1);
   EXPECT_TRUE(frames && frames->GetByID(1));
   EXPECT_TRUE(tiles && tiles->GetByID(1));
-  std::filesystem::current_path(previous);
 }
 
 }  // namespace

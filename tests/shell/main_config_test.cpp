@@ -1,38 +1,18 @@
 // The main configuration file: every key, its rules, comments, includes and line ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "framework/console.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
+#include "support/work_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class MainConfigTest : public HeadlessTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    char pattern[] = "/tmp/orvanel-cfg-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    previous = fs::current_path();
-    fs::current_path(folder);
-    fs::create_directory(folder / "DATA1");
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-    HeadlessTest::TearDown();
-  }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; }
+  void Write(const std::string& name, const std::string& text) const { folder.Write(name, text); }
   static std::string Crlf(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -41,7 +21,7 @@ class MainConfigTest : public HeadlessTest {
     }
     return out;
   }
-  fs::path folder, previous;
+  WorkFolder folder;
 };
 
 const char* const kFullConfig =

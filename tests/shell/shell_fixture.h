@@ -14,18 +14,16 @@
 #include "shell/game_ui.h"
 #include "support/headless.h"
 #include "support/game/recording_game.h"
-#include "support/temp_dir.h"
+#include "support/work_folder.h"
 
 class ShellTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
+    ResetShellSession();
   }
   void TearDown() override {
     ui.reset();
-    std::filesystem::current_path(previous_);
     HeadlessTest::TearDown();
   }
   // Starts the object with a configuration path that does not exist unless the test wrote it.
@@ -39,7 +37,6 @@ class ShellTest : public HeadlessTest {
   // Copies the sample scenario's data files (all but its main.cfg) into DATA1, starts and lets InitGame make
   // recording games.
   void StartWithSampleData() {
-    std::filesystem::create_directory(dir.Path("DATA1"));
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVANEL_GAME_DIR) / "DATA1")) {
       if (entry.path().filename() != "main.cfg") std::filesystem::copy(entry.path(), dir.Path("DATA1"));
     }
@@ -113,7 +110,7 @@ class ShellTest : public HeadlessTest {
 
   // The lines of the current display each time a key arrived.
   std::vector<std::string> seen;
-  TempDir dir;
+  WorkFolder dir;
   std::unique_ptr<CGameUI> ui;
   RecordingGame* madeGame = nullptr;
   std::vector<std::string> gameLog;
@@ -134,5 +131,4 @@ class ShellTest : public HeadlessTest {
     }
   };
   Probe probe_;
-  std::filesystem::path previous_;
 };
