@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/definition_list.h"
 #include "framework/rules_helpers.h"
 
 namespace {
@@ -132,17 +133,11 @@ CGDef* GetDefAt(const CVPList* list, std::uint16_t id) {
   return static_cast<CGDef*>(list->Get(id));
 }
 
-CGCreatureDef* GetCreatureDef(const CVPList* list, std::uint16_t id) {
-  return static_cast<CGCreatureDef*>(GetDefAt(list, id));
-}
-CGNPCDef* GetNPCDef(const CVPList* list, std::uint16_t id) { return static_cast<CGNPCDef*>(GetDefAt(list, id)); }
-CGLocationDef* GetLocationDef(const CVPList* list, std::uint16_t id) {
-  return static_cast<CGLocationDef*>(GetDefAt(list, id));
-}
-CGVehicleDef* GetVehicleDef(const CVPList* list, std::uint16_t id) {
-  return static_cast<CGVehicleDef*>(GetDefAt(list, id));
-}
-CGItemDef* GetItemDef(const CVPList* list, std::uint16_t id) { return static_cast<CGItemDef*>(GetDefAt(list, id)); }
+CGCreatureDef* GetCreatureDef(const CVPList* list, std::uint16_t id) { return CCreatureDefList(list).Get(id); }
+CGNPCDef* GetNPCDef(const CVPList* list, std::uint16_t id) { return CNPCDefList(list).Get(id); }
+CGLocationDef* GetLocationDef(const CVPList* list, std::uint16_t id) { return CLocationDefList(list).Get(id); }
+CGVehicleDef* GetVehicleDef(const CVPList* list, std::uint16_t id) { return CVehicleDefList(list).Get(id); }
+CGItemDef* GetItemDef(const CVPList* list, std::uint16_t id) { return CItemDefList(list).Get(id); }
 
 int CopyCreatureDef(const CGCreatureDef* source, CGCreatureDef* target) {
   if (!source || !target) return 0;

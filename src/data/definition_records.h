@@ -71,6 +71,10 @@ class CDefHolds {
   bool discarded = false;
 };
 
+// Which of the five records a definition is. The base's kind field means something else for each of them
+// (item type, location kind, record line number), so a lookup checks this instead.
+enum class CDefKind : std::uint8_t { kCreature, kNPC, kLocation, kVehicle, kItem };
+
 // The base of every definition.
 class CGDef {
  public:
@@ -78,6 +82,8 @@ class CGDef {
   virtual ~CGDef() = default;
   CGDef(const CGDef&) = default;
   CGDef& operator=(const CGDef&) = default;
+
+  virtual CDefKind DefKind() const = 0;
 
   CDefText name;
   std::uint16_t id = 0;
@@ -166,6 +172,9 @@ constexpr std::uint8_t kBehaviorPartyMember = 9;
 
 class CGCreatureDef : public CGDef {
  public:
+  static constexpr CDefKind kDefKind = CDefKind::kCreature;
+  CDefKind DefKind() const override { return kDefKind; }
+
   CGCreatureDef() = default;
   ~CGCreatureDef() override;
   CGCreatureDef(const CGCreatureDef&) = delete;
@@ -242,6 +251,9 @@ constexpr std::uint8_t kNPCFlagNoSetMet = 16;
 
 class CGNPCDef : public CGDef {
  public:
+  static constexpr CDefKind kDefKind = CDefKind::kNPC;
+  CDefKind DefKind() const override { return kDefKind; }
+
   CGNPCDef() = default;
   CGNPCDef(const CGNPCDef&) = delete;
 
@@ -268,6 +280,9 @@ constexpr std::uint8_t kLocationFlagEnter = 8;
 
 class CGLocationDef : public CGDef {
  public:
+  static constexpr CDefKind kDefKind = CDefKind::kLocation;
+  CDefKind DefKind() const override { return kDefKind; }
+
   CGLocationDef() = default;
   CGLocationDef(const CGLocationDef&) = delete;
   CGLocationDef& operator=(const CGLocationDef&) = delete;
@@ -288,6 +303,9 @@ constexpr std::uint16_t kVehicleDefenceNotSet = 65535;
 
 class CGVehicleDef : public CGDef {
  public:
+  static constexpr CDefKind kDefKind = CDefKind::kVehicle;
+  CDefKind DefKind() const override { return kDefKind; }
+
   CGVehicleDef() = default;
   CGVehicleDef(const CGVehicleDef&) = delete;
   CGVehicleDef& operator=(const CGVehicleDef&) = delete;
@@ -340,6 +358,9 @@ constexpr std::uint8_t kItemFlag2CoverUse = 1;
 
 class CGItemDef : public CGDef {
  public:
+  static constexpr CDefKind kDefKind = CDefKind::kItem;
+  CDefKind DefKind() const override { return kDefKind; }
+
   CGItemDef() = default;
   CGItemDef(const CGItemDef&) = delete;
   CGItemDef& operator=(const CGItemDef&) = delete;
@@ -407,7 +428,8 @@ int RemoveCreatureDef(CVPList* list, std::uint16_t id);
 int RemoveNPCDef(CVPList* list, std::uint16_t id);
 // Stores def at the ID, discarding the definition it replaces; 0 (def not taken) for an ID outside the list.
 int ReplaceDefAt(CVPList* list, std::uint16_t id, CGDef* def);
-// The definition at the ID, or null (also outside the list, silently).
+// The definition at the ID, or null (also outside the list, silently). The typed lookups answer null for a
+// definition of another kind as well.
 CGDef* GetDefAt(const CVPList* list, std::uint16_t id);
 CGCreatureDef* GetCreatureDef(const CVPList* list, std::uint16_t id);
 CGNPCDef* GetNPCDef(const CVPList* list, std::uint16_t id);

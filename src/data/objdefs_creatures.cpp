@@ -42,9 +42,9 @@ void ReadCreatureValues(CObjDefsReader& r, CGCreatureDef* def) {
 }
 
 K CreatureRecord(CObjDefsReader& r, int) {
-  std::unique_ptr<CGDef> def(new (std::nothrow) CGCreatureDef());
+  std::unique_ptr<CGCreatureDef> def(new (std::nothrow) CGCreatureDef());
   if (!def) return K::kFail;
-  auto* creature = static_cast<CGCreatureDef*>(def.get());
+  CGCreatureDef* creature = def.get();
   const bool idRead = r.StreamU16(&creature->id);
   if (idRead) ReadCreatureValues(r, creature);
   return r.AddRecord(std::move(def), idRead, "creature");
@@ -236,9 +236,9 @@ const CObjDefsKeyword kCreatureKeywords[] = {
 // ---- NPCs ----
 
 K NPCRecord(CObjDefsReader& r, int) {
-  std::unique_ptr<CGDef> def(new (std::nothrow) CGNPCDef());
+  std::unique_ptr<CGNPCDef> def(new (std::nothrow) CGNPCDef());
   if (!def) return K::kFail;
-  auto* npc = static_cast<CGNPCDef*>(def.get());
+  CGNPCDef* npc = def.get();
   std::string line;
   bool idRead = false;
   if (r.RestOfLine(&line)) {

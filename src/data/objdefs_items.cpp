@@ -29,13 +29,13 @@ bool ReadRecordStart(CLineCursor& s, CGDef* def, bool* idRead) {
 
 template <class Def, class ReadRest>
 K AddLineRecord(CObjDefsReader& r, const char* what, ReadRest readRest) {
-  std::unique_ptr<CGDef> def(new (std::nothrow) Def());
+  std::unique_ptr<Def> def(new (std::nothrow) Def());
   if (!def) return K::kFail;
   std::string line;
   bool idRead = false;
   if (r.RestOfLine(&line)) {
     CLineCursor s(line.c_str(), kDefinitionLine);
-    if (ReadRecordStart(s, def.get(), &idRead)) readRest(s, static_cast<Def*>(def.get()));
+    if (ReadRecordStart(s, def.get(), &idRead)) readRest(s, def.get());
   }
   return r.AddRecord(std::move(def), idRead, what);
 }

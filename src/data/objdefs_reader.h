@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "data/definition_list.h"
 #include "data/definition_records.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
@@ -68,9 +70,14 @@ class CObjDefsReader {
 
   // Makes the new record current and stores it at its ID; what names the kind in the error line.
   KeywordOutcome AddRecord(std::unique_ptr<CGDef> def, bool idRead, const char* what);
+  // The current record as the section's kind (null for another kind, never a bad cast).
   template <class T>
   T* Current() const {
-    return static_cast<T*>(current_);
+    if constexpr (std::is_same_v<T, CGDef>) {
+      return current_;
+    } else {
+      return DefAs<T>(current_);
+    }
   }
   bool HasCurrent() const { return current_ != nullptr; }
 

@@ -96,138 +96,46 @@ int CVPList::CountUsed() const {
 // ---- CVPIList ----
 
 int CVPIList::Init(int capacity, int ringStart) {
-  ClearCache();
-  items_.clear();
-  ids_.clear();
-  ringStart_ = nextSlot_ = 0;
+  slots_.Reset();
   if (capacity < 0) {
     SetLastErrorText("CVPIList::Init: Failed to create container list");
     return 0;
   }
-  try {
-    items_.assign(static_cast<std::size_t>(capacity), nullptr);
-  } catch (...) {
-    SetLastErrorText("CVPIList::Init: Failed to create container list");
-    return 0;
-  }
-  try {
-    ids_.assign(static_cast<std::size_t>(capacity), 0);
-  } catch (...) {
-    items_.clear();
-    SetLastErrorText("CVPIList::Init: Failed to create ID list");
-    return 0;
-  }
-  ringStart_ = nextSlot_ = ringStart < 0 ? 0 : ringStart;
-  return 1;
-}
-
-int CVPIList::SetAt(int index, std::uint16_t id, void* item) {
-  if (index < 0 || index >= GetCount()) return 0;
-  ClearCache();
-  items_[index] = item;
-  ids_[index] = id;
-  return 1;
-}
-
-int CVPIList::Add(std::uint16_t id, void* item) {
-  if (nextSlot_ >= GetCount()) return 0;
-  SetAt(nextSlot_++, id, item);
-  return 1;
-}
-
-int CVPIList::AddCircular(std::uint16_t id, void* item) {
-  if (nextSlot_ >= GetCount()) nextSlot_ = ringStart_;
-  // A ring start at or past the end leaves no ring to store into.
-  if (nextSlot_ >= GetCount()) return 0;
-  SetAt(nextSlot_++, id, item);
-  return 1;
-}
-
-int CVPIList::AddFirstFree(std::uint16_t id, void* item, int* index) {
-  for (int i = 0; i < GetCount(); ++i) {
-    if (ids_[i] == 0) {
-      SetAt(i, id, item);
-      if (index) *index = i;
+  switch (slots_.Make(capacity, ringStart < 0 ? 0 : ringStart)) {
+    case CSlotMake::kMade:
       return 1;
-    }
+    case CSlotMake::kNoItemRoom:
+      SetLastErrorText("CVPIList::Init: Failed to create container list");
+      return 0;
+    case CSlotMake::kNoIDRoom:
+      SetLastErrorText("CVPIList::Init: Failed to create ID list");
+      return 0;
   }
   return 0;
 }
 
-int CVPIList::FindPos(std::uint16_t id, int* index) const {
-  for (int i = 0; i < GetCount(); ++i) {
-    if (ids_[i] == id) {
-      if (index) *index = i;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-void* CVPIList::GetByID(std::uint16_t id) {
-  if (id == 0) return nullptr;
-  if (id == cachedID_) return cachedItem_;
-  int index = 0;
-  if (!FindPos(id, &index)) return nullptr;
-  cachedID_ = id;
-  cachedItem_ = items_[index];
-  return cachedItem_;
-}
-
-void* CVPIList::GetAt(int index) const { return index < 0 || index >= GetCount() ? nullptr : items_[index]; }
-
-std::uint16_t CVPIList::GetIDAt(int index) const { return index < 0 || index >= GetCount() ? 0 : ids_[index]; }
-
-int CVPIList::RemoveAt(int index) {
-  if (index < 0 || index >= GetCount()) return 0;
-  if (!items_[index] && ids_[index] == 0) return 1;
-  ClearCache();
-  items_[index] = nullptr;
-  ids_[index] = 0;
+int CVPIList::Found(int slot, int* index) {
+  if (slot < 0) return 0;
+  if (index) *index = slot;
   return 1;
 }
+
+int CVPIList::FindPos(std::uint16_t id, int* index) const { return Found(slots_.Find(id), index); }
 
 int CVPIList::GetPosLSForward(std::uint16_t id, int* index, int start) const {
-  if (start < 0 || start >= GetCount()) {
+  if (!slots_.InRange(start)) {
     PrintDebugPlain("DBG (CVPIList::GetPosLSForward): Invalid start position %d", start);
     return 0;
   }
-  for (int i = start; i < GetCount(); ++i) {
-    if (ids_[i] == id) {
-      if (index) *index = i;
-      return 1;
-    }
-  }
-  return 0;
+  return Found(slots_.ScanForward(id, start), index);
 }
 
 int CVPIList::GetPosLSBackward(std::uint16_t id, int* index, int start) const {
-  if (start < 0 || start >= GetCount()) {
+  if (!slots_.InRange(start)) {
     PrintDebugPlain("DBG (CVPIList::GetPosLSForward): Invalid start position %d", start);
     return 0;
   }
-  for (int i = start; i >= 0; --i) {
-    if (ids_[i] == id) {
-      if (index) *index = i;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-int CVPIList::Grow(int n) {
-  if (n < 0) return 0;
-  std::size_t size = items_.size() + static_cast<std::size_t>(n);
-  try {
-    items_.reserve(size);
-    ids_.reserve(size);
-  } catch (...) {
-    return 0;
-  }
-  ClearCache();
-  items_.resize(size, nullptr);
-  ids_.resize(size, 0);
-  return 1;
+  return Found(slots_.ScanBackward(id, start), index);
 }
 
 // ---- CVPTList ----

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/slot_ring.h"
+
 // Pointers at positions 1 to count; a null item is a free slot.
 class CVPList {
  public:
@@ -24,39 +26,35 @@ class CVPList {
 };
 
 // Pointers keyed by 16-bit IDs in slots 0 to capacity - 1; ID 0 marks a free slot. The slots from the ring start
-// on can be filled as a ring of the most recent entries.
+// on can be filled as a ring of the most recent entries. Its lookups scan (ID 0 finds a free slot): lists are
+// small and many, so a table per list would cost more than it saves.
 class CVPIList {
  public:
   int Init(int capacity, int ringStart);
-  int SetAt(int index, std::uint16_t id, void* item);
+  int SetAt(int index, std::uint16_t id, void* item) { return slots_.StoreAt(index, id, item); }
   // Stores at the next slot and advances it; 0 when the next slot is past the end.
-  int Add(std::uint16_t id, void* item);
+  int Add(std::uint16_t id, void* item) { return slots_.Append(id, item); }
   // Stores at the next slot, going back to the ring start past the end.
-  int AddCircular(std::uint16_t id, void* item);
+  int AddCircular(std::uint16_t id, void* item) { return slots_.AddCircular(id, item); }
   // Stores in the first free slot; 0 when every slot is used.
-  int AddFirstFree(std::uint16_t id, void* item, int* index = nullptr);
+  int AddFirstFree(std::uint16_t id, void* item, int* index = nullptr) {
+    return slots_.AddFirstFreeID(id, item, index);
+  }
   int FindPos(std::uint16_t id, int* index) const;
-  void* GetByID(std::uint16_t id);
-  void* GetAt(int index) const;
-  std::uint16_t GetIDAt(int index) const;
-  int RemoveAt(int index);
-  int GetCount() const { return static_cast<int>(items_.size()); }
+  void* GetByID(std::uint16_t id) const { return slots_.GetByID(id); }
+  void* GetAt(int index) const { return slots_.GetAt(index); }
+  std::uint16_t GetIDAt(int index) const { return slots_.GetIDAt(index); }
+  int RemoveAt(int index) { return slots_.RemoveAt(index); }
+  int GetCount() const { return slots_.GetCount(); }
   int GetPosLSForward(std::uint16_t id, int* index, int start) const;
   int GetPosLSBackward(std::uint16_t id, int* index, int start) const;
-  int Grow(int n);
+  int Grow(int n) { return slots_.Grow(n); }
 
  private:
-  void ClearCache() {
-    cachedItem_ = nullptr;
-    cachedID_ = 0;
-  }
+  // Found answers 1 and the slot.
+  static int Found(int slot, int* index);
 
-  std::vector<void*> items_;
-  std::vector<std::uint16_t> ids_;
-  int ringStart_ = 0;
-  int nextSlot_ = 0;
-  void* cachedItem_ = nullptr;
-  std::uint16_t cachedID_ = 0;
+  CSlotRing<void, CNotOwned, CIDSlotScan> slots_;
 };
 
 // Pointers with a 16-bit type each, at positions 1 to count.

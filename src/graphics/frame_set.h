@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "graphics/id_slot_index.h"
+#include "framework/slot_ring.h"
 
 class CBArray;
 
@@ -24,10 +23,7 @@ class CBArraySet {
   // The block is taken on success only.
   int Add(std::uint16_t id, std::uint8_t* block);
   int SetAt(int index, std::uint16_t id, std::uint8_t* block);
-  std::uint8_t* Get(std::uint16_t id) const {
-    const int slot = index_.Find(id);
-    return slot >= 0 ? blocks_[slot].get() : nullptr;
-  }
+  std::uint8_t* Get(std::uint16_t id) const { return blocks_.GetByID(id); }
   int Find(std::uint16_t id, std::uint8_t** out) const;
   // A block that is not freed goes back to the caller.
   int Remove(std::uint16_t id, std::uint8_t freeFlag);
@@ -40,29 +36,20 @@ class CBArraySet {
   // Lends the slot's block to an empty array; the array must be detached before the set lets the block go.
   int BindArrayAt(int index, CBArray* array) const;
 
-  int GetCapacity() const { return capacity_; }
-  std::uint16_t GetIDAt(int index) const { return InRange(index) ? ids_[index] : 0; }
-  int GetNext() const { return next_; }
+  int GetCapacity() const { return blocks_.GetCount(); }
+  std::uint16_t GetIDAt(int index) const { return blocks_.GetIDAt(index); }
+  int GetNext() const { return blocks_.GetNext(); }
   // Moves on with every change of a slot, so holders of block pointers can tell theirs may be stale.
-  std::uint32_t GetChangeCount() const { return changeCount_; }
+  std::uint32_t GetChangeCount() const { return blocks_.GetChangeCount(); }
 
  private:
-  bool InRange(int index) const { return index >= 0 && index < capacity_; }
-  int Append(std::uint16_t id, std::uint8_t* block);
-  // Puts block and id into a slot, freeing what it held, and keeps the index; 0 when the index cannot grow.
-  int Store(int index, std::uint16_t id, std::uint8_t* block);
-  // Empties a slot; the block is freed or handed out.
-  std::uint8_t* Clear(int index, bool freeBlock);
+  // Empties a slot; a block that is not freed is the caller's.
+  void Clear(int index, bool freeBlock);
   bool FitsSet(const CBArray& array) const;
 
-  std::unique_ptr<std::unique_ptr<std::uint8_t[]>[]> blocks_;
-  std::unique_ptr<std::uint16_t[]> ids_;
-  int capacity_ = 0;
-  int ringStart_ = 0;
-  int next_ = 0;
+  // Adds go round the ring to a slot without a block; the index answers the lookups of every redraw.
+  CSlotRing<std::uint8_t[]> blocks_;
   int width_ = 0;
   int height_ = 0;
   int bytesPerCell_ = 0;
-  std::uint32_t changeCount_ = 0;
-  CIDSlotIndex index_;
 };

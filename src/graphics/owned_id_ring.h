@@ -3,10 +3,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <utility>
 
-#include "graphics/id_slot_index.h"
+#include "framework/slot_ring.h"
 
 // Slots 0 to capacity - 1 hold objects under IDs; an empty slot holds nothing. The circular add fills the
 // slots in turn and, once all are used, starts at slot 0 again: the object it replaces is destroyed, since
@@ -22,93 +20,50 @@ class COwnedIDRing {
   COwnedIDRing& operator=(const COwnedIDRing&) = delete;
 
   int Init(int capacity) {
-    if (capacity < 0 || capacity > kMaxSlots || items_) return 0;
-    items_.reset(new (std::nothrow) std::unique_ptr<T>[static_cast<std::size_t>(capacity)]);
-    ids_.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(capacity)]());
-    if (!items_ || !ids_) {
-      items_.reset();
-      ids_.reset();
-      return 0;
-    }
-    capacity_ = capacity;
-    next_ = 0;
-    return 1;
+    if (capacity < 0 || capacity > kMaxSlots || slots_.IsMade()) return 0;
+    return slots_.Make(capacity, 0) == CSlotMake::kMade ? 1 : 0;
   }
 
   // Takes the object on success only.
   int AddCircular(std::uint16_t id, std::unique_ptr<T>* item) {
-    if (next_ >= capacity_) next_ = 0;
-    if (next_ >= capacity_ || !item || !*item) return 0;
-    if (!Store(next_, id, item)) return 0;
-    ++next_;
+    if (!item || !*item || !slots_.AddCircular(id, item->get())) return 0;
+    static_cast<void>(item->release());
     return 1;
   }
 
   // Stores at a slot, destroying what it held; the object is taken on success only.
   int SetAt(int index, std::uint16_t id, std::unique_ptr<T>* item) {
-    if (!InRange(index) || !item || !*item) return 0;
-    return Store(index, id, item);
+    if (!item || !*item || !slots_.StoreAt(index, id, item->get())) return 0;
+    static_cast<void>(item->release());
+    return 1;
   }
 
   // The object the next circular add will replace, or null.
-  T* NextCircularItem() const {
-    const int slot = next_ >= capacity_ ? 0 : next_;
-    return slot < capacity_ ? items_[slot].get() : nullptr;
-  }
+  T* NextCircularItem() const { return slots_.GetAt(slots_.NextCircularSlot()); }
   // Whether a slot holds exactly this object.
   bool Holds(const T* item) const {
-    for (int i = 0; item && i < capacity_; ++i) {
-      if (items_[i].get() == item) return true;
+    for (int i = 0; item && i < slots_.GetCount(); ++i) {
+      if (slots_.GetAt(i) == item) return true;
     }
     return false;
   }
 
-  T* GetByID(std::uint16_t id) const {
-    const int slot = index_.Find(id);
-    return slot >= 0 ? items_[slot].get() : nullptr;
-  }
+  T* GetByID(std::uint16_t id) const { return slots_.GetByID(id); }
   int FindPos(std::uint16_t id, int* index) const {
-    const int slot = index_.Find(id);
+    const int slot = slots_.Find(id);
     if (slot < 0) return 0;
     if (index) *index = slot;
     return 1;
   }
-  T* GetAt(int index) const { return InRange(index) ? items_[index].get() : nullptr; }
-  std::uint16_t GetIDAt(int index) const { return InRange(index) ? ids_[index] : 0; }
-  int GetCount() const { return capacity_; }
+  T* GetAt(int index) const { return slots_.GetAt(index); }
+  std::uint16_t GetIDAt(int index) const { return slots_.GetIDAt(index); }
+  int GetCount() const { return slots_.GetCount(); }
 
   // Empties a slot and destroys its object; an empty slot counts as success.
-  int RemoveAt(int index) {
-    std::unique_ptr<T> gone = ReleaseAt(index);
-    return InRange(index) ? 1 : 0;
-  }
+  int RemoveAt(int index) { return slots_.RemoveAt(index); }
   // Empties a slot and hands its object to the caller.
-  std::unique_ptr<T> ReleaseAt(int index) {
-    if (!InRange(index) || !items_[index]) return nullptr;
-    const std::uint16_t id = ids_[index];
-    std::unique_ptr<T> out = std::move(items_[index]);
-    ids_[index] = 0;
-    if (id != 0) index_.Erase(id, index, ids_.get(), capacity_);
-    return out;
-  }
+  std::unique_ptr<T> ReleaseAt(int index) { return std::unique_ptr<T>(slots_.TakeAt(index)); }
 
  private:
-  bool InRange(int index) const { return index >= 0 && index < capacity_; }
-
-  int Store(int index, std::uint16_t id, std::unique_ptr<T>* item) {
-    if (id != 0 && !index_.Insert(id, index)) return 0;
-    const std::uint16_t oldID = ids_[index];
-    std::unique_ptr<T> old = std::move(items_[index]);
-    items_[index] = std::move(*item);
-    ids_[index] = id;
-    // The old ID goes after the new one is in place, so a slot keeping its ID stays indexed.
-    if (oldID != 0) index_.Erase(oldID, index, ids_.get(), capacity_);
-    return 1;
-  }
-
-  std::unique_ptr<std::unique_ptr<T>[]> items_;
-  std::unique_ptr<std::uint16_t[]> ids_;
-  int capacity_ = 0;
-  int next_ = 0;
-  CIDSlotIndex index_;
+  CSlotRing<T> slots_;
 };

@@ -58,21 +58,17 @@ int CTile::Copy(const CTile& other) {
 int CTileSet::Init(int capacity, int ringStart, std::uint16_t defaultID) {
   if (capacity <= 0 || ringStart < 0 || ringStart >= capacity) return 0;
   // A set is made once; making it again would lose the tiles it holds.
-  if (tiles_ || ids_) return 0;
-  tiles_.reset(new (std::nothrow) std::unique_ptr<CTile>[static_cast<std::size_t>(capacity)]);
-  if (!tiles_) {
-    SetLastErrorText("ERROR (CTileSet::Init): Failed to create container array");
-    return 0;
+  if (tiles_.IsMade()) return 0;
+  switch (tiles_.Make(capacity, ringStart)) {
+    case CSlotMake::kMade:
+      break;
+    case CSlotMake::kNoItemRoom:
+      SetLastErrorText("ERROR (CTileSet::Init): Failed to create container array");
+      return 0;
+    case CSlotMake::kNoIDRoom:
+      SetLastErrorText("ERROR (CTileSet::Init): Failed to create IDs array");
+      return 0;
   }
-  ids_.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(capacity)]());
-  if (!ids_) {
-    tiles_.reset();
-    SetLastErrorText("ERROR (CTileSet::Init): Failed to create IDs array");
-    return 0;
-  }
-  capacity_ = capacity;
-  ringStart_ = ringStart;
-  next_ = ringStart;
   maxID_ = 0;
   defaultID_ = defaultID;
   ForgetCache();
@@ -80,18 +76,18 @@ int CTileSet::Init(int capacity, int ringStart, std::uint16_t defaultID) {
 }
 
 int CTileSet::FindIDIndex(std::uint16_t id, int* index) const {
-  if (!index || capacity_ <= 0) return 0;
-  const int slot = index_.Find(id);
+  if (!index) return 0;
+  const int slot = tiles_.Find(id);
   if (slot < 0) return 0;
   *index = slot;
   return 1;
 }
 
 CTile* CTileSet::GetUncached(std::uint16_t id) const {
-  int slot = index_.Find(id);
-  if (slot < 0 && defaultID_ != 0) slot = index_.Find(defaultID_);
+  int slot = tiles_.Find(id);
+  if (slot < 0 && defaultID_ != 0) slot = tiles_.Find(defaultID_);
   if (slot < 0) return nullptr;
-  CTile* tile = tiles_[slot].get();
+  CTile* tile = tiles_.GetAt(slot);
   if (tile) {
     cachedID_ = id;
     cachedTile_ = tile;
@@ -101,67 +97,50 @@ CTile* CTileSet::GetUncached(std::uint16_t id) const {
 
 int CTileSet::Find(std::uint16_t id, CTile** out) const {
   if (!out) return 0;
-  const int slot = index_.Find(id);
-  if (slot < 0 || !tiles_[slot]) return 0;
-  *out = tiles_[slot].get();
+  CTile* tile = tiles_.GetAt(tiles_.Find(id));
+  if (!tile) return 0;
+  *out = tile;
   return 1;
 }
 
 void CTileSet::Clear(int index, bool destroy) {
   // Any change may alter what a cached ID answers (its own tile, or the default one).
   ForgetCache();
-  ++changeCount_;
-  const std::uint16_t old = ids_[index];
-  CTile* tile = tiles_[index].release();
-  ids_[index] = 0;
-  index_.Erase(old, index, ids_.get(), capacity_);
-  if (destroy) delete tile;
+  if (destroy) {
+    tiles_.RemoveAt(index);
+  } else {
+    static_cast<void>(tiles_.TakeAt(index));
+  }
 }
 
-int CTileSet::Store(int index, std::uint16_t id, CTile* tile) {
-  if (!index_.Insert(id, index)) return 0;
-  ForgetCache();
-  ++changeCount_;
-  // Storing the tile a slot already holds must not destroy it.
-  if (tiles_[index].get() == tile) tiles_[index].release();
-  const std::uint16_t old = ids_[index];
-  ids_[index] = id;
-  index_.Erase(old, index, ids_.get(), capacity_);
-  tiles_[index].reset(tile);
-  if (id > maxID_) maxID_ = id;
-  return 1;
+int CTileSet::Stored(int result, std::uint16_t id) {
+  if (result && id > maxID_) maxID_ = id;
+  return result;
 }
 
 int CTileSet::Add(std::uint16_t id, CTile* tile) {
-  if (!tile || next_ >= capacity_) return 0;
-  for (int probe = 0; probe < capacity_ - ringStart_; ++probe) {
-    const int slot = next_;
-    if (++next_ >= capacity_) next_ = ringStart_;
-    if (!tiles_[slot]) return Store(slot, id, tile);
-  }
-  return 0;
+  ForgetCache();
+  return tile ? Stored(tiles_.AddInRing(id, tile), id) : 0;
 }
 
 int CTileSet::Append(std::uint16_t id, CTile* tile) {
-  if (!tile || next_ >= capacity_) return 0;
-  if (!Store(next_, id, tile)) return 0;
-  ++next_;
-  return 1;
+  ForgetCache();
+  return tile ? Stored(tiles_.Append(id, tile), id) : 0;
 }
 
 int CTileSet::SetAt(int index, std::uint16_t id, CTile* tile) {
-  if (!InRange(index)) return 0;
-  return Store(index, id, tile);
+  ForgetCache();
+  return Stored(tiles_.StoreAt(index, id, tile), id);
 }
 
 int CTileSet::Remove(std::uint16_t id, std::uint8_t destroy) {
-  const int slot = index_.Find(id);
+  const int slot = tiles_.Find(id);
   if (slot >= 0) Clear(slot, destroy != 0);
   return 1;
 }
 
 int CTileSet::RemoveAt(int index, std::uint8_t destroy) {
-  if (!InRange(index)) return 0;
-  if (tiles_[index] || ids_[index]) Clear(index, destroy != 0);
+  if (!tiles_.InRange(index)) return 0;
+  Clear(index, destroy != 0);
   return 1;
 }

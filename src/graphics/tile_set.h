@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/id_slot_index.h"
+#include "framework/slot_ring.h"
 
 // Blocking kinds and terrain kinds of a tile line.
 constexpr std::uint8_t kBlockingUnblocked = 1;
@@ -70,37 +70,32 @@ class CTileSet {
   // A tile that is not destroyed goes back to the caller.
   int Remove(std::uint16_t id, std::uint8_t destroy);
   int RemoveAt(int index, std::uint8_t destroy);
-  CTile* GetAt(int index) const { return InRange(index) ? tiles_[index].get() : nullptr; }
-  std::uint16_t GetIDAt(int index) const { return InRange(index) ? ids_[index] : 0; }
+  CTile* GetAt(int index) const { return tiles_.GetAt(index); }
+  std::uint16_t GetIDAt(int index) const { return tiles_.GetIDAt(index); }
 
-  int GetCapacity() const { return capacity_; }
+  int GetCapacity() const { return tiles_.GetCount(); }
   std::uint16_t GetMaxID() const { return maxID_; }
   std::uint16_t GetDefaultID() const { return defaultID_; }
   // Moves on with every change of a slot, so holders of tile pointers can tell theirs may be stale.
-  std::uint32_t GetChangeCount() const { return changeCount_; }
+  std::uint32_t GetChangeCount() const { return tiles_.GetChangeCount(); }
 
  private:
-  bool InRange(int index) const { return index >= 0 && index < capacity_; }
   CTile* GetUncached(std::uint16_t id) const;
-  int Store(int index, std::uint16_t id, CTile* tile);
+  // The result of a store, noting the highest ID stored.
+  int Stored(int result, std::uint16_t id);
   void Clear(int index, bool destroy);
   void ForgetCache() const {
     cachedTile_ = nullptr;
     cachedID_ = 0;
   }
 
-  std::unique_ptr<std::unique_ptr<CTile>[]> tiles_;
-  std::unique_ptr<std::uint16_t[]> ids_;
-  int capacity_ = 0;
-  int ringStart_ = 0;
-  int next_ = 0;
+  // Adds go round the ring to a slot without a tile; the index answers the lookups of every redraw.
+  CSlotRing<CTile> tiles_;
   std::uint16_t maxID_ = 0;
   std::uint16_t defaultID_ = 0;
-  std::uint32_t changeCount_ = 0;
   // Runs of one tile ID (large areas of one terrain) are answered without a lookup.
   mutable CTile* cachedTile_ = nullptr;
   mutable std::uint16_t cachedID_ = 0;
-  CIDSlotIndex index_;
 };
 
 // The words of a tile line; any other word is read as a decimal number (a word that is no number gives 0).

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "support/console_capture.h"
+
 namespace {
 
 TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
@@ -27,10 +29,10 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
   };
   std::unique_ptr<CGameServices> game = CreateGameObject();
+  ConsoleCapture capture;
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
     int answer = c.call(*game);
-    std::string printed = testing::internal::GetCapturedStderr();
+    std::string printed = capture.Take();
     EXPECT_EQ(answer, 0) << c.name;
     EXPECT_EQ(printed, std::string("ERROR (") + c.name + "): The game world is not built yet\n");
   }
@@ -38,13 +40,13 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
 
 TEST(UnbuiltGameTest, GettersAnswerNeutralValuesQuietly) {
   std::unique_ptr<CGameServices> game = CreateGameObject();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(game->GetVerbosity(), 2);
   EXPECT_EQ(game->GetAnimate(), 0);
   EXPECT_EQ(game->RestoreTextPause(), 0);
   EXPECT_EQ(game->HasPartySystem(), 0);
   EXPECT_EQ(game->IsCheatAllowed(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
 }
 
 }  // namespace

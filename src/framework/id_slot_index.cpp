@@ -1,5 +1,5 @@
-// The index from 16-bit ID to the lowest slot holding it.
-#include "graphics/id_slot_index.h"
+// The paged index from 16-bit ID to the lowest slot holding it.
+#include "framework/id_slot_index.h"
 
 #include <new>
 
@@ -16,7 +16,7 @@ int CIDSlotIndex::Insert(std::uint16_t id, int slot) {
   return 1;
 }
 
-void CIDSlotIndex::Erase(std::uint16_t id, int slot, const std::uint16_t* ids, int capacity) {
+void CIDSlotIndex::Erase(std::uint16_t id, int slot, const std::uint16_t* ids, int count) {
   if (id == 0) return;
   Entry* page = pages_[id >> 8].get();
   if (!page) return;
@@ -29,7 +29,7 @@ void CIDSlotIndex::Erase(std::uint16_t id, int slot, const std::uint16_t* ids, i
   if (e.lowest != slot) return;
   // Only a duplicate ID (rare) costs a scan, and only when its lowest slot goes.
   e.lowest = -1;
-  for (int i = slot; i < capacity; ++i) {
+  for (int i = slot; i < count; ++i) {
     if (ids[i] == id) {
       e.lowest = i;
       return;
