@@ -86,6 +86,10 @@ class CScriptEngine {
   std::uint8_t prevEndState = kScriptNorm;
   std::uint16_t pendingTag = 0;
 
+  // Prints a statement's failure (bounded; data text goes in through "%s"), sets ERROR and names the line:
+  // the one error exit of built-in statements and game commands alike.
+  void ReportFailure(const char* format, ...) ORVANEL_PRINTF(2, 3);
+
  private:
   using BuiltIn = void (CScriptEngine::*)(const CScriptLine& line);
   static const BuiltIn kBuiltIns[kLastBuiltInCode - kFirstBuiltInCode + 1];
@@ -93,9 +97,6 @@ class CScriptEngine {
   int FindSlot(std::uint16_t id, int from, int step) const;
   int JumpToSlot(int slot);
   const CScriptLine* FindDefLine(std::uint16_t id) const;
-  // Prints a statement's failure, sets ERROR and names the line.
-  void ReportFailure(const char* format, ...) ORVANEL_PRINTF(2, 3);
-
   void DoNoop(const CScriptLine& line);
   void DoBreak(const CScriptLine& line);
   void DoGoto(const CScriptLine& line);

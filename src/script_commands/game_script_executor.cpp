@@ -4,7 +4,6 @@
 #include "script/command_table.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
-#include "script_commands/script_command_error.h"
 #include "script_commands/script_command_rows.h"
 #include "script_commands/unbuilt_script_commands.h"
 
@@ -28,10 +27,11 @@ int FailUnbuilt(CScriptEngine& engine, const CScriptLine& line) {
   if (!name) name = "?";
   std::uint16_t id = 0;
   if (FindLineID(engine, line, &id)) {
-    return FailScriptCommand(engine, "SCRIPT ERROR (%s): Not built yet (line ID %u)", name,
-                             static_cast<unsigned>(id));
+    engine.ReportFailure("SCRIPT ERROR (%s): Not built yet (line ID %u)", name, static_cast<unsigned>(id));
+  } else {
+    engine.ReportFailure("SCRIPT ERROR (%s): Not built yet (no line ID)", name);
   }
-  return FailScriptCommand(engine, "SCRIPT ERROR (%s): Not built yet (no line ID)", name);
+  return 0;
 }
 
 }  // namespace
@@ -42,5 +42,6 @@ int CGameScriptExecutor::ExecuteScriptCommand(CScriptEngine& engine, CScriptLine
     return row->handler(context);
   }
   if (IsUnbuiltScriptCommand(line.code)) return FailUnbuilt(engine, line);
-  return FailScriptCommand(engine, "SCRIPT ERROR: Invalid command (%d)", line.code);
+  engine.ReportFailure("SCRIPT ERROR: Invalid command (%d)", line.code);
+  return 0;
 }

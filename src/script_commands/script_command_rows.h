@@ -15,7 +15,7 @@ struct CScriptCommandContext {
   CGame* game;
 };
 
-// 1 go on; 0 after the error exit (FailScriptCommand), which ends the run.
+// 1 go on; 0 after the error exit (CScriptEngine::ReportFailure), which ends the run.
 using ScriptCommandHandler = int (*)(CScriptCommandContext& context);
 
 struct CScriptCommandRow {
