@@ -3,12 +3,10 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "framework/comment_filter.h"
 #include "framework/console.h"
 #include "framework/files.h"
-#include "framework/path.h"
 #include "framework/pointer_lists.h"
 #include "framework/text_chars.h"
 #include "framework/utilities.h"
