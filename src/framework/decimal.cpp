@@ -11,10 +11,19 @@ namespace {
 constexpr std::int64_t kSaturation = 1000000000000000000LL;
 constexpr std::int64_t kHoldLimit = std::int64_t{1} << 40;
 
+// One more digit of a signed value under kClamp64, so a negative number reaches the range's very end.
+std::int64_t AddClampedDigit(std::int64_t value, int digit, bool negative) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (negative) return value >= (kMin + digit) / 10 ? value * 10 - digit : kMin;
+  return value <= (kMax - digit) / 10 ? value * 10 + digit : kMax;
+}
+
 }  // namespace
 
 std::int64_t AddDecimalDigit(std::int64_t value, int digit, DecimalCap cap) {
   if (cap == DecimalCap::kHold40Bits) return value < kHoldLimit ? value * 10 + digit : value;
+  if (cap == DecimalCap::kClamp64) return AddClampedDigit(value, digit, false);
   return value < kSaturation / 10 ? value * 10 + digit : kSaturation;
 }
 
@@ -26,17 +35,22 @@ bool ParseDecimal(std::string_view text, std::int64_t* out, std::size_t* end, De
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   if (i >= text.size() || !IsDigit(text[i])) return false;
   std::int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) value = AddDecimalDigit(value, text[i] - '0', cap);
-  if (out) *out = negative ? -value : value;
+  if (cap == DecimalCap::kClamp64) {
+    for (; i < text.size() && IsDigit(text[i]); ++i) value = AddClampedDigit(value, text[i] - '0', negative);
+    if (out) *out = value;
+  } else {
+    for (; i < text.size() && IsDigit(text[i]); ++i) value = AddDecimalDigit(value, text[i] - '0', cap);
+    if (out) *out = negative ? -value : value;
+  }
   if (end) *end = i;
   return true;
 }
 
-bool ParseDecimal(const char* text, std::int64_t* out, const char** end) {
+bool ParseDecimal(const char* text, std::int64_t* out, const char** end, DecimalCap cap) {
   if (end) *end = text;
   if (!text) return false;
   std::size_t stop = 0;
-  if (!ParseDecimal(std::string_view(text), out, &stop)) return false;
+  if (!ParseDecimal(std::string_view(text), out, &stop, cap)) return false;
   if (end) *end = text + stop;
   return true;
 }

@@ -6,16 +6,18 @@
 #include <string_view>
 
 // How a number too long for every field stops growing. kSaturate: it becomes 10^18 (the data readers);
-// kHold40Bits: it keeps the value it had once past 2^40 (the vector set files).
-enum class DecimalCap { kSaturate, kHold40Bits };
+// kHold40Bits: it keeps the value it had once past 2^40 (the vector set files and the cell-array head);
+// kClamp64: it is exact within 64 bits and the nearest end of that range past them, as the C library reads
+// numbers (the main configuration).
+enum class DecimalCap { kSaturate, kHold40Bits, kClamp64 };
 
-// One more digit of a number read character by character, growing by the cap's rule.
+// One more digit of a number's magnitude read character by character, growing by the cap's rule.
 std::int64_t AddDecimalDigit(std::int64_t value, int digit, DecimalCap cap = DecimalCap::kSaturate);
 // Parses a decimal number at the start of text by atoi's rules (leading white space, a sign, digits).
 // *end (may be null) is set to the offset past the digits, or 0 when there are none; false then.
 bool ParseDecimal(std::string_view text, std::int64_t* out, std::size_t* end, DecimalCap cap = DecimalCap::kSaturate);
 // The same over a C text; end (may be null) is set past the digits, or to text when there are none.
-bool ParseDecimal(const char* text, std::int64_t* out, const char** end);
+bool ParseDecimal(const char* text, std::int64_t* out, const char** end, DecimalCap cap = DecimalCap::kSaturate);
 // The leading decimal number of a text by atoi's rules (0 when there is none), saturating instead of
 // overflowing.
 std::int64_t LeadingNumber(const char* text);

@@ -3,12 +3,10 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "framework/comment_filter.h"
 #include "framework/console.h"
 #include "framework/files.h"
-#include "framework/path.h"
 #include "framework/pointer_lists.h"
 #include "framework/text_chars.h"
 #include "framework/utilities.h"
@@ -20,6 +18,14 @@ char g_line[kLineBufferSize];
 
 // A read error (a folder opened as a file, a failing disk) ends a file like its end does, so no loop spins.
 bool AtEnd(std::FILE* file) { return std::feof(file) || std::ferror(file); }
+
+// One level of include; a name stays inside the data folder.
+constexpr CIncludeRules kDataFileIncludes{.mode = "r",
+                                          .print = PrintMessage,
+                                          .nestedError = "ERROR (Include): Cannot include from an include",
+                                          .nameError = "ERROR (Include): Invalid file name %s",
+                                          .noFileError = "ERROR (Include): No file is open",
+                                          .openError = "ERROR (Include): Could not open file %s"};
 
 void Unread(std::FILE* file, int c) {
   if (c != EOF) std::ungetc(c, file);
@@ -87,52 +93,48 @@ int SkipBlanks(std::FILE* file) {
 char* GetSharedTokenBuffer() { return g_token; }
 char* GetSharedLineBuffer() { return g_line; }
 
-CDataFileReader::CDataFileReader() : token_(g_token), line_(g_line) {}
+CDataFileReader::CDataFileReader() : token_(g_token), line_(g_line), includes_(kDataFileIncludes) {}
 
 CDataFileReader::~CDataFileReader() { Close(); }
 
 int CDataFileReader::Open(const char* path) {
   Close();
-  file_ = FOpenChecked(path, "r");
-  return file_ ? 1 : 0;
+  std::FILE* file = FOpenChecked(path, "r");
+  includes_.Start(file, true);
+  return file ? 1 : 0;
 }
 
-void CDataFileReader::Close() {
-  if (file_) std::fclose(file_);
-  if (outer_) std::fclose(outer_);
-  file_ = nullptr;
-  outer_ = nullptr;
-}
+void CDataFileReader::Close() { includes_.Close(); }
 
-int CDataFileReader::IsEOF() const { return !file_ || (AtEnd(file_) && !outer_) ? 1 : 0; }
+int CDataFileReader::IsEOF() const {
+  std::FILE* file = GetFile();
+  return !file || (AtEnd(file) && includes_.Depth() == 0) ? 1 : 0;
+}
 
 char* CDataFileReader::NextToken() {
   CCommentFilter comments(kDataFileComments);
-  for (;;) {
-    if (!file_) return nullptr;
-    if (AtEnd(file_)) {
-      if (!outer_) return nullptr;
-      std::fclose(file_);
-      file_ = outer_;
-      outer_ = nullptr;
-      continue;
-    }
-    ReadToken(file_, token_, kTokenBufferSize);
-    if (comments.IsComment(token_)) {
-      SkipLineOpenFile(file_);
-      continue;
-    }
-    return token_;
-  }
+  bool found = includes_.Next(
+      [&] {
+        std::FILE* file = GetFile();
+        if (!file || AtEnd(file)) return false;
+        ReadToken(file, token_, kTokenBufferSize);
+        return true;
+      },
+      [&] {
+        if (!comments.IsComment(token_)) return false;
+        SkipLineOpenFile(GetFile());
+        return true;
+      });
+  return found ? token_ : nullptr;
 }
 
-int CDataFileReader::SkipToKeyword(const char* keyword) { return SkipToKeywordOpenFile(file_, keyword); }
+int CDataFileReader::SkipToKeyword(const char* keyword) { return SkipToKeywordOpenFile(GetFile(), keyword); }
 
-int CDataFileReader::SkipToList() { return SkipToKeywordOpenFile(file_, "LIST:"); }
+int CDataFileReader::SkipToList() { return SkipToKeywordOpenFile(GetFile(), "LIST:"); }
 
 int CDataFileReader::ReadListCount(const char* operation, std::int32_t* count) {
   std::int64_t value = 0;
-  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (!ReadNumberOpenFile(GetFile(), &value)) return 0;
   if (value < 0 || value > kMaxListCount) {
     PrintMessage("ERROR (%s): Invalid list size %lld", operation, static_cast<long long>(value));
     return 0;
@@ -179,59 +181,39 @@ int CDataFileReader::InitVPListFromList(CVPList* list) {
   return list->Init(count);
 }
 
-char* CDataFileReader::ReadRestOfLine() { return ReadLineOpenFile(file_); }
-char* CDataFileReader::ReadWordAfterBlank() { return ReadWordAfterBlankOpenFile(file_); }
-char* CDataFileReader::ReadWord() { return ReadWordOpenFile(file_); }
+char* CDataFileReader::ReadRestOfLine() { return ReadLineOpenFile(GetFile()); }
+char* CDataFileReader::ReadWordAfterBlank() { return ReadWordAfterBlankOpenFile(GetFile()); }
+char* CDataFileReader::ReadWord() { return ReadWordOpenFile(GetFile()); }
 
 int CDataFileReader::ReadUShort(std::uint16_t* out) {
   std::int64_t value = 0;
-  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (!ReadNumberOpenFile(GetFile(), &value)) return 0;
   if (out) *out = static_cast<std::uint16_t>(value);
   return 1;
 }
 
 int CDataFileReader::ReadShort(std::int16_t* out) {
   std::int64_t value = 0;
-  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (!ReadNumberOpenFile(GetFile(), &value)) return 0;
   if (out) *out = static_cast<std::int16_t>(value);
   return 1;
 }
 
 int CDataFileReader::ReadInt(std::int32_t* out) {
   std::int64_t value = 0;
-  if (!ReadNumberOpenFile(file_, &value)) return 0;
+  if (!ReadNumberOpenFile(GetFile(), &value)) return 0;
   if (value > INT32_MAX) value = INT32_MAX;
   if (value < INT32_MIN) value = INT32_MIN;
   if (out) *out = static_cast<std::int32_t>(value);
   return 1;
 }
 
-int CDataFileReader::ReadByte(std::uint8_t* out) { return ReadByteOpenFile(file_, out); }
+int CDataFileReader::ReadByte(std::uint8_t* out) { return ReadByteOpenFile(GetFile(), out); }
 
-void CDataFileReader::SkipLine() { SkipLineOpenFile(file_); }
+void CDataFileReader::SkipLine() { SkipLineOpenFile(GetFile()); }
 
 int CDataFileReader::Include(const char* dataFolder, const char* name) {
-  if (outer_) {
-    PrintMessage("ERROR (Include): Cannot include from an include");
-    return 0;
-  }
-  if (!name || !IsSafeRelativePath(name)) {
-    PrintMessage("ERROR (Include): Invalid file name %s", name ? name : "");
-    return 0;
-  }
-  if (!file_) {
-    PrintMessage("ERROR (Include): No file is open");
-    return 0;
-  }
-  std::string path = JoinPath(dataFolder ? dataFolder : "", name);
-  std::FILE* included = FOpenChecked(path.c_str(), "r");
-  if (!included) {
-    PrintMessage("ERROR (Include): Could not open file %s", path.c_str());
-    return 0;
-  }
-  outer_ = file_;
-  file_ = included;
-  return 1;
+  return includes_.Include(dataFolder ? dataFolder : "", name) ? 1 : 0;
 }
 
 std::FILE* GetFirstField(const CDataFileReader* reader) { return reader ? reader->GetFile() : nullptr; }
@@ -347,25 +329,8 @@ void SkipLineOpenFile(std::FILE* file) {
 
 int ReadNumberOpenFile(std::FILE* file, std::int64_t* out) {
   if (!file) return 0;
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c != EOF && IsSpace(c));
-  bool negative = false;
-  if (c == '-' || c == '+') {
-    negative = c == '-';
-    c = std::getc(file);
-  }
-  if (!IsDigit(c)) {
-    Unread(file, c);
-    return 0;
-  }
-  std::int64_t value = 0;
-  while (IsDigit(c)) {
-    value = AddDecimalDigit(value, c - '0');
-    c = std::getc(file);
-  }
-  Unread(file, c);
-  if (out) *out = negative ? -value : value;
-  return 1;
+  CFileCharStream stream(file);
+  StreamNumber read = stream.Number(out, kDataNumbers);
+  stream.Release();
+  return read == StreamNumber::kRead ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "framework/decimal.h"
+#include "framework/include_stack.h"
 
 class CVPList;
 class CVPIList;
@@ -32,7 +33,7 @@ class CDataFileReader {
   void Close();
   // At the end of the current file, with no including file waiting to go on.
   int IsEOF() const;
-  std::FILE* GetFile() const { return file_; }
+  std::FILE* GetFile() const { return includes_.File(); }
 
   // The next token, "" once at the very end when white space follows the last one, then null.
   char* NextToken();
@@ -59,10 +60,9 @@ class CDataFileReader {
  private:
   int ReadListCount(const char* operation, std::int32_t* count);
 
-  std::FILE* file_ = nullptr;
   char* token_;
   char* line_;
-  std::FILE* outer_ = nullptr;
+  CIncludeStack includes_;
 };
 
 std::FILE* GetFirstField(const CDataFileReader* reader);

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "framework/char_stream.h"
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/text_chars.h"
@@ -30,11 +31,11 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 
-// Byte-level reading of the text head of a cell-array file. Tokens are bounded: a longer one is consumed
+// The text head of a cell-array file, read as the file holds it. Tokens are bounded: a longer one is consumed
 // whole and matches nothing.
 class HeadReader {
  public:
-  explicit HeadReader(std::FILE* f) : f_(f) {}
+  explicit HeadReader(std::FILE* f) : s_(f, kRawChars) {}
 
   // Reads one white-space-delimited token; false at the end of the file.
   bool Token() {
@@ -48,9 +49,9 @@ class HeadReader {
       } else {
         tooLong_ = true;
       }
-      c = std::fgetc(f_);
+      c = s_.Get();
     }
-    if (c != EOF) std::ungetc(c, f_);
+    s_.Unget(c);
     token_[length_] = '\0';
     return true;
   }
@@ -59,30 +60,26 @@ class HeadReader {
 
   void SkipLine() {
     int c;
-    while ((c = std::fgetc(f_)) != EOF && c != '\n') {
+    while ((c = s_.Get()) != EOF && c != '\n') {
     }
   }
 
-  // An unsigned decimal number after white space, into 64 bits with saturation. 0: end of file before it,
-  // -1: something that is no number.
+  // An unsigned decimal number after white space, held once past 2^40. 0: end of file before it, -1: something
+  // that is no number.
   int Number(std::uint64_t* out) {
-    *out = 0;
-    int c = SkipSpace();
-    if (c == EOF) return 0;
-    if (c == '+') c = std::fgetc(f_);
-    if (c < '0' || c > '9') {
-      if (c != EOF) std::ungetc(c, f_);
-      return -1;
-    }
-    while (c >= '0' && c <= '9') {
-      if (*out < (1ull << 40)) *out = *out * 10 + static_cast<unsigned>(c - '0');
-      c = std::fgetc(f_);
-    }
-    if (c != EOF) std::ungetc(c, f_);
-    return 1;
+    std::int64_t value = 0;
+    StreamNumber read = s_.Number(&value, kCellHeadNumbers);
+    *out = read == StreamNumber::kRead ? static_cast<std::uint64_t>(value) : 0;
+    if (read == StreamNumber::kEnd) return 0;
+    return read == StreamNumber::kRead ? 1 : -1;
   }
 
-  bool SkipByte() { return std::fgetc(f_) != EOF; }
+  // Passes over the byte after the data tag; the cells are read from the file right after it.
+  bool SkipByte() {
+    bool read = s_.Get() != EOF;
+    s_.Release();
+    return read;
+  }
 
  private:
   static constexpr std::size_t kMaxToken = 64;
@@ -92,12 +89,12 @@ class HeadReader {
 
   int SkipSpace() {
     int c;
-    while ((c = std::fgetc(f_)) != EOF && IsSpace(c)) {
+    while ((c = s_.Get()) != EOF && IsSpace(c)) {
     }
     return c;
   }
 
-  std::FILE* f_;
+  CFileCharStream s_;
 };
 
 // Bytes left between the position and the end of the file, -1 when that cannot be told.

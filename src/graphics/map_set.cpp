@@ -12,6 +12,7 @@
 #include "framework/files.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
+#include "framework/line_reader.h"
 #include "framework/path.h"
 #include "framework/utilities.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // The current-game save prefix of the save folders (the data library builds the same folder names).
 constexpr const char* kSavedMapPrefix = "save\\Default";
-// Longer lines are cut; no line of a sound map set comes near it.
-constexpr std::size_t kMaxLineLength = 4095;
 // "UDBG:" reads a word of at most 8 characters.
 constexpr std::size_t kMaxUDBGWord = 8;
 constexpr const char* kOperation = "LoadCreateMapMS";
@@ -56,18 +55,6 @@ bool LowByte(CLineCursor& c, std::uint8_t* out) {
   long long v = 0;
   if (!Number(c, -2147483648LL, 2147483647LL, &v)) return false;
   *out = static_cast<std::uint8_t>(static_cast<unsigned long long>(v) & 0xFFu);
-  return true;
-}
-
-// A line without its end; false at the end of the file.
-bool ReadLine(std::FILE* file, std::string* line) {
-  line->clear();
-  int c = std::getc(file);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    if (line->size() < kMaxLineLength) line->push_back(static_cast<char>(c));
-    c = std::getc(file);
-  }
   return true;
 }
 
@@ -493,7 +480,7 @@ int ReadMapSet(std::FILE* file, LoadState& s) {
   bool seen = false;
   bool inSection = false;
   std::string line;
-  while (ReadLine(file, &line)) {
+  while (ReadBoundedLine(file, &line, kRawLines)) {
     CLineCursor c(line, kMapSetLine);
     c.SkipBlanks();
     std::string word = c.Token();

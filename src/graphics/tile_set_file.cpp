@@ -10,6 +10,7 @@
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/line_cursor.h"
+#include "framework/line_reader.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
 #include "graphics/cell_array.h"
@@ -20,19 +21,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The next line without its end ("\r\n" counts as one), cut at the line buffer's size; false at the end.
-bool NextLine(std::FILE* f, std::string* line) {
-  line->clear();
-  int c = std::fgetc(f);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    if (line->size() < static_cast<std::size_t>(kLineBufferSize - 1)) line->push_back(static_cast<char>(c));
-    c = std::fgetc(f);
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
-}
 
 // The value of the first line that begins, at its first column, with "key:", at least one blank and a value.
 bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
@@ -76,7 +64,7 @@ bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::uni
   PrintDebugInline("DBG: Creating frames:");
   std::string line;
   bool ok = true, done = false;
-  while (ok && !done && NextLine(f, &line)) {
+  while (ok && !done && ReadBoundedLine(f, &line, kCrLfLines)) {
     CLineCursor cursor(line.c_str(), kTileSetLine);
     for (;;) {
       const std::string word = cursor.Word();
@@ -167,7 +155,7 @@ bool ReadTileSet(std::FILE* f, std::unique_ptr<CTileSet>* out) {
 
   PrintDebugInline("DBG: Creating tiles:");
   std::string line;
-  while (NextLine(f, &line)) {
+  while (ReadBoundedLine(f, &line, kCrLfLines)) {
     CLineCursor cursor(line.c_str(), kTileSetLine);
     if (cursor.Word() == "T:") LoadTileEntry(&cursor, set.get());
   }

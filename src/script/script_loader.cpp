@@ -7,6 +7,7 @@
 
 #include "framework/comment_filter.h"
 #include "framework/files.h"
+#include "framework/include_stack.h"
 #include "framework/path.h"
 #include "framework/text_chars.h"
 #include "framework/token_reader.h"
@@ -21,44 +22,16 @@ namespace {
 constexpr std::size_t kMaxWordLength = 255;
 constexpr std::size_t kMaxFirstTokenLength = 511;
 
-// Characters of one file with one character of look-ahead; "\r\n" reads as "\n", so that files written on
-// either kind of system read alike.
-class CScriptStream {
- public:
-  explicit CScriptStream(std::FILE* f) : f_(f) {}
+// One level of include from the data-set folder; "\r\n" reads as "\n" in every file of a script.
+constexpr CIncludeRules kScriptIncludes{.mode = "rb",
+                                        .resolve = true,
+                                        .chars = kScriptChars,
+                                        .print = ScriptPrintMessage,
+                                        .nestedError = "ERROR (SCRIPT LOADER): Cannot include from an include",
+                                        .nameError = "ERROR (SCRIPT LOADER): Invalid include file name %s",
+                                        .openError = "ERROR (SCRIPT LOADER): Could not open include file %s"};
 
-  int Get() {
-    if (peeked_ != kNothing) {
-      int c = peeked_;
-      peeked_ = kNothing;
-      return c;
-    }
-    int c = std::fgetc(f_);
-    if (c == '\r') {
-      int next = std::fgetc(f_);
-      if (next == '\n') return '\n';
-      if (next != EOF) std::ungetc(next, f_);
-    }
-    return c;
-  }
-  int Peek() {
-    if (peeked_ == kNothing) peeked_ = Get();
-    return peeked_;
-  }
-  // Gives the look-ahead back to the file, so that its caller reads on right after what was consumed.
-  void Release() {
-    if (peeked_ != kNothing && peeked_ != EOF) std::ungetc(peeked_, f_);
-    peeked_ = kNothing;
-  }
-  std::FILE* File() const { return f_; }
-
- private:
-  static constexpr int kNothing = -2;
-  std::FILE* f_;
-  int peeked_ = kNothing;
-};
-
-void SkipRestOfLine(CScriptStream& s) {
+void SkipRestOfLine(CFileCharStream& s) {
   int c;
   while ((c = s.Get()) != EOF && c != '\n') {
   }
@@ -66,7 +39,7 @@ void SkipRestOfLine(CScriptStream& s) {
 
 // The first white-space separated token from the current position (line ends skipped before it); false at
 // the end of the file. A token longer than the bound is cut (it is then no number and no keyword).
-bool ReadFirstToken(CScriptStream& s, std::string* token) {
+bool ReadFirstToken(CFileCharStream& s, std::string* token) {
   token->clear();
   while (s.Peek() != EOF && IsSpace(s.Peek())) s.Get();
   if (s.Peek() == EOF) return false;
@@ -91,7 +64,7 @@ bool ParseLineID(const std::string& token, std::uint16_t* id) {
 }
 
 // One or more space characters (only the space separates), then a word up to the next space or line end.
-bool ReadWordAfterSpaces(CScriptStream& s, std::string* word, std::size_t limit) {
+bool ReadWordAfterSpaces(CFileCharStream& s, std::string* word, std::size_t limit) {
   word->clear();
   if (s.Peek() != ' ') return false;
   while (s.Peek() == ' ') s.Get();
@@ -105,7 +78,7 @@ bool ReadWordAfterSpaces(CScriptStream& s, std::string* word, std::size_t limit)
 
 // A blank-separated word on the rest of the line (blanks are spaces and tabs here), for "INCLUDE:"; a word
 // longer than the bound is cut and marked, so that a cut name is never opened.
-bool ReadIncludeWord(CScriptStream& s, std::string* word, bool* cut) {
+bool ReadIncludeWord(CFileCharStream& s, std::string* word, bool* cut) {
   word->clear();
   *cut = false;
   while (s.Peek() == ' ' || s.Peek() == '\t') s.Get();
@@ -123,7 +96,7 @@ bool ReadIncludeWord(CScriptStream& s, std::string* word, bool* cut) {
 enum class ArgResult { kNone, kRead, kTooLong, kUnclosed };
 
 // The bare form: characters up to the next space or line end.
-ArgResult ReadBareArg(CScriptStream& s, std::string* arg) {
+ArgResult ReadBareArg(CFileCharStream& s, std::string* arg) {
   while (s.Peek() != EOF && s.Peek() != ' ' && s.Peek() != '\n') {
     if (arg->size() >= static_cast<std::size_t>(kMaxScriptArgLength)) return ArgResult::kTooLong;
     arg->push_back(static_cast<char>(s.Get()));
@@ -133,7 +106,7 @@ ArgResult ReadBareArg(CScriptStream& s, std::string* arg) {
 
 // One argument after one or more spaces: a quoted text (it may run over line ends), else a bare word. An
 // empty pair of quotes falls back to the bare form after the opening quote.
-ArgResult ReadArg(CScriptStream& s, std::string* arg) {
+ArgResult ReadArg(CFileCharStream& s, std::string* arg) {
   arg->clear();
   if (s.Peek() != ' ') return ArgResult::kNone;
   while (s.Peek() == ' ') s.Get();
@@ -171,24 +144,20 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 class CScriptLoader {
  public:
-  CScriptLoader(std::FILE* main, int dataSet) : main_(main), dataFolder_("DATA" + std::to_string(dataSet)) {}
+  CScriptLoader(std::FILE* main, int dataSet) : dataFolder_("DATA" + std::to_string(dataSet)) {
+    files_.Start(main, false);
+  }
 
   CScriptProgram* Load();
 
  private:
-  CScriptStream& Current() { return includeFile_ ? include_ : main_; }
-  void CloseInclude() {
-    includeFile_.reset();
-    include_ = CScriptStream(nullptr);
-  }
+  CFileCharStream& Current() { return files_.Stream(); }
   // 1 go on, 0 the load failed.
   int ReadInclude();
   int ReadStatement(std::uint16_t id);
 
-  CScriptStream main_;
   std::string dataFolder_;
-  FilePtr includeFile_;
-  CScriptStream include_{nullptr};
+  CIncludeStack files_{kScriptIncludes};
   ProgramPtr program_;
   int capacity_ = 0;
   int statements_ = 0;
@@ -196,7 +165,7 @@ class CScriptLoader {
 
 CScriptProgram* CScriptLoader::Load() {
   std::int64_t capacity = 0;
-  if (!ReadNumberOpenFile(main_.File(), &capacity)) return nullptr;
+  if (!ReadNumberOpenFile(files_.File(), &capacity)) return nullptr;
   if (capacity < 0) return nullptr;
   if (capacity > kMaxScriptLines) {
     ScriptPrintMessage("ERROR (SCRIPT LOADER): Too many lines (%lld, at most %d)", static_cast<long long>(capacity),
@@ -209,70 +178,54 @@ CScriptProgram* CScriptLoader::Load() {
 
   CCommentFilter comments(kBlockComments);
   std::string token;
-  for (;;) {
-    if (!ReadFirstToken(Current(), &token)) {
-      if (includeFile_) {
-        CloseInclude();
-        continue;
-      }
-      main_.Release();
-      return program_.release();
+  auto read = [&] { return ReadFirstToken(Current(), &token); };
+  auto comment = [&] {
+    if (!comments.IsComment(token)) return false;
+    SkipRestOfLine(Current());
+    return true;
+  };
+  while (files_.Next(read, comment)) {
+    // "END" ends an included file early, and the script in the outer one.
+    if (token == "END") {
+      if (!files_.Return()) break;
+      continue;
     }
-    if (comments.IsComment(token)) {
-      SkipRestOfLine(Current());
+    if (token == "INCLUDE:") {
+      if (!ReadInclude()) return nullptr;
       continue;
     }
     std::uint16_t id = 0;
-    if (token == "END") {
-      if (!includeFile_) {
-        main_.Release();
-        return program_.release();
-      }
-      CloseInclude();
-      continue;
-    } else if (token == "INCLUDE:") {
-      if (!ReadInclude()) return nullptr;
-      continue;
-    } else if (ParseLineID(token, &id)) {
-      if (!ReadStatement(id)) return nullptr;
-    }
+    if (ParseLineID(token, &id) && !ReadStatement(id)) return nullptr;
     SkipRestOfLine(Current());
   }
+  Current().Release();
+  return program_.release();
 }
 
 int CScriptLoader::ReadInclude() {
-  if (includeFile_) {
-    ScriptPrintMessage("ERROR (SCRIPT LOADER): Cannot include from an include");
-    return 0;
-  }
+  if (!files_.HasRoom()) return 0;
+  CFileCharStream& s = Current();
   std::string name;
   std::string option;
   bool nameCut = false;
   bool optionCut = false;
-  if (!ReadIncludeWord(main_, &name, &nameCut)) {
+  if (!ReadIncludeWord(s, &name, &nameCut)) {
     ScriptPrintMessage("ERROR (SCRIPT LOADER): Include filename missing");
     return 0;
   }
-  ReadIncludeWord(main_, &option, &optionCut);
-  SkipRestOfLine(main_);
-  // A name from a data file stays inside the data-set folder.
-  if (nameCut || !IsSafeRelativePath(name)) {
-    ScriptPrintMessage("ERROR (SCRIPT LOADER): Invalid include file name %s", name.c_str());
-    return 0;
-  }
-  std::string path = ResolvePath(JoinPath(dataFolder_, name));
-  FilePtr file(FOpenChecked(path.c_str(), "rb"));
-  if (!file) {
-    ScriptPrintMessage("ERROR (SCRIPT LOADER): Could not open include file %s", path.c_str());
-    return 0;
-  }
+  ReadIncludeWord(s, &option, &optionCut);
+  SkipRestOfLine(s);
+  // A name from a data file stays inside the data-set folder; a cut one is never opened.
+  if (!files_.Include(dataFolder_, name, !nameCut)) return 0;
+  const std::string& path = files_.Path();
+  std::FILE* file = files_.File();
   if (option == "-SCRIPT") {
-    if (!SkipToKeywordOpenFile(file.get(), "SCRIPT:")) {
+    if (!SkipToKeywordOpenFile(file, "SCRIPT:")) {
       ScriptPrintMessage("ERROR (SCRIPT LOADER): SCRIPT command missing in include file %s", path.c_str());
       return 0;
     }
     std::int64_t extra = 0;
-    if (!ReadNumberOpenFile(file.get(), &extra) || extra < 1) {
+    if (!ReadNumberOpenFile(file, &extra) || extra < 1) {
       ScriptPrintMessage("ERROR (SCRIPT LOADER): Missing or invalid buffer size in include file %s", path.c_str());
       return 0;
     }
@@ -284,13 +237,11 @@ int CScriptLoader::ReadInclude() {
     }
     capacity_ += static_cast<int>(extra);
   }
-  include_ = CScriptStream(file.get());
-  includeFile_ = std::move(file);
   return 1;
 }
 
 int CScriptLoader::ReadStatement(std::uint16_t id) {
-  CScriptStream& s = Current();
+  CFileCharStream& s = Current();
   std::string name;
   if (!ReadWordAfterSpaces(s, &name, kMaxWordLength)) return 0;
   std::uint16_t code = GetScriptCommandCode(name.c_str());

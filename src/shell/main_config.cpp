@@ -1,5 +1,4 @@
 // The main configuration file "main.cfg": window, fonts, display layout, timers, data set and title.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,10 @@
 
 #include "framework/comment_filter.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
+#include "framework/include_stack.h"
 #include "framework/keyword_handler_row.h"
+#include "framework/line_reader.h"
 #include "framework/path.h"
 #include "shell/game_ui.h"
 
@@ -18,27 +20,15 @@ namespace {
 
 // Keys and values hold at most 511 characters; longer text is cut.
 constexpr std::size_t kFieldMax = 511;
-// A line longer than this is cut; the rest is skipped.
-constexpr std::size_t kLineMax = 4095;
+
+// One level of include from the data-set folder; a refused or missing file ends the read with no message, and
+// a folder named as a file reads as an empty one.
+constexpr CIncludeRules kMainConfigIncludes{.mode = "rb", .resolve = true, .refuseFolders = false};
 
 struct ConfigLine {
   std::string key;
   std::string value;
 };
-
-// Reads one line (without its "\n" or "\r\n"); false at the end of the file.
-bool ReadLine(std::FILE* file, std::string* line) {
-  line->clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line->size() < kLineMax) line->push_back(static_cast<char>(c));
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return any;
-}
 
 // The key runs to the first colon; the value needs at least one blank after the colon.
 ConfigLine SplitLine(const std::string& line) {
@@ -53,13 +43,12 @@ ConfigLine SplitLine(const std::string& line) {
   return out;
 }
 
-// A leading decimal number as the C library reads one (blanks and a sign allowed); false when none.
+// A leading decimal number as the C library reads one (blanks and a sign allowed, out of range clamped to
+// 64 bits); false when none.
 bool ParseLong(const char*& p, long long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(p, &end, 10);
-  if (end == p) return false;
-  if (errno == ERANGE) v = v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  std::int64_t v = 0;
+  const char* end = nullptr;
+  if (!ParseDecimal(p, &v, &end, DecimalCap::kClamp64)) return false;
   p = end;
   *out = v;
   return true;
@@ -281,48 +270,32 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
   std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
   std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
   if (!main) return 0;
-  std::FILE* included = nullptr;
+  CIncludeStack files(kMainConfigIncludes);
+  files.Start(main, true);
   CCommentFilter comments(kHashComments);
   std::string text;
-  for (;;) {
-    std::FILE* current = included ? included : main;
-    if (!ReadLine(current, &text)) {
-      if (included) {
-        std::fclose(included);
-        included = nullptr;
-        continue;
-      }
-      std::fclose(main);
-      return 1;
-    }
-    ConfigLine line = SplitLine(text);
-    if (comments.IsComment(line.key)) continue;
+  ConfigLine line;
+  auto read = [&] { return ReadBoundedLine(files.File(), &text, kCrLfLines); };
+  auto comment = [&] {
+    line = SplitLine(text);
+    return comments.IsComment(line.key);
+  };
+  while (files.Next(read, comment)) {
     if (line.key == "INCLUDE") {
-      bool refused = included != nullptr || !IsSafeRelativePath(line.value);
-      if (!refused) {
-        char folder[16];
-        // A scenario being switched to includes from its own folder, whatever set is in force.
-        std::uint16_t folderSet = includeDataSet ? includeDataSet : dataSet;
-        std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(folderSet));
-        included = std::fopen(ResolvePath(JoinPath(folder, line.value)).c_str(), "rb");
-      }
-      if (refused || !included) {
-        if (included) std::fclose(included);
-        std::fclose(main);
-        return 0;
-      }
+      char folder[16];
+      // A scenario being switched to includes from its own folder, whatever set is in force.
+      std::uint16_t folderSet = includeDataSet ? includeDataSet : dataSet;
+      std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(folderSet));
+      if (!files.Include(folder, line.value)) return 0;
       continue;
     }
     if (const FontKeyRow* row = FindKeywordRow(kFontKeys, line.key)) {
-      if (!row->handler(*this, line)) {
-        if (included) std::fclose(included);
-        std::fclose(main);
-        return 0;
-      }
+      if (!row->handler(*this, line)) return 0;
       continue;
     }
     if (const KeyRow* row = FindKeywordRow(kKeys, line.key)) row->handler(*this, line);
   }
+  return 1;
 }
 
 int CGameUI::ResetMainConfig() {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -130,6 +132,36 @@ TEST(DecimalTest, RangeChecksLeaveTheTargetAloneWhenTheValueDoesNotFit) {
   EXPECT_EQ(u, 65535);
   EXPECT_EQ(LowByte(0x1ff), 0xff);
   EXPECT_EQ(LowByte(-1), 0xff);
+}
+
+// The caps a number past every field meets: saturated, held past 2^40, or clamped to 64 bits as the C
+// library reads it.
+TEST(DecimalTest, EachCapEndsALongNumberItsOwnWay) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* text;
+    std::int64_t saturate, hold, clamp;
+  };
+  const Case cases[] = {
+      {"1000000000000000001", 1000000000000000000LL, 10000000000000LL, 1000000000000000001LL},
+      {"9223372036854775807", 1000000000000000000LL, 9223372036854LL, kMax},
+      {"9223372036854775808", 1000000000000000000LL, 9223372036854LL, kMax},
+      {"-9223372036854775808", -1000000000000000000LL, -9223372036854LL, kMin},
+      {"-99999999999999999999", -1000000000000000000LL, -9999999999999LL, kMin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::pair<DecimalCap, std::int64_t> caps[] = {
+        {DecimalCap::kSaturate, c.saturate}, {DecimalCap::kHold40Bits, c.hold}, {DecimalCap::kClamp64, c.clamp}};
+    for (const auto& [cap, expected] : caps) {
+      std::int64_t v = 0;
+      const char* end = nullptr;
+      EXPECT_TRUE(ParseDecimal(c.text, &v, &end, cap));
+      EXPECT_EQ(v, expected);
+      EXPECT_EQ(*end, '\0');
+    }
+  }
 }
 
 // The options that differ between the files, one case per difference.

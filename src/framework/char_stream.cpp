@@ -1,0 +1,58 @@
+// The characters of one open file with one character of look-ahead, and the decimal number read from them.
+#include "framework/char_stream.h"
+
+#include "framework/text_chars.h"
+
+int CFileCharStream::Get() {
+  if (peeked_ != kNothing) {
+    int c = peeked_;
+    peeked_ = kNothing;
+    return c;
+  }
+  int c = std::fgetc(file_);
+  if (c == '\r' && rules_.foldCrLf) {
+    int next = std::fgetc(file_);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, file_);
+  }
+  return c;
+}
+
+int CFileCharStream::Peek() {
+  if (peeked_ == kNothing) peeked_ = Get();
+  return peeked_;
+}
+
+void CFileCharStream::Unget(int c) {
+  if (c != EOF) peeked_ = c;
+}
+
+void CFileCharStream::Release() {
+  if (peeked_ != kNothing && peeked_ != EOF) std::ungetc(peeked_, file_);
+  peeked_ = kNothing;
+}
+
+StreamNumber CFileCharStream::Number(std::int64_t* out, const CStreamNumberRules& rules) {
+  int c;
+  do {
+    c = Get();
+  } while (c != EOF && IsSpace(c));
+  if (c == EOF) return StreamNumber::kEnd;
+  bool negative = false;
+  if (c == '+' || (rules.minus && c == '-')) {
+    negative = c == '-';
+    c = Get();
+  }
+  if (!IsDigit(c)) {
+    Unget(c);
+    return StreamNumber::kNone;
+  }
+  std::int64_t value = 0;
+  while (IsDigit(c)) {
+    value = AddDecimalDigit(value, c - '0', rules.cap);
+    c = Get();
+  }
+  Unget(c);
+  if (out) *out = negative ? -value : value;
+  return StreamNumber::kRead;
+}
