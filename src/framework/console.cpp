@@ -1,13 +1,12 @@
 // The console message layer: printing, prompts and input on the current text display and key-input object.
 #include "framework/console.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
+#include "framework/decimal.h"
 #include "framework/key_input.h"
 #include "framework/text_display.h"
 
@@ -69,13 +68,7 @@ void CopyDefault(const char* text) {
 bool ReadNumber(std::int32_t* value) {
   InputLine(kInputMax);
   if (!g_input[0]) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(g_input, &end, 10);
-  if (end == g_input) v = 0;
-  if (v < std::numeric_limits<std::int32_t>::min()) v = std::numeric_limits<std::int32_t>::min();
-  if (v > std::numeric_limits<std::int32_t>::max()) v = std::numeric_limits<std::int32_t>::max();
-  *value = static_cast<std::int32_t>(v);
+  *value = ToS32(LeadingNumber(g_input));
   return true;
 }
 

@@ -1,25 +1,11 @@
 // The argument cursor a game command walks its options with, and the decimal reading of argument texts.
 #include "script/script_args.h"
 
+#include "framework/decimal.h"
 #include "script/script_console.h"
 #include "script/script_line.h"
 
-std::int32_t ScriptTextToInt(const char* text) {
-  if (!text) return 0;
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  std::int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT64_C(1) << 32) value = INT64_C(1) << 32;  // stays far from overflow; clamped below
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
-}
+std::int32_t ScriptTextToInt(const char* text) { return text ? ToS32(LeadingNumber(text)) : 0; }
 
 int CScriptArgs::SetArgReader(const char* commandName, std::int16_t argCount, const CScriptLine* line,
                               std::int32_t* index) {
