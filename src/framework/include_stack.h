@@ -42,7 +42,7 @@ class CIncludeStack {
   // The included files open; 0 while the outer file is read.
   int Depth() const { return levels_.empty() ? 0 : static_cast<int>(levels_.size()) - 1; }
   // The path an included file was opened by.
-  const std::string& Path() const { return levels_.empty() ? none_path_ : levels_.back().path; }
+  const std::string& Path() const { return levels_.empty() ? nonePath_ : levels_.back().path; }
 
   // False (with the rules' error line) when no more files may be included.
   bool HasRoom();
@@ -79,5 +79,5 @@ class CIncludeStack {
   CIncludeRules rules_;
   std::vector<Level> levels_;
   CFileCharStream none_;
-  std::string none_path_;
+  std::string nonePath_;
 };
