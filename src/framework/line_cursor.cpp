@@ -44,39 +44,16 @@ bool CLineCursor::Number(std::int64_t* out) {
   return true;
 }
 
-bool CLineCursor::U16(std::uint16_t* out) {
-  std::int64_t value = 0;
-  if (!Number(&value)) return false;
-  *out = ToU16(value);
-  return true;
-}
-
-bool CLineCursor::U8(std::uint8_t* out) {
-  std::int64_t value = 0;
-  if (!Number(&value)) return false;
-  *out = ToU8(value);
-  return true;
-}
-
+bool CLineCursor::U16(std::uint16_t* out) { return Reduced(out, ToU16); }
+bool CLineCursor::U8(std::uint8_t* out) { return Reduced(out, ToU8); }
 bool CLineCursor::S16(std::int16_t* out) {
-  std::int64_t value = 0;
-  if (!Number(&value)) return false;
-  *out = static_cast<std::int16_t>(ToU16(value));
-  return true;
+  return Reduced(out, [](std::int64_t v) { return static_cast<std::int16_t>(ToU16(v)); });
 }
-
-bool CLineCursor::S32(std::int32_t* out) {
-  std::int64_t value = 0;
-  if (!Number(&value)) return false;
-  *out = ToS32(value);
-  return true;
-}
-
+bool CLineCursor::S32(std::int32_t* out) { return Reduced(out, ToS32); }
 bool CLineCursor::U32(std::uint32_t* out) {
-  std::int64_t value = 0;
-  if (!Number(&value)) return false;
-  *out = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) & 0xffffffffu);
-  return true;
+  return Reduced(out, [](std::int64_t v) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) & 0xffffffffu);
+  });
 }
 
 RangedNumber CLineCursor::NumberIn(std::int64_t low, std::int64_t high, std::int64_t* out) {

@@ -99,6 +99,14 @@ class CLineCursor {
   std::string_view Rest() const { return text_.substr(at_); }
 
  private:
+  // A number read, then reduced to its field by reduce; *out is left alone when no number is found.
+  template <class T, class Reduce>
+  bool Reduced(T* out, Reduce reduce) {
+    std::int64_t value = 0;
+    if (!Number(&value)) return false;
+    *out = reduce(value);
+    return true;
+  }
   bool IsRuleBlank(char c) const;
   std::size_t BlanksFrom(std::size_t at) const;
 
