@@ -74,7 +74,9 @@ bool ParseIntWord(const std::string& word, int* out) {
   return true;
 }
 
-std::uint16_t ToU16(std::int64_t value) { return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value) & 0xffffu); }
+std::uint16_t ToU16(std::int64_t value) {
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value) & 0xffffu);
+}
 std::uint8_t ToU8(std::int64_t value) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) & 0xffu); }
 std::int32_t ToS32(std::int64_t value) {
   if (value > INT32_MAX) return INT32_MAX;

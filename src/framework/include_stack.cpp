@@ -50,7 +50,8 @@ bool CIncludeStack::Include(const std::string& folder, const std::string& name, 
   }
   std::string path = JoinPath(folder, name);
   if (rules_.resolve) path = ResolvePath(path);
-  std::FILE* file = rules_.refuseFolders ? FOpenChecked(path.c_str(), rules_.mode) : std::fopen(path.c_str(), rules_.mode);
+  std::FILE* file =
+      rules_.refuseFolders ? FOpenChecked(path.c_str(), rules_.mode) : std::fopen(path.c_str(), rules_.mode);
   if (!file) {
     Print(rules_.openError, path.c_str());
     return false;
