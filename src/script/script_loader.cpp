@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/comment_filter.h"
+#include "framework/decimal.h"
 #include "framework/files.h"
 #include "framework/include_stack.h"
 #include "framework/path.h"
@@ -38,29 +39,28 @@ void SkipRestOfLine(CFileCharStream& s) {
 }
 
 // The first white-space separated token from the current position (line ends skipped before it); false at
-// the end of the file. A token longer than the bound is cut (it is then no number and no keyword).
+// the end of the file. A token longer than the bound is cut (it is then no keyword, and a number too large for
+// a line ID). A leading zero that another digit follows is dropped as it comes, so that a line ID padded with
+// any number of zeros keeps its value under the bound; no keyword begins with a digit.
 bool ReadFirstToken(CFileCharStream& s, std::string* token) {
   token->clear();
   while (s.Peek() != EOF && IsSpace(s.Peek())) s.Get();
   if (s.Peek() == EOF) return false;
   while (s.Peek() != EOF && !IsSpace(s.Peek())) {
     int c = s.Get();
+    if (*token == "0" && IsDigit(c)) token->clear();
     if (token->size() < kMaxFirstTokenLength) token->push_back(static_cast<char>(c));
   }
   return true;
 }
 
-// A line ID: digits only, at most 65535.
+// A line ID: a token of digits only whose value fits 16 bits unsigned, however many digits it has.
 bool ParseLineID(const std::string& token, std::uint16_t* id) {
-  if (token.empty() || token.size() > 5) return false;
-  unsigned value = 0;
-  for (char ch : token) {
-    if (ch < '0' || ch > '9') return false;
-    value = value * 10 + static_cast<unsigned>(ch - '0');
-  }
-  if (value > 65535) return false;
-  *id = static_cast<std::uint16_t>(value);
-  return true;
+  if (token.empty() || !IsDigit(token[0])) return false;
+  std::int64_t value = 0;
+  std::size_t end = 0;
+  if (!ParseDecimal(token, &value, &end) || end != token.size()) return false;
+  return FitU16(value, id);
 }
 
 // One or more space characters (only the space separates), then a word up to the next space or line end.

@@ -68,6 +68,37 @@ TEST_F(ScriptLoaderTest, ReadsStatementsIntoSlotsInFileOrder) {
   EXPECT_EQ(console.out, "");
 }
 
+TEST_F(ScriptLoaderTest, ALineIdIsAnyTokenOfDigitsWithin16Bits) {
+  struct Case {
+    std::string token;
+    int id;  // -1: the line is skipped
+  } cases[] = {{"10", 10},
+               {"000010", 10},
+               {"65535", 65535},
+               {"0065535", 65535},
+               {"0000", 0},
+               {"65536", -1},
+               {"99999999999999999999", -1},
+               {"1a", -1},
+               {"+5", -1},
+               {std::string(600, '0') + "42", 42},  // padding longer than the token bound
+               {"7" + std::string(600, '0'), -1}};
+  for (const Case& c : cases) {
+    ProgramHolder p(folder.Load("SCRIPT: 2\n" + c.token + " NOOP\n9 Test\n"));
+    ASSERT_NE(p.get(), nullptr) << c.token;
+    const CScriptLine* first = LineAt(p.get(), 0);
+    ASSERT_NE(first, nullptr) << c.token;
+    if (c.id < 0) {
+      EXPECT_EQ(first->code, 186) << c.token;  // only the second line loaded
+      EXPECT_EQ(LineAt(p.get(), 1), nullptr) << c.token;
+    } else {
+      EXPECT_EQ(first->code, 1) << c.token;
+      EXPECT_EQ(p.get()->GetIDAt(0), c.id) << c.token;
+    }
+  }
+  EXPECT_EQ(console.out, "");
+}
+
 TEST_F(ScriptLoaderTest, QuotesRunOverLinesAndEmptyQuotesFallBack) {
   ProgramHolder p(folder.Load(
       "SCRIPT: 4\n"
