@@ -61,6 +61,8 @@ void BM_StepBuiltInLoop(benchmark::State& state) {
   CScriptEngine engine;
   engine.AttachScriptProgram(program);
   for (auto _ : state) {
+    // As at the start of a turn's run, so that the run's work ceiling never ends the measured loop.
+    engine.ResetScriptWorkCount();
     for (int i = 0; i < kLoopLines; ++i) benchmark::DoNotOptimize(engine.StepScriptEngine());
   }
   if (engine.IsScriptDone()) state.SkipWithError("the loop ended");

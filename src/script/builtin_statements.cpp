@@ -180,7 +180,7 @@ void CScriptEngine::DoStringInput(const CScriptLine& line) {
       return ReportFailure("SCRIPT ERROR (DoStringInput): Invalid option: %s", option);
     }
   }
-  ResetScriptSafetyCount();
+  ResetCountsForInput();
   const char* typed = GetScriptConsole().InputLine();
   std::string input = typed ? typed : "";
   if (input.empty()) {
@@ -217,7 +217,7 @@ void CScriptEngine::DoVerify(const CScriptLine& line) {
       return ReportFailure("SCRIPT ERROR (Verify): Invalid option: %s", option);
     }
   }
-  ResetScriptSafetyCount();
+  ResetCountsForInput();
   int yes = noDefault ? GetScriptConsole().WaitYesNo() : GetScriptConsole().GetYesNo();
   if ((yes != 0) != invert && !GotoScriptTagText(Arg(line, 0))) {
     ReportFailure("SCRIPT ERROR (Verify): Invalid tag %s", Arg(line, 0));
@@ -311,6 +311,8 @@ int CScriptEngine::ConvInput() {
   ResetScriptSafetyCount();
   CScriptConsole& console = GetScriptConsole();
   for (;;) {
+    // Each answer is a fresh wait for the player, so a long talk never adds up to the work ceiling.
+    ResetScriptWorkCount();
     console.PrintText(prompt_.c_str(), 0);
     const char* typed = console.InputLine();
     std::string input = typed ? typed : "";

@@ -26,6 +26,12 @@ constexpr StateName kScriptStateNames[] = {
 
 char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// A keyword is compared up to its length at most, so a long one costs more than the one unit of its slot.
+constexpr std::size_t kKeyWordCharsPerUnit = 64;
+std::int64_t KeyWordLengthCost(const CScriptKeyword& keyword) {
+  return static_cast<std::int64_t>(keyword.text.size() / kKeyWordCharsPerUnit);
+}
+
 }  // namespace
 
 CScriptEngine::CScriptEngine() { ResetScriptEngine(); }
@@ -41,6 +47,7 @@ void CScriptEngine::ResetScriptEngine() {
   safetyCount_ = 0;
   safetyLimit_ = kDefaultScriptSafety;
   waitCount_ = 0;
+  workCount_ = 0;
   keywords_.clear();
   keywords_.shrink_to_fit();
   prompt_ = "> ";
@@ -62,8 +69,19 @@ void CScriptEngine::SetScriptSafety(std::int32_t limit) {
   safetyLimit_ = limit;
 }
 
+bool CScriptEngine::ReachedWorkCeiling() {
+  if (workCount_ <= kScriptWorkCeiling) return false;
+  ScriptPrintMessage("SCRIPT ERROR (Safety Mechanism): Reached safety value of %lld",
+                     static_cast<long long>(kScriptWorkCeiling));
+  done_ = 1;
+  return true;
+}
+
 CScriptLine* CScriptEngine::StepScriptEngine() {
   if (done_) return nullptr;
+  // Every step counts here, the ones that only count a wait down too, and SetSafety cannot lift it.
+  ++workCount_;
+  if (ReachedWorkCeiling()) return nullptr;
   if (waitCount_ != 0) {
     --waitCount_;
     if (waitCount_ != 0) return nullptr;
@@ -106,10 +124,14 @@ CScriptLine* CScriptEngine::FetchNextScriptLine() {
 int CScriptEngine::FindSlot(std::uint16_t id, int from, int step) const {
   if (!program_) return -1;
   int count = program_->GetCount();
-  for (int i = from; i >= 0 && i < count; i += step) {
-    if (program_->GetIDAt(i) == id && program_->GetAt(i)) return i;
+  int i = from;
+  for (; i >= 0 && i < count; i += step) {
+    if (program_->GetIDAt(i) == id && program_->GetAt(i)) break;
   }
-  return -1;
+  // Each slot looked at is a unit of the run's work.
+  bool found = i >= 0 && i < count;
+  workCount_ += static_cast<std::int64_t>(i - from) * step + (found ? 1 : 0);
+  return found ? i : -1;
 }
 
 int CScriptEngine::JumpToSlot(int slot) {
@@ -188,6 +210,7 @@ int CScriptEngine::AddKeyWord(const char* text, std::uint16_t tag) {
     return 0;
   }
   for (std::unique_ptr<CScriptKeyword>& slot : keywords_) {
+    ++workCount_;
     if (!slot) {
       CScriptKeyword* keyword = new (std::nothrow) CScriptKeyword;
       if (!keyword) {
@@ -199,6 +222,7 @@ int CScriptEngine::AddKeyWord(const char* text, std::uint16_t tag) {
       slot->tag = tag;
       return 1;
     }
+    workCount_ += KeyWordLengthCost(*slot);
     if (EqualNoCaseN(slot->text.c_str(), text, 0)) {
       slot->tag = tag;
       return 1;
@@ -211,7 +235,10 @@ int CScriptEngine::AddKeyWord(const char* text, std::uint16_t tag) {
 std::uint16_t CScriptEngine::FindKeyWord(const char* text) const {
   if (!text) return 0;
   for (const std::unique_ptr<CScriptKeyword>& slot : keywords_) {
-    if (slot && MatchKeyWord(text, slot->text.c_str())) return slot->tag;
+    ++workCount_;
+    if (!slot) continue;
+    workCount_ += KeyWordLengthCost(*slot);
+    if (MatchKeyWord(text, slot->text.c_str())) return slot->tag;
   }
   return 0;
 }

@@ -25,6 +25,10 @@ enum EScriptState : std::uint8_t {
 };
 
 inline constexpr std::int32_t kDefaultScriptSafety = 100;
+// The second ceiling of a run, which no statement can lift: units of work (a step, a wait step, a keyword or a
+// jump slot scanned) since the player was last asked for input or the turn's run began. Far above any real
+// script, and low enough that a run that reaches it still ends well within a second.
+inline constexpr std::int64_t kScriptWorkCeiling = 20'000'000;
 inline constexpr int kDefaultKeyWordSlots = 64;
 
 class CScriptEngine {
@@ -39,6 +43,8 @@ class CScriptEngine {
   void AttachScriptProgram(CScriptProgram* program);
   void SetScriptSafety(std::int32_t limit);
   void ResetScriptSafetyCount() { safetyCount_ = 0; }
+  // Waiting for the player and the start of a turn's run give a script a fresh allowance of work.
+  void ResetScriptWorkCount() { workCount_ = 0; }
 
   // One step: the line for the command executor, or null (a built-in statement ran, a wait, or the end).
   CScriptLine* StepScriptEngine();
@@ -77,6 +83,7 @@ class CScriptEngine {
   std::int32_t GetSafetyCount() const { return safetyCount_; }
   std::int32_t GetSafetyLimit() const { return safetyLimit_; }
   std::int32_t GetWaitCount() const { return waitCount_; }
+  std::int64_t GetWorkCount() const { return workCount_; }
   int GetKeyWordSlotCount() const { return static_cast<int>(keywords_.size()); }
   const std::string& GetPrompt() const { return prompt_; }
   const std::string& GetReply() const { return reply_; }
@@ -95,6 +102,13 @@ class CScriptEngine {
   static const BuiltIn kBuiltIns[kLastBuiltInCode - kFirstBuiltInCode + 1];
 
   int FindSlot(std::uint16_t id, int from, int step) const;
+  // Stops the run with the safety message once the work since the last input passes the ceiling.
+  bool ReachedWorkCeiling();
+  // Before the player is asked: both the safety count and the work allowance start again.
+  void ResetCountsForInput() {
+    ResetScriptSafetyCount();
+    ResetScriptWorkCount();
+  }
   int JumpToSlot(int slot);
   const CScriptLine* FindDefLine(std::uint16_t id) const;
   void DoNoop(const CScriptLine& line);
@@ -129,6 +143,8 @@ class CScriptEngine {
   std::int32_t safetyCount_ = 0;
   std::int32_t safetyLimit_ = kDefaultScriptSafety;
   std::int32_t waitCount_ = 0;
+  // Charged by lookups as well, which change nothing else.
+  mutable std::int64_t workCount_ = 0;
   std::vector<std::unique_ptr<CScriptKeyword>> keywords_;
   std::string prompt_ = "> ";
   std::string reply_ = "Huh?";

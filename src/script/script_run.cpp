@@ -16,6 +16,7 @@ int RunScriptProgram(CScriptEngine& engine, CScriptProgram* program, CScriptComm
 
 int RunScriptTurn(CScriptEngine& engine, CScriptCommandExecutor& executor) {
   engine.ResetScriptSafetyCount();
+  engine.ResetScriptWorkCount();
   while (!engine.IsScriptDone() && !IsQuitting()) {
     CScriptLine* line = engine.StepScriptEngine();
     if (line && !executor.ExecuteScriptCommand(engine, *line)) return 0;

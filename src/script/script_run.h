@@ -18,7 +18,7 @@ class CScriptCommandExecutor {
 // quitting. 0 when a game command failed, else 1; the runner's end state is the run's result.
 int RunScriptProgram(CScriptEngine& engine, CScriptProgram* program, CScriptCommandExecutor& executor);
 // A turn of the per-turn script: steps until the runner is done or waits (WaitTurns); the run resumes on the
-// next call. 0 when a game command failed.
+// next call, with a fresh safety count and work allowance. 0 when a game command failed.
 int RunScriptTurn(CScriptEngine& engine, CScriptCommandExecutor& executor);
 // One line on a runner without a program (consoles, plug-ins): the pending tag is cleared first; the end
 // state and the pending tag tell the caller what the line did. 0 when the game command failed.

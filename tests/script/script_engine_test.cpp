@@ -48,6 +48,32 @@ CScriptProgram* MakeNoopProgram(int n, int slots) {
   return program;
 }
 
+std::string Repeat(const std::string& text, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+// "AddKeyWords" with n distinct words and their tags.
+std::string AddKeyWordsLine(int id, int n) {
+  std::string line = std::to_string(id) + " AddKeyWords";
+  for (int i = 0; i < n; ++i) line += " w" + std::to_string(i) + " " + std::to_string(i + 1);
+  return line + "\n";
+}
+
+// Ends the run after a number of game commands, as a script that finally reaches its goal would.
+class EndAfterCommands : public CScriptCommandExecutor {
+ public:
+  explicit EndAfterCommands(int n) : left_(n) {}
+  int ExecuteScriptCommand(CScriptEngine& engine, CScriptLine&) override {
+    if (--left_ == 0) engine.EndScript();
+    return 1;
+  }
+
+ private:
+  int left_;
+};
+
 }  // namespace
 
 TEST_F(ScriptEngineTest, RunsInSlotOrderAndHandsGameCommandsBack) {
@@ -82,6 +108,62 @@ TEST_F(ScriptEngineTest, SafetyStopsEndlessLoops) {
   console.out.clear();
   Run(5, "1 SetSafety 3\n2 NOOP\n3 NOOP\n4 NOOP\n5 Message never\n");
   EXPECT_EQ(console.out, "SCRIPT ERROR (Safety Mechanism): Reached safety value of 3\n");
+}
+
+TEST_F(ScriptEngineTest, NoStatementLiftsTheWorkCeiling) {
+  const std::string ceiling =
+      "SCRIPT ERROR (Safety Mechanism): Reached safety value of " + std::to_string(kScriptWorkCeiling) + "\n";
+  const std::string scripts[] = {
+      "90 SetSafety 5\n91 GOTO 90\n",
+      "1 SetSafety 65535\n2 WaitTurns 65535\n3 GOTO 1\n",
+      // 128 keywords added again on every round: each pair scans the words before it.
+      "1 InitKWList 128\n2 SetSafety 65535\n" + AddKeyWordsLine(3, 128) + "4 GOTO 3\n",
+      // Each round jumps over 60,000 lines, and a jump looks at every slot before its target.
+      "1 SetSafety 65535\n2 GOTO 9\n" + Repeat("5 NOOP\n", 60000) + "9 GOTO 1\n",
+  };
+  for (const std::string& script : scripts) {
+    console.out.clear();
+    EXPECT_EQ(Run(60010, script), 1);
+    EXPECT_EQ(console.out, ceiling) << script.substr(0, 60);
+    EXPECT_TRUE(engine.IsScriptDone());
+    EXPECT_GT(engine.GetWorkCount(), kScriptWorkCeiling);
+  }
+}
+
+TEST_F(ScriptEngineTest, ALongScriptThatRearmsTheSafetyRunsToItsEnd) {
+  // 150,000 statements, well past any single safety limit, and far below the ceiling.
+  EndAfterCommands executor(50000);
+  ProgramHolder p(folder.Load("SCRIPT: 3\n1 SetSafety 65535\n2 CM tick\n3 GOTO 1\n"));
+  EXPECT_EQ(RunScriptProgram(engine, p.get(), executor), 1);
+  EXPECT_EQ(console.out, "");
+  EXPECT_TRUE(engine.IsScriptDone());
+}
+
+TEST_F(ScriptEngineTest, WaitingForThePlayerOrANewTurnRenewsTheWorkAllowance) {
+  const std::string keywords = "1 InitKWList 128\n" + AddKeyWordsLine(2, 128);
+  Run(8, keywords + "3 NOOP\n");
+  const std::int64_t heavy = engine.GetWorkCount();
+  EXPECT_GT(heavy, 8000);
+  for (const char* wait : {"DoStringInput", "Verify 1", "DoConvInput"}) {
+    Run(8, keywords + "3 " + wait + "\n4 NOOP\n");
+    EXPECT_LT(engine.GetWorkCount(), 10) << wait;  // the line after it and the step that finds the end
+  }
+
+  ProgramHolder p(folder.Load("SCRIPT: 8\n" + keywords + "3 WaitTurns 2\n4 NOOP\n"));
+  engine.ResetScriptEngine();
+  engine.AttachScriptProgram(p.get());
+  RunScriptTurn(engine, executor);
+  EXPECT_GT(engine.GetWorkCount(), 8000);
+  RunScriptTurn(engine, executor);
+  EXPECT_EQ(engine.GetWorkCount(), 1);  // the step that counted the wait down
+
+  // Every answer of a conversation is a wait of its own: a long talk over a large list never stops.
+  console.out.clear();
+  console.lines.assign(400, "hello");
+  console.lines.push_back("");
+  Run(4, "1 InitKWList 65535\n2 DoConvInput\n3 Message done\n");
+  EXPECT_EQ(console.out.find("Safety"), std::string::npos);
+  EXPECT_EQ(console.out.substr(console.out.size() - 7), "> done\n");
 }
 
 TEST_F(ScriptEngineTest, AProgramOfMoreThan32767SlotsRunsToItsEnd) {
