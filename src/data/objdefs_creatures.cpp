@@ -118,7 +118,7 @@ K CreaturePower(CObjDefsReader& r, int) {
   std::unique_ptr<CGPower> power(new (std::nothrow) CGPower());
   if (!power) return K::kFail;
   CGCreatureDef* d = Creature(r);
-  r.Retire(d->power.take());
+  if (!r.Retire(d->power.take())) return K::kFail;
   r.power = power.get();
   d->power.reset(power.release());
   CGPower* p = r.power;
@@ -162,7 +162,8 @@ K PowerIDRanges(CObjDefsReader& r, int) {
     return K::kHandled;
   }
   CGPower* p = r.power;
-  if (!p->AllocRanges(static_cast<int>(count))) return K::kFail;
+  // The list replaces the power's earlier one, whose ranges are freed.
+  if (!r.AddRanges(count - p->rangeCount) || !p->AllocRanges(static_cast<int>(count))) return K::kFail;
   const int c = std::getc(file);
   if (c != ';') {
     if (c != EOF) std::ungetc(c, file);
@@ -270,7 +271,7 @@ K NPCOffer(CObjDefsReader& r, int) {
   std::unique_ptr<CGNPCOffer> offer(new (std::nothrow) CGNPCOffer());
   if (!offer) return K::kFail;
   CGNPCDef* d = NPC(r);
-  r.Retire(d->offer.take());
+  if (!r.Retire(d->offer.take())) return K::kFail;
   r.offer = offer.get();
   d->offer.reset(offer.release());
   CGNPCOffer* o = r.offer;

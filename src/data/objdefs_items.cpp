@@ -234,7 +234,7 @@ K ItemSpell(CObjDefsReader& r, int) {
   d->kind = kItemTypeSpell;
   std::unique_ptr<CGItemSpell> spell(new (std::nothrow) CGItemSpell());
   if (!spell) return K::kFail;
-  r.Retire(std::move(d->spell));
+  if (!r.Retire(std::move(d->spell))) return K::kFail;
   r.spell = spell.get();
   d->spell = std::move(spell);
   CGItemSpell* sp = r.spell;

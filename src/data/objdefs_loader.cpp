@@ -140,21 +140,35 @@ bool CObjDefsReader::WordOnLine(std::string* out) {
   return true;
 }
 
+bool CObjDefsReader::CountKept() {
+  if (++keptCount_ <= kMaxKeptDefRecords) return true;
+  PrintMessage("ERROR (LoadCreateDefs): More than %d replaced or unlisted records in one section",
+               kMaxKeptDefRecords);
+  return false;
+}
+
+bool CObjDefsReader::AddRanges(std::int64_t delta) {
+  rangeCount_ += delta;
+  if (rangeCount_ <= kMaxDefRanges) return true;
+  PrintMessage("ERROR (LoadCreateDefs): More than %d ID ranges in one section", kMaxDefRanges);
+  return false;
+}
+
 KeywordOutcome CObjDefsReader::AddRecord(std::unique_ptr<CGDef> def, bool idRead, const char* what) {
   current_ = def.get();
-  if (!idRead) {
-    retiredDefs_.push_back(std::move(def));
-    return KeywordOutcome::kHandled;
-  }
+  // A record that leaves the list stays alive to the end of the load, or the load fails past the bound.
+  auto keep = [this](std::unique_ptr<CGDef> kept) {
+    return Keep(retiredDefs_, std::move(kept)) ? KeywordOutcome::kHandled : KeywordOutcome::kFail;
+  };
+  if (!idRead) return keep(std::move(def));
   const std::uint16_t id = current_->id;
   if (id == 0 || id > list_->GetCount()) {
     PrintMessage("ERROR (LoadCreateDefs): Could not load %s def %d", what, id);
-    retiredDefs_.push_back(std::move(def));
-    return KeywordOutcome::kHandled;
+    return keep(std::move(def));
   }
-  if (CGDef* old = GetDefAt(list_, id)) retiredDefs_.emplace_back(old);
+  CGDef* old = GetDefAt(list_, id);
   list_->SetAt(id, static_cast<CGDef*>(def.release()));
-  return KeywordOutcome::kHandled;
+  return keep(std::unique_ptr<CGDef>(old));
 }
 
 KeywordOutcome DefLook(CObjDefsReader& reader, int) {
@@ -185,8 +199,9 @@ int LoadCreateDefsFile(CVPList** out, char kind, const char* path) {
     std::fclose(file);
     return 0;
   }
-  // The count sizes the list: refused outside the range of 16-bit IDs.
-  if (count < 1 || count > kMaxListCount) {
+  // The count sizes the list: refused outside the range of 16-bit IDs. A count of 0 is a section with no
+  // definitions (a scenario without vehicles), an empty list.
+  if (count < 0 || count > kMaxListCount) {
     PrintMessage("ERROR (LoadCreateDefs): Invalid list size %lld", static_cast<long long>(count));
     std::fclose(file);
     return 0;

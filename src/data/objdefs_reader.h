@@ -82,23 +82,32 @@ class CObjDefsReader {
   bool HasCurrent() const { return current_ != nullptr; }
 
   // The section's current sub-records; attaching replaces the record's link and keeps the old record alive.
+  // False (with the error line) once the load keeps more than kMaxKeptDefRecords: the load then fails.
   CGPower* power = nullptr;
   CGNPCOffer* offer = nullptr;
   CGItemSpell* spell = nullptr;
-  void Retire(std::unique_ptr<CGPower> old) {
-    if (old) retiredPowers_.push_back(std::move(old));
-  }
-  void Retire(std::unique_ptr<CGNPCOffer> old) {
-    if (old) retiredOffers_.push_back(std::move(old));
-  }
-  void Retire(std::unique_ptr<CGItemSpell> old) {
-    if (old) retiredSpells_.push_back(std::move(old));
-  }
+  bool Retire(std::unique_ptr<CGPower> old) { return Keep(retiredPowers_, std::move(old)); }
+  bool Retire(std::unique_ptr<CGNPCOffer> old) { return Keep(retiredOffers_, std::move(old)); }
+  bool Retire(std::unique_ptr<CGItemSpell> old) { return Keep(retiredSpells_, std::move(old)); }
+
+  // Accounts for a power's range list growing (or shrinking) by delta ranges; false (with the error line) past
+  // kMaxDefRanges, and the load then fails.
+  bool AddRanges(std::int64_t delta);
 
  private:
+  template <class T>
+  bool Keep(std::vector<std::unique_ptr<T>>& kept, std::unique_ptr<T> old) {
+    if (!old) return true;
+    kept.push_back(std::move(old));
+    return CountKept();
+  }
+  bool CountKept();
+
   std::FILE* file_;
   CVPList* list_;
   CGDef* current_ = nullptr;
+  std::int64_t keptCount_ = 0;
+  std::int64_t rangeCount_ = 0;
   std::vector<std::unique_ptr<CGDef>> retiredDefs_;
   std::vector<std::unique_ptr<CGPower>> retiredPowers_;
   std::vector<std::unique_ptr<CGNPCOffer>> retiredOffers_;

@@ -1,10 +1,12 @@
 // Save folders: the names and paths under "save", the save-name prompts, staged loads and "version.dat".
 #include "data/save_folders.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "framework/combined_file.h"
@@ -84,10 +86,41 @@ bool IsReserved(const std::string& name) {
   return false;
 }
 
+// The characters that no common file system takes in a name; with the controls they are all a save name
+// may not hold, so names like "Bob's game" or "save (2)" can be typed.
+constexpr char kForbiddenNameChars[] = "/\\:*?\"<>|";
+// Code page 1252 leaves these bytes undefined: nothing shows or types them.
+constexpr unsigned char kUndefined1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+constexpr unsigned char kDelete = 0x7F;
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == kDelete; }
+
 bool IsSaveNameChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-         c == '-' || c == '.';
+  if (IsControl(c) || std::strchr(kForbiddenNameChars, c)) return false;
+  return std::find(std::begin(kUndefined1252), std::end(kUndefined1252), c) == std::end(kUndefined1252);
 }
+
+// The fault of a name with refused characters, naming each once in the order of the name: a printable one in
+// quotes, the others by their code. The text lives until the next call.
+const char* RefusedCharsFault(const std::string& name) {
+  static std::string fault;
+  fault = "it holds characters a save name may not hold:";
+  std::string named;
+  for (unsigned char c : name) {
+    if (IsSaveNameChar(c) || named.find(static_cast<char>(c)) != std::string::npos) continue;
+    named.push_back(static_cast<char>(c));
+    char text[8];
+    if (IsControl(c) || c >= 0x80) {
+      std::snprintf(text, sizeof(text), " 0x%02X", static_cast<unsigned>(c));
+    } else {
+      std::snprintf(text, sizeof(text), " '%c'", static_cast<char>(c));
+    }
+    fault += text;
+  }
+  return fault.c_str();
+}
+
+bool IsBlankOrDot(char c) { return c == ' ' || c == '.'; }
 
 int WriteVersionFile(const char* operation, const char* path, const char* version) {
   if (!path || std::strlen(path) >= kVersionPathSize) {
@@ -154,9 +187,12 @@ const char* GetSaveNameFault(const char* name) {
   std::string text(name);
   if (text.size() > kMaxSaveNameLength) return "it has more than 46 characters";
   for (unsigned char c : text) {
-    if (!IsSaveNameChar(c)) return "use only letters, digits, blanks, \"_\", \"-\" and \".\"";
+    if (!IsSaveNameChar(c)) return RefusedCharsFault(text);
   }
-  if (text[0] == '.') return "it may not begin with \".\"";
+  // A leading dot hides the folder; the reader of "game.dat" drops leading blanks, and common file systems
+  // drop trailing blanks and dots, so such a name would not come back as it was typed.
+  if (IsBlankOrDot(text.front())) return "it may not begin with a blank or \".\"";
+  if (IsBlankOrDot(text.back())) return "it may not end with a blank or \".\"";
   // "x.tmp.cf" names the same engine entry as "x.tmp" once unpacked or combined.
   std::string stem = EndsWithNoCase(text, kCombinedSaveSuffix) ? text.substr(0, text.size() - 3) : text;
   if (stem.empty() || IsReserved(text) || IsReserved(stem)) return "the game uses that name itself";

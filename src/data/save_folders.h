@@ -38,11 +38,12 @@ int VerifyCreateBaseDirs();
 int CreateBufferDir(std::uint16_t group);
 int DeleteBufferDir(std::uint16_t group);
 
-// A save name names one entry of "save": letters, digits, blanks, "_", "-" and "."; no leading "."; at most
-// kMaxSaveNameLength characters (an optional ".cf" included); never, in any letter case, one of the engine's
-// own entries ("Default*", "Buffer*", "*.tmp", "*-conv", "game.dat").
+// A save name names one entry of "save": any text printable in code page 1252 but / \ : * ? " < > |; no
+// blank or "." at either end; at most kMaxSaveNameLength characters (an optional ".cf" included); never, in
+// any letter case, one of the engine's own entries ("Default*", "Buffer*", "*.tmp", "*-conv", "game.dat").
 bool IsValidSaveName(const char* name);
-// Why a name is refused, or null when it is a valid save name.
+// Why a name is refused (naming the refused characters), or null when it is a valid save name. The text
+// lives until the next call.
 const char* GetSaveNameFault(const char* name);
 
 // Prompts. keptName is the address of a heap text (std::free) or null; path holds size bytes (kSavePathSize

@@ -229,6 +229,43 @@ TEST_F(CreaturesTest, MalformedRangeCountsAreRefused) {
   }
 }
 
+// Every range list stays alive to the end of the load, so their total is bounded: a few bytes of
+// "POWER-IDRANGES:" ask for 65535 ranges, and without the bound the 20000 powers below would take 5 GB.
+TEST_F(CreaturesTest, TheRangesOfOneSectionAreBounded) {
+  const std::string head = "CLIST: 1\nC: 1 \"A\" 4 0 LAND HOSTILE 1 1 1 1 1 0 1 0\n";
+  auto repeat = [](int n, const std::string& text) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  auto powers = [&](int n, int count) {
+    return repeat(n, "POWER:\nPOWER-IDRANGES: " + std::to_string(count) + " ; 1-2\n");
+  };
+  const int full = kMaxDefRanges / 65535;  // powers of 65535 ranges that fit
+  const int rest = kMaxDefRanges - full * 65535;
+  struct Case {
+    const char* what;
+    std::string body;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"exactly the bound", powers(full, 65535) + powers(1, rest), true},
+      {"one range more", powers(full, 65535) + powers(1, rest + 1), false},
+      // A list that replaces the power's own earlier list frees it: only the last one counts.
+      {"one power's list replaced", "POWER:\n" + repeat(full + 5, "POWER-IDRANGES: 65535 ; 1-2\n"), true},
+      {"a small file asking for gigabytes", powers(20000, 65535), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string errors;
+    DefListPtr list = Load('C', head + c.body + "END\n", &errors);
+    EXPECT_EQ(static_cast<bool>(list), c.loads);
+    const std::string error = "ERROR (LoadCreateDefs): More than " + std::to_string(kMaxDefRanges) +
+                              " ID ranges in one section\n";
+    EXPECT_EQ(errors, c.loads ? "" : error);
+  }
+}
+
 // Powers of several kinds, replaced powers and a second range list on one power: nothing leaks or is freed
 // twice (the sanitizer run checks).
 TEST_F(CreaturesTest, MixedPowerKindsAndReplacedPowersAreFreedSoundly) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "graphics/tile_set_file.h"
 #include "objdefs_test_folder.h"
@@ -59,7 +60,7 @@ TEST_F(LoaderTest, CountsAreBoundedBeforeTheyMakeAList) {
   const Case cases[] = {
       {"1", true, ""},
       {"65535", true, ""},
-      {"0", false, "ERROR (LoadCreateDefs): Invalid list size 0\n"},
+      {"0", true, ""},
       {"-1", false, "ERROR (LoadCreateDefs): Invalid list size -1\n"},
       {"65536", false, "ERROR (LoadCreateDefs): Invalid list size 65536\n"},
       {"99999999999999999999999", false, "ERROR (LoadCreateDefs): Invalid list size 1000000000000000000\n"},
@@ -73,6 +74,7 @@ TEST_F(LoaderTest, CountsAreBoundedBeforeTheyMakeAList) {
     EXPECT_EQ(static_cast<bool>(list), c.loads);
     EXPECT_EQ(errors, c.error);
     if (list) {
+      EXPECT_EQ(list->GetCount(), std::stoi(c.count));
       EXPECT_EQ(list->CountUsed(), 0);
     }
   }
@@ -110,6 +112,33 @@ TEST_F(LoaderTest, ADuplicateIDReplacesTheEarlierRecordWhosePowerStaysCurrent) {
   ASSERT_NE(def, nullptr);
   EXPECT_STREQ(def->name.get(), "Second");
   EXPECT_FALSE(def->power);
+}
+
+// Replaced records stay alive to the end of the load (the current power, offer and spell carry over), so
+// their number is bounded; each line below replaces the record of the line before it.
+TEST_F(LoaderTest, TheRecordsKeptAsideInOneSectionAreBounded) {
+  struct Case {
+    char kind;
+    const char* head;
+    const char* line;
+  };
+  const Case cases[] = {
+      {'C', "CLIST: 1\nC: 1 \"A\" 4 0 LAND HOSTILE 1 1 1 1 1 0 1 0\n", "POWER:\n"},
+      {'N', "NLIST: 1\n", "N: 1\n"},
+  };
+  const std::string error = "ERROR (LoadCreateDefs): More than " + std::to_string(kMaxKeptDefRecords) +
+                            " replaced or unlisted records in one section\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (int extra : {0, 1}) {
+      std::string text = c.head;
+      for (int i = 0; i <= kMaxKeptDefRecords + extra; ++i) text += c.line;
+      std::string errors;
+      DefListPtr list = Load(c.kind, text, &errors);
+      EXPECT_EQ(static_cast<bool>(list), extra == 0);
+      EXPECT_EQ(errors, extra == 0 ? "" : error);
+    }
+  }
 }
 
 TEST_F(LoaderTest, CommentBlocksAndCommentLinesHideRecords) {

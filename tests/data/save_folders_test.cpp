@@ -51,8 +51,40 @@ TEST(SaveNameTest, PlainNamesOnlyAndNeverTheEnginesOwn) {
       {"/etc", false},
       {"C:x", false},
       {"tab\there", false},
-      {"caf\xe9", false},
-      {"semi;colon", false},
+      {"caf\xe9", true},
+      {"semi;colon", true},
+      // What a person types: punctuation and the letters of code page 1252.
+      {"Bob's game", true},
+      {"save (2)", true},
+      {"[a] {b} #1 100% & more!", true},
+      {"a,b;c=d+e~f^g`h@i$", true},
+      {"\x80uro \xc4rger \xdf" "e \xff", true},
+      {"no\xa0" "break", true},
+      {"x .cf", true},
+      // Characters no common file system takes.
+      {"a*b", false},
+      {"why?", false},
+      {"say \"hi\"", false},
+      {"a<b", false},
+      {"a>b", false},
+      {"a|b", false},
+      // Controls, and the bytes code page 1252 leaves undefined.
+      {"a\x01", false},
+      {"a\x1f", false},
+      {"line\nend", false},
+      {"a\rb", false},
+      {"del\x7f", false},
+      {"\x81x", false},
+      {"x\x8d", false},
+      {"x\x8fy", false},
+      {"x\x90y", false},
+      {"x\x9dy", false},
+      // Blanks and dots at either end.
+      {" lead", false},
+      {"trail ", false},
+      {"trail.", false},
+      {"x..", false},
+      {"  ", false},
       {"Default1", false},
       {"default", false},
       {"DEFAULT1.cf", false},
@@ -76,6 +108,27 @@ TEST(SaveNameTest, PlainNamesOnlyAndNeverTheEnginesOwn) {
   EXPECT_TRUE(IsValidSaveName(std::string(46, 'a').c_str()));
   EXPECT_TRUE(IsValidSaveName((std::string(43, 'a') + ".cf").c_str()));
   EXPECT_FALSE(IsValidSaveName(nullptr));
+}
+
+TEST(SaveNameTest, TheFaultNamesWhatIsRefused) {
+  struct Case {
+    const char* name;
+    const char* fault;
+  } cases[] = {
+      {"a:b*c:d", "it holds characters a save name may not hold: ':' '*'"},
+      {"say \"hi\" / \\", "it holds characters a save name may not hold: '\"' '/' '\\'"},
+      {"tab\tdel\x7f\x90", "it holds characters a save name may not hold: 0x09 0x7F 0x90"},
+      {" x", "it may not begin with a blank or \".\""},
+      {".x", "it may not begin with a blank or \".\""},
+      {"x ", "it may not end with a blank or \".\""},
+      {"x.", "it may not end with a blank or \".\""},
+      {"", "the name is empty"},
+  };
+  for (const Case& c : cases) {
+    const char* fault = GetSaveNameFault(c.name);
+    ASSERT_NE(fault, nullptr) << c.name;
+    EXPECT_STREQ(fault, c.fault);
+  }
 }
 
 TEST(SavePathTest, BuildersAndTheirLimits) {
@@ -221,7 +274,8 @@ TEST_F(SavePromptTest, RefusedNamesAreAskedAgainAndOnlyGoodOnesAreKept) {
   EXPECT_STREQ(path, "save\\trip two");
   EXPECT_STREQ(kept, "trip two");
   std::string shown = Shown();
-  EXPECT_NE(shown.find("Invalid save name (use only letters"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Invalid save name (it holds characters a save name may not hold: '/')"), std::string::npos)
+      << shown;
   EXPECT_NE(shown.find("Invalid save name (the game uses that name itself)"), std::string::npos) << shown;
 
   // The offered name is taken as it stands; with must-exist a missing save is refused.

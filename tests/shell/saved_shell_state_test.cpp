@@ -1,8 +1,11 @@
 // The saved shell state: "game.dat" read and written, the save after F3, and the current-save check.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "data/save_folders.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -34,7 +37,10 @@ TEST_F(SavedShellStateTest, ReadingKeepsBlanksPastEightTakesTheLastNameAndRefuse
     const char* file;
     const char* name;  // null: none kept
   } cases[] = {
-      {"VORANTHIELKOSS DATA V1\n\nLOADNAME:          hero\n", "  hero"},
+      // Eight blanks belong to the keyword; the two left would begin the name, which no save name does.
+      {"VORANTHIELKOSS DATA V1\n\nLOADNAME:          hero\n", nullptr},
+      {"LOADNAME:        hero\n", "hero"},
+      {"LOADNAME: hero \n", nullptr},
       {"# comment\nLOADNAME: first\r\nOTHER: x\nLOADNAME: second\r\n", "second"},
       {"LOADNAME:\nLOADNAME:    \n", nullptr},
       {"LOADNAME: ../outside\n", nullptr},
@@ -52,6 +58,35 @@ TEST_F(SavedShellStateTest, ReadingKeepsBlanksPastEightTakesTheLastNameAndRefuse
     }
   }
   EXPECT_TRUE(Saw("ERROR (LoadGameState LOADNAME):"));
+}
+
+// Whatever the save prompt accepts comes back from "game.dat" as it was typed.
+TEST_F(SavedShellStateTest, EveryAcceptedNameReadsBackAsWritten) {
+  std::vector<std::string> names = {
+      "two words", "Bob's game", "save (2)", "a  b", "x.cf", "#1 # not a comment", "%s %d%n",
+      "\xc9t\xe9 \xe0 \xd8sterby", "\x80 \x9c\x9f\xa0\xff", std::string(kMaxSaveNameLength, 'w'),
+  };
+  // And every character a name may hold, a few dozen to a name.
+  std::string accepted;
+  for (int c = 1; c < 256; ++c) {
+    if (IsValidSaveName(("a" + std::string(1, static_cast<char>(c)) + "a").c_str())) accepted += static_cast<char>(c);
+  }
+  // All bytes but the 31 controls, DEL, / \ : * ? " < > | and the 5 that code page 1252 leaves undefined.
+  EXPECT_EQ(accepted.size(), 255u - 31 - 1 - 9 - 5);
+  for (std::size_t i = 0; i < accepted.size(); i += 40) names.push_back("a" + accepted.substr(i, 40) + "a");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(IsValidSaveName(name.c_str()));
+    std::free(ui->loadName);
+    ui->loadName = strdup(name.c_str());
+    ASSERT_EQ(ui->SaveGameState(), 1);
+    std::free(ui->loadName);
+    ui->loadName = nullptr;
+    EXPECT_EQ(ui->LoadGameState(), 1);
+    ASSERT_NE(ui->loadName, nullptr);
+    EXPECT_EQ(std::string(ui->loadName), name);
+  }
+  EXPECT_FALSE(Saw("ERROR (LoadGameState"));
 }
 
 TEST_F(SavedShellStateTest, StartUpOffersTheSavedName) {
