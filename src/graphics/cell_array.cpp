@@ -308,7 +308,10 @@ int CBArray::Mirror(std::uint8_t type) {
 }
 
 int CBArray::Save(const char* path) const {
-  if (!data_ || ByteSize() <= 0) {
+  // An array without cells is saved as its header and an empty data block; one whose size promises cells it
+  // does not hold cannot be saved.
+  const std::int64_t bytes = ByteSize();
+  if (bytes > 0 && !data_) {
     SetLastErrorText("CBArray::Save: Failed to save byte data");
     return 0;
   }
@@ -327,10 +330,10 @@ int CBArray::Save(const char* path) const {
     SetLastErrorText("CBArray::Save: Failed to save data header");
     return 0;
   }
-  const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  std::size_t written = std::fwrite(data_, static_cast<std::size_t>(bytesPerCell_), cells, f.get());
+  const std::size_t size = static_cast<std::size_t>(bytes);
+  const std::size_t written = size ? std::fwrite(data_, 1, size, f.get()) : 0;
   // A write error can show only when the buffered bytes go out.
-  if (std::fclose(f.release()) != 0 || written != cells) {
+  if (std::fclose(f.release()) != 0 || written != size) {
     SetLastErrorText("CBArray::Save: Failed to save byte data");
     return 0;
   }

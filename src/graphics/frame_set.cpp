@@ -1,8 +1,20 @@
 // Frame sets: slots of cell blocks by 16-bit ID, with the ring of slots that adds reuse.
 #include "graphics/frame_set.h"
 
+#include "framework/console.h"
 #include "framework/last_error.h"
 #include "graphics/cell_array.h"
+
+namespace {
+
+// ID 0 means none: no lookup finds it, so a frame stored under it could be neither drawn nor removed.
+bool UsableID(std::uint16_t id, const char* operation) {
+  if (id != 0) return true;
+  PrintMessage("ERROR (%s): Frame ID 0 means none", operation);
+  return false;
+}
+
+}  // namespace
 
 int CBArraySet::Init(int width, int height, int bytesPerCell, int capacity, int ringStart) {
   if (width <= 0 || height <= 0 || bytesPerCell <= 0 || capacity <= 0) return 0;
@@ -48,7 +60,10 @@ void CBArraySet::Clear(int index, bool freeBlock) {
   }
 }
 
-int CBArraySet::Add(std::uint16_t id, std::uint8_t* block) { return block ? blocks_.AddInRing(id, block) : 0; }
+int CBArraySet::Add(std::uint16_t id, std::uint8_t* block) {
+  if (!block || !UsableID(id, "CBArraySet::Add")) return 0;
+  return blocks_.AddInRing(id, block);
+}
 
 int CBArraySet::SetAt(int index, std::uint16_t id, std::uint8_t* block) { return blocks_.StoreAt(index, id, block); }
 
@@ -82,6 +97,7 @@ bool CBArraySet::FitsSet(const CBArray& array) const {
 int CBArraySet::AddArray(std::uint16_t id, CBArray* array, std::uint8_t append) {
   // A block of another size would be read past its end through BindArrayAt and the displays.
   if (!array || !array->Data() || !FitsSet(*array)) return 0;
+  if (!UsableID(id, "CBArraySet::AddArray")) return 0;
   std::uint8_t* cells = array->Data();
   if (!(append ? blocks_.Append(id, cells) : Add(id, cells))) return 0;
   array->Detach();

@@ -20,7 +20,7 @@ class CBArraySet {
   int Init(int width, int height, int bytesPerCell, int capacity, int ringStart);
   void GetSize(int* width, int* height, int* bytesPerCell) const;
   int FindIDIndex(std::uint16_t id, int* index) const;
-  // The block is taken on success only.
+  // The block is taken on success only: a refused one (no free slot, or ID 0) stays the caller's to free.
   int Add(std::uint16_t id, std::uint8_t* block);
   int SetAt(int index, std::uint16_t id, std::uint8_t* block);
   std::uint8_t* Get(std::uint16_t id) const { return blocks_.GetByID(id); }
@@ -30,7 +30,7 @@ class CBArraySet {
   std::uint8_t* GetAt(int index) const;
   int RemoveAt(int index, std::uint8_t freeFlag);
   // Moves the array's cells into the set (append: at the next slot without wrapping; else as Add). The array
-  // must own its cells and have the set's size.
+  // must own its cells and have the set's size; a refused array (ID 0 among the reasons) keeps its cells.
   int AddArray(std::uint16_t id, CBArray* array, std::uint8_t append);
   int SetArrayAt(int index, std::uint16_t id, CBArray* array);
   // Lends the slot's block to an empty array; the array must be detached before the set lets the block go.

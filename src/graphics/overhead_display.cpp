@@ -377,20 +377,24 @@ bool ClipScan(int from, int to, int step, int n, int* first, int* last) {
 
 }  // namespace
 
-void CMDisplay::ScanRay(int a, int b, int c, int d) {
+void CMDisplay::ScanRay(int a, int b, int c, int d, int columnWay, int rowWay) {
   const int rowStep = StepToward(b, d), columnStep = StepToward(a, c);
   int rowFirst, rowLast, columnFirst, columnLast;
   if (!ClipScan(b, d, rowStep, rows_, &rowFirst, &rowLast)) return;
   if (!ClipScan(a, c, columnStep, columns_, &columnFirst, &columnLast)) return;
+  // A ray of one cell has no steps of its own; it narrows toward the way it points instead, so that a wall
+  // there hides only what lies beyond it and never the viewer.
+  const bool oneCell = rowStep == 0 && columnStep == 0;
+  const int narrowRow = oneCell ? rowWay : rowStep, narrowColumn = oneCell ? columnWay : columnStep;
   int shadowC0 = 0, shadowC1 = columns_ - 1, shadowR0 = 0, shadowR1 = rows_ - 1;
   for (int r = rowFirst;; r += rowStep) {
     for (int col = columnFirst;; col += columnStep) {
       const CTile* tile = tileMap_[ScreenIndex(col, r)];
       if (tile && tile->blocking == kBlockingBlocked) {
-        if (columnStep > 0) shadowC0 = col + 1;
-        if (columnStep < 0) shadowC1 = col - 1;
-        if (rowStep > 0) shadowR0 = r + 1;
-        if (rowStep < 0) shadowR1 = r - 1;
+        if (narrowColumn > 0) shadowC0 = col + 1;
+        if (narrowColumn < 0) shadowC1 = col - 1;
+        if (narrowRow > 0) shadowR0 = r + 1;
+        if (narrowRow < 0) shadowR1 = r - 1;
         BlankRect(shadowC0, shadowR0, shadowC1, shadowR1);
       }
       if (col == columnLast || columnStep == 0) break;
@@ -408,18 +412,20 @@ int CMDisplay::BlockViewRay(int a, int b, int c, int d) {
 int CMDisplay::BlockViewAll() {
   if (!EnsureCellMaps()) return 0;
   const int cx = centreColumn_, cy = centreRow_;
-  // The outermost rows and columns are not scanned. On narrow or short screens a ray whose end lies behind
-  // its start would run back over the viewer's own cell, so it is left out.
-  const bool north = cy - 1 >= 1, south = cy + 1 <= rows_ - 2;
-  const bool east = cx + 1 <= columns_ - 2, west = cx - 1 >= 1;
-  if (north) ScanRay(cx, cy - 1, cx, 1);
-  if (north && east) ScanRay(cx + 1, cy - 1, columns_ - 2, 1);
-  if (east) ScanRay(cx + 1, cy, columns_ - 2, cy);
-  if (south && east) ScanRay(cx + 1, cy + 1, columns_ - 2, rows_ - 2);
-  if (south) ScanRay(cx, cy + 1, cx, rows_ - 2);
-  if (south && west) ScanRay(cx - 1, cy + 1, 1, rows_ - 2);
-  if (west) ScanRay(cx - 1, cy, 1, cy);
-  if (north && west) ScanRay(cx - 1, cy - 1, 1, 1);
+  // North, north-east, east, south-east, south, south-west, west, north-west: each ray runs from the viewer's
+  // neighbour that way out to the last scanned row and column (the outermost ones are not scanned).
+  static constexpr int kWays[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  for (const auto& way : kWays) {
+    const int columnWay = way[0], rowWay = way[1];
+    const int a = cx + columnWay, b = cy + rowWay;
+    // On narrow or short screens a ray whose end lies behind its start would run back over the viewer's own
+    // cell, so it is left out.
+    if ((columnWay < 0 && a < 1) || (columnWay > 0 && a > columns_ - 2)) continue;
+    if ((rowWay < 0 && b < 1) || (rowWay > 0 && b > rows_ - 2)) continue;
+    const int c = columnWay > 0 ? columns_ - 2 : (columnWay < 0 ? 1 : cx);
+    const int d = rowWay > 0 ? rows_ - 2 : (rowWay < 0 ? 1 : cy);
+    ScanRay(a, b, c, d, columnWay, rowWay);
+  }
   return 1;
 }
 

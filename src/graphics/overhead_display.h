@@ -125,7 +125,8 @@ class CMDisplay {
   bool FSBufferFits() const;
   const std::uint8_t* Shown(int index) const;
   int Blit(const std::uint8_t* image, int width, int height, int x, int y) const;
-  void ScanRay(int a, int b, int c, int d);
+  // The ways (-1, 0, +1) say where a ray of a single cell points; longer rays take theirs from their ends.
+  void ScanRay(int a, int b, int c, int d, int columnWay = 0, int rowWay = 0);
 
   CTileSet* tileSet_ = nullptr;
   CBArraySet* frameSet_ = nullptr;

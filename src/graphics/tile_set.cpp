@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/console.h"
 #include "framework/keyword_table.h"
 #include "framework/last_error.h"
 #include "graphics/tile_name.h"
@@ -15,6 +16,13 @@ constexpr CKeywordRow kTerrainRows[] = {{"BLOCKED", 1}, {"UNBLOCKED", 2}, {"ALL"
                                         {"EMPTY", 4},   {"LAND", 5},      {"WATER", 6}};
 constexpr CKeywordTable kBlockingTable = MakeKeywordTable(kBlockingRows, 8);
 constexpr CKeywordTable kTerrainTable = MakeKeywordTable(kTerrainRows, 16);
+
+// ID 0 means none: Get never answers it, so a tile stored under it could be neither shown nor removed.
+bool UsableID(std::uint16_t id, const char* operation) {
+  if (id != 0) return true;
+  PrintMessage("ERROR (%s): Tile ID 0 means none", operation);
+  return false;
+}
 
 }  // namespace
 
@@ -119,13 +127,15 @@ int CTileSet::Stored(int result, std::uint16_t id) {
 }
 
 int CTileSet::Add(std::uint16_t id, CTile* tile) {
+  if (!tile || !UsableID(id, "CTileSet::Add")) return 0;
   ForgetCache();
-  return tile ? Stored(tiles_.AddInRing(id, tile), id) : 0;
+  return Stored(tiles_.AddInRing(id, tile), id);
 }
 
 int CTileSet::Append(std::uint16_t id, CTile* tile) {
+  if (!tile || !UsableID(id, "CTileSet::Append")) return 0;
   ForgetCache();
-  return tile ? Stored(tiles_.Append(id, tile), id) : 0;
+  return Stored(tiles_.Append(id, tile), id);
 }
 
 int CTileSet::SetAt(int index, std::uint16_t id, CTile* tile) {

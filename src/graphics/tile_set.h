@@ -46,7 +46,8 @@ class CTile {
 };
 
 // The tiles of a data set by ID, with a default tile for IDs it does not hold. The set owns its tiles; a tile
-// handed to Add, Append or SetAt is taken on success only. ID 0 means none: it is never found.
+// handed to Add, Append or SetAt is taken on success only (a refused one stays the caller's to destroy). ID 0
+// means none: it is never found, so Add and Append refuse it.
 class CTileSet {
  public:
   CTileSet() = default;

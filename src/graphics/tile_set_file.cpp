@@ -82,6 +82,11 @@ bool ReadFrameSet(std::FILE* f, const char* folder, const char* prefix, std::uni
           lastID = last > 0xffff ? 0xffff : static_cast<int>(last < -1 ? -1 : last);
         }
         for (int id = firstID; ok && id <= lastID; ++id) {
+          // No frame can be stored under ID 0 (it means none): the rest of the range still loads.
+          if (id == 0) {
+            PrintMessage("WARNING (ReadFrameSet): Frame ID 0 means none; skipped");
+            continue;
+          }
           PrintDebugInline(" %d", id);
           ok = LoadFrameByID(set.get(), static_cast<std::uint16_t>(id), folder, prefix) == 1;
         }

@@ -23,21 +23,33 @@ bool VFTypeHasData(std::uint16_t type) {
 
 int CVFrame::Init(int n) {
   if (initialised_ || n < 0 || n > kMaxVFrameElements) return 0;
-  try {
-    elements_.resize(static_cast<std::size_t>(n));
-  } catch (const std::bad_alloc&) {
-    elements_.clear();
-    return 0;
-  }
+  elements_.clear();
+  capacity_ = n;
   initialised_ = true;
   firstFree_ = 0;
   return 1;
 }
 
+bool CVFrame::StoreUpTo(int position) {
+  if (position <= GetStoredEnd()) return true;
+  try {
+    elements_.resize(static_cast<std::size_t>(position));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+const CVFElement* CVFrame::GetElement(int position) const {
+  static const CVFElement kNone;
+  if (!InRange(position)) return nullptr;
+  return Stored(position) ? &elements_[position - 1] : &kNone;
+}
+
 int CVFrame::AddElement(std::uint16_t type, VFRecord record) {
   if (type == kVFEmpty) return 0;
-  while (firstFree_ < GetCapacity() && elements_[firstFree_].type != kVFEmpty) ++firstFree_;
-  if (firstFree_ >= GetCapacity()) return 0;
+  while (firstFree_ < GetStoredEnd() && elements_[firstFree_].type != kVFEmpty) ++firstFree_;
+  if (firstFree_ >= capacity_ || !StoreUpTo(firstFree_ + 1)) return 0;
   elements_[firstFree_].type = type;
   elements_[firstFree_].record = std::move(record);
   return ++firstFree_;
@@ -45,10 +57,16 @@ int CVFrame::AddElement(std::uint16_t type, VFRecord record) {
 
 int CVFrame::SetElement(int position, std::uint16_t type, VFRecord record) {
   if (!InRange(position)) return 0;
+  if (type == kVFEmpty) {
+    // A position past the stored ones is empty already.
+    if (Stored(position)) elements_[position - 1] = CVFElement();
+    if (position - 1 < firstFree_) firstFree_ = position - 1;
+    return 1;
+  }
+  if (!StoreUpTo(position)) return 0;
   CVFElement& e = elements_[position - 1];
   e.type = type;
-  e.record = type == kVFEmpty ? VFRecord() : std::move(record);
-  if (type == kVFEmpty && position - 1 < firstFree_) firstFree_ = position - 1;
+  e.record = std::move(record);
   return 1;
 }
 
@@ -109,7 +127,7 @@ int InitByCopyVFrame(const CVFrame* source, CVFrame* target) {
     PrintMessage("ERROR (InitByCopyVFrame): Base initialize for frame failed");
     return 0;
   }
-  for (int pos = 1; pos <= source->GetCapacity(); ++pos) {
+  for (int pos = 1; pos <= source->GetStoredEnd(); ++pos) {
     const CVFElement* e = source->GetElement(pos);
     if (e->type == kVFEmpty) continue;
     VFRecord copy;
@@ -118,7 +136,10 @@ int InitByCopyVFrame(const CVFrame* source, CVFrame* target) {
       PrintMessage("ERROR (InitByCopyVFrame): Copy failed for entity %d", pos);
       return 0;
     }
-    target->SetElement(pos, e->type, std::move(copy));
+    if (!target->SetElement(pos, e->type, std::move(copy))) {
+      PrintMessage("ERROR (InitByCopyVFrame): Copy failed for entity %d", pos);
+      return 0;
+    }
   }
   return 1;
 }
@@ -128,7 +149,7 @@ int ReplaceVFColor(CVFrame* frame, const VFColorRec* oldColor, const VFColorRec*
     PrintMessage("ERROR (ReplaceVFColor): Missing param(s)");
     return 0;
   }
-  for (int pos = 1; pos <= frame->GetCapacity(); ++pos) {
+  for (int pos = 1; pos <= frame->GetStoredEnd(); ++pos) {
     if (frame->GetType(pos) != kVFColor) continue;
     VFColorRec* color = frame->GetRecord<VFColorRec>(pos);
     if (!color) {
@@ -147,7 +168,7 @@ CBArray* GetVFrameImage(const CVFrame* frame, int n) {
   }
   if (n < 1) n = 1;
   int seen = 0;
-  for (int pos = 1; pos <= frame->GetCapacity(); ++pos) {
+  for (int pos = 1; pos <= frame->GetStoredEnd(); ++pos) {
     if (frame->GetType(pos) != kVFImage) continue;
     if (++seen == n) return frame->GetImageAt(pos);
   }
@@ -156,7 +177,7 @@ CBArray* GetVFrameImage(const CVFrame* frame, int n) {
 
 bool VFrameHoldsImage(const CVFrame* frame, const CBArray* image) {
   if (!frame || !image) return false;
-  for (int pos = 1; pos <= frame->GetCapacity(); ++pos) {
+  for (int pos = 1; pos <= frame->GetStoredEnd(); ++pos) {
     if (frame->GetImageAt(pos) == image) return true;
   }
   return false;

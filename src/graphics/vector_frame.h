@@ -109,7 +109,8 @@ struct CVFElement {
 bool VFTypeHasData(std::uint16_t type);
 
 // A vector frame: positions 1 to capacity, fixed when the frame is made; an empty position has type 0.
-// The frame owns its elements' records, images and pixel values.
+// The frame owns its elements' records, images and pixel values. Room for an element is made when it is
+// stored, not when the frame is made: a frame declared with many positions costs only what it holds.
 class CVFrame {
  public:
   CVFrame() = default;
@@ -118,32 +119,36 @@ class CVFrame {
 
   // 0 when the frame already has positions or n is outside 0 to kMaxVFrameElements.
   int Init(int n);
-  int GetCapacity() const { return static_cast<int>(elements_.size()); }
+  int GetCapacity() const { return capacity_; }
+  // Every position after this one is empty: walks over the elements stop here.
+  int GetStoredEnd() const { return static_cast<int>(elements_.size()); }
   // Puts the element into the first empty position; that position, or 0 when none is left.
   int AddElement(std::uint16_t type, VFRecord record);
   // Replaces the element at a position (type 0 empties it); 0 outside 1 to capacity.
   int SetElement(int position, std::uint16_t type, VFRecord record);
-  std::uint16_t GetType(int position) const { return InRange(position) ? elements_[position - 1].type : 0; }
-  const CVFElement* GetElement(int position) const {
-    return InRange(position) ? &elements_[position - 1] : nullptr;
-  }
-  CVFElement* GetElement(int position) { return InRange(position) ? &elements_[position - 1] : nullptr; }
+  std::uint16_t GetType(int position) const { return Stored(position) ? elements_[position - 1].type : 0; }
+  // The element of a position, an empty one for a position that holds none; null outside 1 to capacity.
+  const CVFElement* GetElement(int position) const;
   // The record of a position when it is of kind R, else null.
   template <class R>
   const R* GetRecord(int position) const {
-    return InRange(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
+    return Stored(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
   }
   template <class R>
   R* GetRecord(int position) {
-    return InRange(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
+    return Stored(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
   }
   // The image of an IMAGE position, else null.
   CBArray* GetImageAt(int position) const;
 
  private:
-  bool InRange(int position) const { return position >= 1 && position <= GetCapacity(); }
+  bool InRange(int position) const { return position >= 1 && position <= capacity_; }
+  bool Stored(int position) const { return position >= 1 && position <= GetStoredEnd(); }
+  // Makes room up to the position; false when there is no memory for it.
+  bool StoreUpTo(int position);
 
   std::vector<CVFElement> elements_;
+  int capacity_ = 0;
   bool initialised_ = false;
   // No position below this one is empty.
   int firstFree_ = 0;

@@ -405,13 +405,24 @@ int CVFRenderer::DrawElement(const CVFrame* frame, int position, std::uint8_t de
 int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,
                               std::uint8_t depth) {
   if (depth >= kMaxVFrameDepth || !frame) return 0;
+  // The budget is the outermost render's, shared by every frame its FRAME elements draw.
+  struct Nesting {
+    int& count;
+    ~Nesting() { --count; }
+  } nesting{++rendering_};
+  if (rendering_ == 1) positionsLeft_ = kMaxVFrameRenderElements;
   ResetVFrameRenderer();
   baseX_ = baseX;
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
   Condition condition = Condition::kDrawing;
-  for (int pos = 1; pos <= frame->GetCapacity(); ++pos) {
+  for (int pos = 1; pos <= frame->GetStoredEnd(); ++pos) {
+    // Reported where the budget runs out; the enclosing renders then fail without a word of their own.
+    if (--positionsLeft_ < 0) {
+      PrintMessage("ERROR (RenderVFrame): More than %d elements in one render", kMaxVFrameRenderElements);
+      return 0;
+    }
     if (condition == Condition::kDrawing) {
       if (!DrawElement(frame, pos, depth, &condition)) return 0;
       continue;

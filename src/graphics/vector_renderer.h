@@ -9,6 +9,9 @@ class CBArray;
 
 // FRAME elements nest at most this deep (depths 0 to kMaxVFrameDepth - 1).
 constexpr int kMaxVFrameDepth = 32;
+// The most element positions one render runs through, its FRAME elements' frames included: nesting alone
+// could otherwise make a small file run 2^31 elements.
+constexpr int kMaxVFrameRenderElements = 1 << 20;
 
 // Draws into a target it does not own, finding FRAME and IMAGEREF frames in a set it does not own. Whatever
 // the frame says, nothing is written outside the target.
@@ -25,7 +28,8 @@ class CVFRenderer {
   int ResetVFrameRenderer();
   int ResetVFramePlacement();
   int ResetVFrameDrawState();
-  // 1, or 0 at the first element that fails (what was drawn before stays).
+  // 1, or 0 at the first element that fails (what was drawn before stays). A render that would run more
+  // than kMaxVFrameRenderElements positions stops there with an error line and 0.
   int RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY, std::uint8_t depth);
   int RenderVFrameByID(std::uint16_t id, int baseX, int baseY, float scaleX, float scaleY);
   // Frame units to target cells: the end transform of both ends, and the origin of images and pixel blocks.
@@ -92,4 +96,7 @@ class CVFRenderer {
   std::uint8_t drawingType_ = 0;
   std::uint8_t trace_ = 0;
   CVFrameSet* set_ = nullptr;
+  // Renders under way (FRAME elements nest them) and the positions the outermost one may still run.
+  int rendering_ = 0;
+  int positionsLeft_ = 0;
 };

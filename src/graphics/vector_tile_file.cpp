@@ -22,7 +22,23 @@ struct LoadState {
   CVTile* tile = nullptr;
   // The next "C:" line fills this record of the current tile.
   int nextCondition = 0;
+  // Grid cells and condition records this load has made so far.
+  std::int64_t gridCells = 0, conditions = 0;
 };
+
+// Far beyond any scenario's file; they keep what one file can make the engine hold within bounds.
+constexpr std::int64_t kMaxVTileFileGridCells = 1 << 22;
+constexpr std::int64_t kMaxVTileFileConditions = 1 << 22;
+
+// Adds n to a load's total; past the bound the load fails with a line saying what ran over.
+bool WithinFileTotal(std::int64_t* total, std::int64_t n, std::int64_t bound, const char* what) {
+  if (*total + n > bound) {
+    PrintMessage("ERROR (LoadCreateVTileSet): More than %lld %s in one file", static_cast<long long>(bound), what);
+    return false;
+  }
+  *total += n;
+  return true;
+}
 
 bool KeyTS(LoadState& s, CLineCursor& c) {
   std::int64_t n = 0;
@@ -44,6 +60,7 @@ bool KeyT(LoadState& s, CLineCursor& c) {
   const std::string terrain = c.Word();
   if (blocking.empty() || terrain.empty() || !c.Number(&number) || !FitU16(number, &tileNumber)) return false;
   if (rows < 0 || rows > kMaxVTileRows || columns < 0 || columns > kMaxVTileColumns) return false;
+  if (!WithinFileTotal(&s.gridCells, rows * columns, kMaxVTileFileGridCells, "grid cells")) return false;
   std::unique_ptr<CVTile> tile(new (std::nothrow) CVTile());
   if (!tile || !tile->InitVTileGrid(static_cast<int>(rows), static_cast<int>(columns))) return false;
   std::string name;
@@ -81,6 +98,7 @@ bool KeyCDef(LoadState& s, CLineCursor& c) {
   const std::string word = c.Word();
   std::uint8_t mode = s.tile->defaultMode;
   if (!word.empty() && !ParseVTileDefaultMode(word.c_str(), &mode)) return false;
+  if (!WithinFileTotal(&s.conditions, n, kMaxVTileFileConditions, "conditions")) return false;
   if (!s.tile->ReallocVTileConditions(static_cast<int>(n))) return false;
   s.tile->defaultMode = mode;
   s.nextCondition = 0;

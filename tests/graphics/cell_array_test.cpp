@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,10 +180,35 @@ TEST_F(CellArrayFileTest, PathErrorsGoToTheLastErrorText) {
   const std::string nowhere = PathOf("no/such/folder.til");
   EXPECT_EQ(a.Save(nowhere.c_str()), 0);
   EXPECT_EQ(GetLastErrorText(), "CBArray::Save: Failed to open file \"" + nowhere + "\"");
-  CBArray empty;
-  EXPECT_EQ(empty.Save(PathOf("e.til").c_str()), 0);
+  // A size that promises cells the array does not hold cannot be saved.
+  CBArray sizedOnly;
+  ASSERT_EQ(sizedOnly.SetSize(2, 2, 1), 1);
+  EXPECT_EQ(sizedOnly.Save(PathOf("e.til").c_str()), 0);
   EXPECT_STREQ(GetLastErrorText(), "CBArray::Save: Failed to save byte data");
   EXPECT_FALSE(fs::exists(PathOf("e.til")));
+}
+
+TEST_F(CellArrayFileTest, ArraysWithoutCellsSaveTheirHeaderAndAnEmptyDataBlock) {
+  CBArray fresh;
+  CBArray detached;
+  ASSERT_EQ(detached.Create(3, 2, 4), 1);
+  std::unique_ptr<std::uint8_t[]> given(detached.Data());
+  ASSERT_EQ(detached.Detach(), 1);
+  struct Case {
+    const char* name;
+    const CBArray& array;
+    const char* bytes;
+  } cases[] = {
+      {"new", fresh, "VORANTHIELKOSS B1 V1\n0 0 0\n<Data>\n"},
+      // Detaching keeps the bytes per cell.
+      {"detached", detached, "VORANTHIELKOSS B1 V1\n0 0 4\n<Data>\n"},
+  };
+  for (const Case& k : cases) {
+    ClearLastErrorText();
+    EXPECT_EQ(k.array.Save(PathOf(k.name).c_str()), 1) << k.name;
+    EXPECT_STREQ(GetLastErrorText(), "") << k.name;
+    EXPECT_EQ(Read(k.name), k.bytes) << k.name;
+  }
 }
 
 TEST(CellArrayTest, NewArrayIsEmptyAndCreateChecksItsArguments) {

@@ -9,6 +9,7 @@
 #include "framework/last_error.h"
 #include "framework/random.h"
 #include "graphics/cell_array.h"
+#include "support/console_capture.h"
 #include "support/random_set_change.h"
 
 namespace {
@@ -124,7 +125,32 @@ TEST_F(FrameSetTest, IDZeroNeverMatchesAnEmptySlot) {
   EXPECT_EQ(*set_.Get(4), 4);
 }
 
+TEST_F(FrameSetTest, FramesAreNeverStoredUnderIDZero) {
+  ASSERT_EQ(set_.Init(1, 1, 1, 3, 0), 1);
+  ConsoleCapture console;
+  // A refused block stays the caller's: it is freed here, so the leak checker sees none.
+  std::uint8_t* block = Block(1);
+  EXPECT_EQ(set_.Add(0, block), 0);
+  delete[] block;
+  EXPECT_EQ(console.Take(), "ERROR (CBArraySet::Add): Frame ID 0 means none\n");
+  for (std::uint8_t append : {0, 1}) {
+    CBArray a;
+    ASSERT_EQ(a.Create(1, 1, 1), 1);
+    std::uint8_t* cells = a.Data();
+    EXPECT_EQ(set_.AddArray(0, &a, append), 0) << int(append);
+    EXPECT_EQ(a.Data(), cells);
+    EXPECT_EQ(console.Take(), "ERROR (CBArraySet::AddArray): Frame ID 0 means none\n");
+  }
+  EXPECT_EQ(Slots(), (std::vector<int>{-1, -1, -1}));
+  EXPECT_EQ(set_.GetNext(), 0);
+  // The set is unharmed: the next add takes the first slot.
+  ASSERT_EQ(set_.Add(1, Block(7)), 1);
+  EXPECT_EQ(Slots(), (std::vector<int>{7, -1, -1}));
+}
+
 TEST_F(FrameSetTest, LookupsAgreeWithAScanOverManyChanges) {
+  // Adds under ID 0 are refused with an error line; they are not what this test reads.
+  ConsoleCapture console;
   Init(40, 5);
   SetRandomSeed(1234);
   for (int step = 0; step < 4000; ++step) {

@@ -523,6 +523,79 @@ TEST_F(OverheadDisplayTest, SmallScreensNeverBlockBackOverTheViewer) {
   }
 }
 
+TEST_F(OverheadDisplayTest, WallNextToTheViewerOnEveryScreenSize) {
+  // The eight neighbours of the viewer in scan order, each the first cell of its own ray.
+  struct Way {
+    const char* name;
+    int dc, dr;
+  } ways[] = {{"north", 0, -1}, {"north-east", 1, -1}, {"east", 1, 0},  {"south-east", 1, 1},
+              {"south", 0, 1},  {"south-west", -1, 1}, {"west", -1, 0}, {"north-west", -1, -1}};
+  CGMap m;
+  CBArray* cells = m.CreateMapObjectArray();
+  ASSERT_EQ(cells->Create(11, 11, 2), 1);
+  CMDisplay oracle;
+  ASSERT_EQ(oracle.SetTileAndFrameSets(&tiles, &frames), 1);
+  auto shown = [](CMDisplay& display, int columns, int rows) {
+    std::string out;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) out += GetCell(display.GetSTMap(), c, r) == 0 ? 'x' : '.';
+      out += '/';
+    }
+    return out;
+  };
+  auto build = [&](CMDisplay& display, int columns, int rows) {
+    ASSERT_EQ(display.SetGeometry(0, 0, columns, rows, 1), 1);
+    ASSERT_EQ(display.SetMap(&m), 1);
+    ASSERT_EQ(display.CreateSTMap(), 1);
+    ASSERT_EQ(display.CreateSFMap(), 1);
+  };
+  for (int rows = 3; rows <= 11; ++rows) {
+    for (int columns = 3; columns <= 11; ++columns) {
+      const int cx = columns / 2, cy = rows / 2;
+      for (const Way& w : ways) {
+        for (int y = 0; y < 11; ++y) {
+          for (int x = 0; x < 11; ++x) SetCell(cells, x, y, 1);
+        }
+        // The viewer stands on screen cell (cx, cy), which is map cell (5, 5).
+        const int wc = cx + w.dc, wr = cy + w.dr;
+        SetCell(cells, 5 + w.dc, 5 + w.dr, kWall);
+        m.startX = m.startY = 5;
+        build(d, columns, rows);
+        ASSERT_EQ(d.BlockViewAll(), 1);
+        const std::string got = shown(d, columns, rows);
+        const std::string where = std::to_string(columns) + " x " + std::to_string(rows) + " " + w.name;
+        EXPECT_NE(GetCell(d.GetSTMap(), cx, cy), 0) << where;
+        // Everything straight on beyond the wall is hidden.
+        for (int c = wc + w.dc, r = wr + w.dr; c >= 0 && r >= 0 && c < columns && r < rows; c += w.dc, r += w.dr) {
+          EXPECT_EQ(GetCell(d.GetSTMap(), c, r), 0) << where << " at " << c << ", " << r;
+        }
+        // A ray that is more than its first cell blanks what it always did: the ray alone, as one scan draws it.
+        // It is left out where it would run back over the viewer.
+        auto inside = [](int v, int way, int n) { return way < 0 ? v >= 1 : (way > 0 ? v <= n - 2 : true); };
+        const int farC = w.dc > 0 ? columns - 2 : (w.dc < 0 ? 1 : cx);
+        const int farR = w.dr > 0 ? rows - 2 : (w.dr < 0 ? 1 : cy);
+        const bool scanned = inside(wc, w.dc, columns) && inside(wr, w.dr, rows);
+        if (scanned && wc == farC && wr == farR) {
+          // A ray of one cell hides the sector beyond it, in its own direction.
+          std::string want;
+          auto beyond = [](int v, int wall, int way) { return way > 0 ? v > wall : (way < 0 ? v < wall : true); };
+          for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) want += beyond(c, wc, w.dc) && beyond(r, wr, w.dr) ? 'x' : '.';
+            want += '/';
+          }
+          EXPECT_EQ(got, want) << where;
+          continue;
+        }
+        build(oracle, columns, rows);
+        if (scanned) {
+          ASSERT_EQ(oracle.BlockViewRay(wc, wr, farC, farR), 1);
+        }
+        EXPECT_EQ(got, shown(oracle, columns, rows)) << where;
+      }
+    }
+  }
+}
+
 TEST_F(OverheadDisplayTest, BorrowedOverlayIsNeverDestroyed) {
   ASSERT_EQ(d.SetGeometry(0, 0, 5, 5, 1), 1);
   ASSERT_EQ(d.SetMap(&map), 1);

@@ -80,6 +80,21 @@ TEST_F(TileSetFileTest, FrameLinesLoadRangesSinglesAndStopAtEnd) {
   EXPECT_EQ(frames->Get(2)[0], 2);
 }
 
+TEST_F(TileSetFileTest, FrameZeroIsSkippedAndTheRangeGoesOn) {
+  for (int id : {0, 1, 2}) WriteFrame(id);
+  WriteText("TILESET.dat", "FS: 1 2 2 4 4\nF: 0 2\nF: 0\n");
+  ConsoleCapture console;
+  std::unique_ptr<CBArraySet> frames;
+  ASSERT_EQ(LoadCreateFS(Folder().c_str(), nullptr, &frames), 1);
+  EXPECT_EQ(FrameIDs(*frames), (std::vector<std::uint16_t>{1, 2}));
+  const std::string skipped = "WARNING (ReadFrameSet): Frame ID 0 means none; skipped\n";
+  EXPECT_EQ(console.Take(), skipped + skipped);
+  // Loading frame 0 by itself is refused before it is stored; the set keeps what it had.
+  EXPECT_EQ(LoadFrameByID(frames.get(), 0, Folder().c_str(), nullptr), 0);
+  EXPECT_EQ(console.Take(), "ERROR (CBArraySet::AddArray): Frame ID 0 means none\n");
+  EXPECT_EQ(FrameIDs(*frames), (std::vector<std::uint16_t>{1, 2}));
+}
+
 TEST_F(TileSetFileTest, TileLinesAsWritten) {
   WriteText("TILESET.dat",
             "TS: 1 300 1\n"

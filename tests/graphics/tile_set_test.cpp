@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/random.h"
+#include "support/console_capture.h"
 #include "support/random_set_change.h"
 
 namespace {
@@ -188,6 +191,25 @@ TEST_F(TileSetTest, SlotsRingAndMaxID) {
   // Storing the tile a slot already holds keeps it alive.
   ASSERT_EQ(set_.SetAt(2, 4, set_.GetAt(2)), 1);
   EXPECT_STREQ(set_.Get(4)->GetName(), "c");
+}
+
+TEST_F(TileSetTest, TilesAreNeverStoredUnderIDZero) {
+  Init(3, 0);
+  ConsoleCapture console;
+  struct Case {
+    const char* operation;
+    int (CTileSet::*store)(std::uint16_t, CTile*);
+  } cases[] = {{"CTileSet::Add", &CTileSet::Add}, {"CTileSet::Append", &CTileSet::Append}};
+  for (const Case& k : cases) {
+    // A refused tile stays the caller's.
+    auto tile = std::make_unique<CTile>();
+    EXPECT_EQ((set_.*k.store)(0, tile.get()), 0) << k.operation;
+    EXPECT_EQ(console.Take(), std::string("ERROR (") + k.operation + "): Tile ID 0 means none\n");
+  }
+  for (int i = 0; i < set_.GetCapacity(); ++i) EXPECT_EQ(set_.GetAt(i), nullptr) << i;
+  EXPECT_EQ(set_.GetMaxID(), 0);
+  ASSERT_EQ(set_.Append(1, Tile("first")), 1);
+  EXPECT_EQ(set_.GetAt(0), set_.Get(1));
 }
 
 TEST_F(TileSetTest, CachedLookupsAgreeWithAScanOverManyChanges) {

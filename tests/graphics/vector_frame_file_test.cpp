@@ -66,6 +66,21 @@ TEST_F(VectorFrameFileTest, RingOfFramesReplacesTheOldest) {
   EXPECT_EQ(set->GetByID(3)->GetRecord<VFCLineRec>(1)->shift, 0.0f);
 }
 
+TEST_F(VectorFrameFileTest, DeclaredPositionsCostNothingUntilUsed) {
+  // Every frame declares the most positions a frame may have; the file is a few kilobytes.
+  std::string text = "FS: 2000\n";
+  for (int id = 1; id <= 2000; ++id) text += "F: " + std::to_string(id) + " 65535\n";
+  text += "TEST\n";
+  auto set = LoadFrames(dir, text, &log);
+  ASSERT_TRUE(set) << log;
+  for (std::uint16_t id : {1, 2000}) {
+    const CVFrame* f = set->GetByID(id);
+    ASSERT_NE(f, nullptr) << id;
+    EXPECT_EQ(f->GetCapacity(), 65535) << id;
+    EXPECT_EQ(f->GetStoredEnd(), id == 2000 ? 1 : 0) << id;
+  }
+}
+
 TEST_F(VectorFrameFileTest, StartPairTakesElementsAndFrames) {
   CVFrameSet start;
   ASSERT_EQ(start.Init(3), 1);

@@ -36,6 +36,26 @@ TEST(VectorFrameTest, ElementsFillTheFirstEmptyPositionUpToTheCapacity) {
   EXPECT_EQ(tooBig.Init(-1), 0);
 }
 
+TEST(VectorFrameTest, RoomIsMadeAsElementsAreStored) {
+  CVFrame frame;
+  ASSERT_EQ(frame.Init(kMaxVFrameElements), 1);
+  EXPECT_EQ(frame.GetCapacity(), kMaxVFrameElements);
+  EXPECT_EQ(frame.GetStoredEnd(), 0);
+  // A position that holds nothing yet reads as empty; one past the capacity does not exist.
+  ASSERT_NE(frame.GetElement(100), nullptr);
+  EXPECT_EQ(frame.GetElement(100)->type, kVFEmpty);
+  EXPECT_EQ(frame.GetElement(kMaxVFrameElements + 1), nullptr);
+  EXPECT_EQ(frame.SetElement(100, kVFEmpty, std::monostate()), 1);
+  EXPECT_EQ(frame.GetStoredEnd(), 0);
+  EXPECT_EQ(frame.AddElement(kVFTest, std::monostate()), 1);
+  EXPECT_EQ(frame.GetStoredEnd(), 1);
+  ASSERT_EQ(frame.SetElement(kMaxVFrameElements, kVFColor, VFColorRec{1, 2, 3}), 1);
+  EXPECT_EQ(frame.GetRecord<VFColorRec>(kMaxVFrameElements)->blue, 3);
+  EXPECT_EQ(frame.SetElement(kMaxVFrameElements + 1, kVFTest, std::monostate()), 0);
+  // Adds still take the first empty position.
+  EXPECT_EQ(frame.AddElement(kVFTest, std::monostate()), 2);
+}
+
 TEST(VectorFrameTest, DeleteByIDEmptiesTheSlot) {
   CVFrameSet set;
   ASSERT_EQ(set.Init(2), 1);

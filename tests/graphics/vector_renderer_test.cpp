@@ -146,6 +146,24 @@ TEST_F(VectorRendererTest, NestingStopsAtThirtyTwoLevels) {
   EXPECT_EQ(renderer.RenderVFrame(set->GetByID(1), 0, 0, 1.0f, 1.0f, 32), 0);
 }
 
+TEST_F(VectorRendererTest, ARenderStopsPastItsElementBound) {
+  // 31 frames of two FRAME elements each would draw the last frame's box 2^31 times.
+  std::string text;
+  for (int i = 1; i < 32; ++i) {
+    const std::string next = "FRAME " + std::to_string(i + 1) + "\n";
+    text += "F: " + std::to_string(i) + " 2\n" + next + next;
+  }
+  text += "F: 32 1\nBOX 0 0 0 0\nF: 33 1\nBOX 1 0 1 0\n";
+  EXPECT_EQ(Render(text, 2, 1), 0);
+  EXPECT_EQ(log, "ERROR (RenderVFrame): More than 1048576 elements in one render\n");
+  EXPECT_EQ(Drawn(), "W.\n");
+  // The next render has its own bound.
+  ConsoleCapture capture;
+  EXPECT_EQ(renderer.RenderVFrameByID(33, 0, 0, 1.0f, 1.0f), 1);
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_EQ(Drawn(), "WW\n");
+}
+
 TEST_F(VectorRendererTest, FailingElementKeepsWhatWasDrawnBefore) {
   struct Case {
     const char* name;

@@ -116,6 +116,31 @@ TEST_F(VectorTileFileTest, BadLinesFailTheLoad) {
   EXPECT_FALSE(Load("# empty\n"));
 }
 
+TEST_F(VectorTileFileTest, GridCellsAndConditionsAreBoundedPerFile) {
+  // 64 lines of the largest grid, or of the longest condition list, are as much as one file may make.
+  constexpr const char* kGrid = "T: 1 256 256 0 0 0\n";
+  constexpr const char* kConditions = "CDEF: 65535\n";
+  struct Case {
+    const char* first;
+    const char* line;
+    int lines;
+    const char* error;  // null: the file loads
+  } cases[] = {
+      {"", kGrid, 64, nullptr},
+      {"", kGrid, 65, "ERROR (LoadCreateVTileSet): More than 4194304 grid cells in one file\n"},
+      {"T: 1 0 0 0 0 0\n", kConditions, 64, nullptr},
+      {"T: 1 0 0 0 0 0\n", kConditions, 65, "ERROR (LoadCreateVTileSet): More than 4194304 conditions in one file\n"},
+  };
+  for (const Case& k : cases) {
+    std::string text = std::string("TS: 100\n") + k.first;
+    for (int i = 0; i < k.lines; ++i) text += k.line;
+    auto set = Load(text);
+    const std::string where = std::to_string(k.lines) + " x " + k.line;
+    EXPECT_EQ(set != nullptr, k.error == nullptr) << where;
+    EXPECT_EQ(log, k.error ? std::string(k.error) + "ERROR (LoadCreateVTileSet): Failed\n" : "") << where;
+  }
+}
+
 TEST_F(VectorTileFileTest, DataSetLoadsBothOrNeither) {
   WorkFolder work;
   work.Write("DATA3/VFSET.dat", "FS: 1\nF: 1 0\n");
