@@ -88,8 +88,11 @@ int CGameUI::Init() {
     return 0;
   }
 
+  bool reported = !configRead;
   if (!configRead) PrintMessage("ERROR: Unable to read config file \"%s\"", triedPath.c_str());
-  PrintConfigWarnings();
+  reported = PrintConfigWarnings() || reported;
+  // The title screen covers the main display at once: what went wrong is read before it appears.
+  if (reported) PressAnyKey();
 
   LoadGameState();
   ShowMainMenu();

@@ -265,7 +265,7 @@ const FontKeyRow kFontKeys[] = {
 
 }  // namespace
 
-int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
+int CGameUI::ReadMainConfig(const char* path) {
   char defaultPath[32];
   std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
   std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
@@ -283,9 +283,8 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
   while (files.Next(read, comment)) {
     if (line.key == "INCLUDE") {
       char folder[16];
-      // A scenario being switched to includes from its own folder, whatever set is in force.
-      std::uint16_t folderSet = includeDataSet ? includeDataSet : dataSet;
-      std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(folderSet));
+      // A DATASET line earlier in the file has already moved the folder.
+      std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(dataSet));
       if (!files.Include(folder, line.value)) return 0;
       continue;
     }
@@ -316,7 +315,9 @@ int CGameUI::ResetMainConfig() {
   return 1;
 }
 
-void CGameUI::PrintConfigWarnings() {
+bool CGameUI::PrintConfigWarnings() {
+  bool any = !configWarnings.empty();
   for (const std::string& warning : configWarnings) PrintMessage("%s", warning.c_str());
   configWarnings.clear();
+  return any;
 }

@@ -17,6 +17,8 @@ class GameUITest : public HeadlessTest {
     HeadlessTest::SetUp();
     ui = std::make_unique<CGameUI>();
     ui->SetConfigPath("no-such-folder/main.cfg");
+    // Dismisses the start-up's report of the missing configuration.
+    Headless().PushKey(plat::VK_SPACE);
     ASSERT_EQ(ui->Init(), 1);
   }
   void TearDown() override {

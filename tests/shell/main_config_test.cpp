@@ -216,6 +216,12 @@ TEST_F(MainConfigTest, IncludesReadOneLevelFromTheDataSet) {
   EXPECT_EQ(ui.ReadMainConfig("main.cfg"), 1);
   EXPECT_EQ(ui.timerPeriod, 300);
   EXPECT_EQ(ui.scale, 3);
+  // A DATASET line moves the folder of the includes after it.
+  Write("DATA4/extra.cfg", "TIMER: 400\n");
+  Write("main.cfg", "DATASET: 4\nINCLUDE: extra.cfg\n");
+  CGameUI moved;
+  EXPECT_EQ(moved.ReadMainConfig("main.cfg"), 1);
+  EXPECT_EQ(moved.timerPeriod, 400);
 
   struct Case {
     const char* mainText;
