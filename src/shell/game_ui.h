@@ -53,6 +53,8 @@ class CGameUI : public CWindowMessageHandler {
   int CreateSidebar();
   int TileRationScale();
   int SetPosition();
+  // The pixel size of the map display area; false, with an error line, when it exceeds what a display shows.
+  bool MapAreaSize(std::int32_t* width, std::int32_t* height);
   int TextAutoPosition();
   int TDSBAutoPosition();
   int GetDisplayPosition(int* x, int* y, int width, int height);

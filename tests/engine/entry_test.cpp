@@ -84,6 +84,16 @@ TEST_F(EntryTest, StartUpErrorsAndWarningsAreReadBeforeTheTitle) {
   ReplacePlatform();
 }
 
+TEST_F(EntryTest, TextRightOfATinyWindowDrawsNothingOutsideIt) {
+  WorkFolder folder;
+  folder.Write("cfg/main.cfg", "WINDOWSIZE: 3 3\nTDPOS: 5000 0\nTDNOAUTO\n");
+  Headless().PushKey('Q');
+  Headless().PushKey('Y');
+  EXPECT_EQ(ExeMain(nullptr, 0, "cfg/main.cfg"), 1);
+  EXPECT_FALSE(Headless().Starved());
+  EXPECT_EQ(Headless().ClientWidth(), 1);
+}
+
 TEST_F(EntryTest, ClosingTheWindowEndsTheRun) {
   Headless().PushClose();
   EXPECT_EQ(ExeMain(nullptr, 0, "no-such-folder/main.cfg"), 1);

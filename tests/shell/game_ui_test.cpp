@@ -113,6 +113,19 @@ TEST_F(GameUITest, ReadingAMissingConfigFails) {
   EXPECT_EQ(ui->ReadMainConfig(nullptr), 0);
 }
 
+TEST_F(GameUITest, ARelativeWindowBeyondAnyDisplayKeepsTheSizeBefore) {
+  Headless().SetScreenSize(40000, 1024);
+  ui->relWindowWidth = 1;
+  ui->relWindowHeight = 1;
+  ui->windowWidth = 300;
+  ui->configWarnings.clear();
+  ui->ApplyRelWindowSize();
+  EXPECT_EQ(ui->windowWidth, 300);
+  EXPECT_EQ(ui->windowHeight, 1024);
+  ASSERT_EQ(ui->configWarnings.size(), 1u);
+  EXPECT_EQ(ui->configWarnings[0].rfind("WARNING (ApplyRelWindowSize):", 0), 0u);
+}
+
 TEST_F(GameUITest, RelativeWindowSizeTruncates) {
   Headless().SetScreenSize(1280, 1024);
   ui->relWindowWidth = 0.5f;
