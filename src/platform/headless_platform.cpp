@@ -113,8 +113,9 @@ void HeadlessPlatform::Drawn(Window& w, int x, int y, int width, int height, boo
   // What was drawn over is no longer text, even where it lies outside the window.
   auto& text = static_cast<HeadlessWindow&>(w).text;
   for (auto it = text.begin(); it != text.end();) {
-    int ty = it->first.first, tx = it->first.second;
-    if (ty >= y && ty < y + height && tx >= x && tx < x + width) {
+    // Wide sums: a run may reach past the range of int.
+    std::int64_t ty = it->first.first, tx = it->first.second;
+    if (ty >= y && ty < std::int64_t{y} + height && tx >= x && tx < std::int64_t{x} + width) {
       it = text.erase(it);
     } else {
       ++it;

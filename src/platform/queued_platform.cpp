@@ -204,13 +204,18 @@ bool QueuedPlatform::KillTimer(WindowHandle window, std::uintptr_t id) {
 }
 
 void QueuedPlatform::Fill(Window& w, int x, int y, int width, int height, std::uint32_t pixel) {
-  int x0 = std::max(0, x), y0 = std::max(0, y);
-  int x1 = std::min(w.width, x + width), y1 = std::min(w.height, y + height);
-  for (int py = y0; py < y1; ++py) {
-    std::fill(w.framebuffer.begin() + static_cast<std::ptrdiff_t>(py) * w.width + x0,
-              w.framebuffer.begin() + static_cast<std::ptrdiff_t>(py) * w.width + x1, pixel);
+  // Clipped in 64 bits: a run may start right of the window or reach past the range of int.
+  const std::int64_t x0 = std::max<std::int64_t>(0, x), y0 = std::max<std::int64_t>(0, y);
+  const std::int64_t x1 = std::min<std::int64_t>(w.width, std::int64_t{x} + width);
+  const std::int64_t y1 = std::min<std::int64_t>(w.height, std::int64_t{y} + height);
+  const bool changed = x0 < x1 && y0 < y1;
+  if (changed) {
+    for (std::int64_t py = y0; py < y1; ++py) {
+      std::uint32_t* row = w.framebuffer.data() + py * w.width;
+      std::fill(row + x0, row + x1, pixel);
+    }
   }
-  Drawn(w, x, y, width, height, x0 < x1 && y0 < y1);
+  Drawn(w, x, y, width, height, changed);
 }
 
 bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits, int width, int height, int dx,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -40,6 +41,12 @@ constexpr int kMinFontDpi = 8;
 constexpr int kMaxFontDpi = 2400;
 constexpr const char* kFallbackFace = "DejaVu Sans Mono";
 constexpr const char* kStockFace = "monospace";
+
+// Video drivers that show nothing: SDL falls back to the first one where no display can be reached.
+constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy"};
+// Why no window opened where SDL fell back to one of them unasked.
+constexpr const char* kNoDisplayText =
+    "ERROR (CreateWindow): No display was found; SDL_VIDEODRIVER=offscreen runs without one";
 
 // Faces the text display's presets name: for them a fixed-pitch face is what the author meant.
 constexpr const char* kFixedPitchFaces[] = {"Fixedsys", "Courier New", "Courier", kStockFace};
@@ -248,6 +255,12 @@ std::unique_ptr<QueuedPlatform::Window> SdlPlatform::MakeWindow(const char* titl
                                                                 int height) {
   SDL_ClearError();
   if (!StartSdl()) return nullptr;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (RefuseVideoDriver(SDL_GetCurrentVideoDriver(), requested && *requested)) {
+    // A window nobody can see would wait for keys forever.
+    std::fprintf(stderr, "%s\n", kNoDisplayText);
+    return nullptr;
+  }
   int w, h;
   std::uint32_t flags = SDL_WINDOW_SHOWN;
   if (fullScreen) {
@@ -714,7 +727,7 @@ int SdlPlatform::MessageBox(const char* text, const char* caption) {
   bool shown = false;
   if (StartSdl()) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    bool real = driver && !IsInvisibleDriver(driver);
     shown = real && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title, std::strlen(title)).c_str(),
                                              Cp1252ToUtf8(body, std::strlen(body)).c_str(), nullptr) == 0;
   }
@@ -798,6 +811,16 @@ void SdlPlatform::UnlockAudio() {
 }
 
 }  // namespace
+
+bool IsInvisibleDriver(const char* driver) {
+  if (!driver) return false;
+  for (const char* name : kInvisibleDrivers) {
+    if (std::strcmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
+bool RefuseVideoDriver(const char* chosen, bool requested) { return !requested && IsInvisibleDriver(chosen); }
 
 int VirtualKeyFromSdl(SDL_Keycode sym, SDL_Scancode scancode) {
   // The key labelled A gives 65 on every layout, wherever it sits.

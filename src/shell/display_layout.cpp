@@ -4,6 +4,7 @@
 
 #include "framework/console.h"
 #include "graphics/frame_set.h"
+#include "shell/display_bounds.h"
 #include "shell/game_ui.h"
 
 int CGameUI::CreateSidebar() {
@@ -30,8 +31,13 @@ int CGameUI::TileRationScale() {
   if (!FrameSize(&w, &h)) return 1;
   int screenW = 0, screenH = 0;
   GetScreenSize(&screenW, &screenH);
-  int a = static_cast<int>(screenW * scaleRatioX / w);
-  int b = static_cast<int>(screenH * scaleRatioY / h);
+  std::int32_t a = 0, b = 0;
+  if (!TruncatedPixels(static_cast<float>(screenW) * scaleRatioX / static_cast<float>(w), &a) ||
+      !TruncatedPixels(static_cast<float>(screenH) * scaleRatioY / static_cast<float>(h), &b)) {
+    PrintMessage("ERROR (TileRationScale): Scale ratio %g %g gives a scale above %d", static_cast<double>(scaleRatioX),
+                 static_cast<double>(scaleRatioY), kMaxWindowSide);
+    return 1;
+  }
   if (a != 0 && a < b) {
     scale = a;
   } else if (b != 0) {
@@ -40,18 +46,35 @@ int CGameUI::TileRationScale() {
   return 1;
 }
 
-int CGameUI::SetPosition() {
+bool CGameUI::MapAreaSize(std::int32_t* width, std::int32_t* height) {
   int w = 0, h = 0;
   FrameSize(&w, &h);
+  std::int32_t areaW = 0, areaH = 0;
+  if (!PixelExtent({scale, screenCols, w}, &areaW) || !PixelExtent({scale, screenRows, h}, &areaH)) {
+    PrintMessage("ERROR (MapAreaSize): %d x %d tiles of %d x %d pixels at scale %d exceed %d pixels", screenCols,
+                 screenRows, w, h, scale, kMaxWindowSide);
+    return false;
+  }
+  if (width) *width = areaW;
+  if (height) *height = areaH;
+  return true;
+}
+
+int CGameUI::SetPosition() {
   int clientW = 0, clientH = 0;
   if (!GetClientSize(&clientW, &clientH)) {
     PrintMessage("ERROR (SetPosition): Could not get screen size");
     return 0;
   }
-  mdWidth = scale * screenCols * w;
-  mdHeight = scale * screenRows * h;
-  if (screenRelX >= 0) screenX = static_cast<std::int32_t>((clientW - mdWidth) * screenRelX);
-  if (screenRelY >= 0) screenY = static_cast<std::int32_t>((clientH - mdHeight) * screenRelY);
+  if (!MapAreaSize(&mdWidth, &mdHeight)) return 0;
+  // A placement no window can hold keeps SCREENPOS.
+  auto place = [](int client, std::int32_t area, float relative, std::int32_t* field) {
+    if (relative >= 0 && !TruncatedPixels(static_cast<float>(client - area) * relative, field)) {
+      PrintMessage("ERROR (SetPosition): Relative position %g is outside the window", static_cast<double>(relative));
+    }
+  };
+  place(clientW, mdWidth, screenRelX, &screenX);
+  place(clientH, mdHeight, screenRelY, &screenY);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/vector_frame.h"
 #include "graphics/vector_tile.h"
 #include "graphics/vector_tile_file.h"
+#include "shell/display_bounds.h"
 #include "shell/game_ui.h"
 
 namespace {
@@ -48,6 +49,8 @@ int CGameUI::InitGame() {
     return fail();
   }
   TileRationScale();
+  // Every display below is sized from the scale: one that no window can show ends here.
+  if (!MapAreaSize(nullptr, nullptr)) return fail();
   SetPosition();
   if (fpScale == 0) fpScale = scale;
   if (vmScale == 0) vmScale = scale;
@@ -111,8 +114,14 @@ int CGameUI::CreateFPEngine() {
   if (made) {
     LoadCVMDisplayConfig(fpDisplay.get(), dataSet);
     fpDisplay->GetTargetSize(&fpTargetWidth, &fpTargetHeight);
-    GetDisplayPosition(&x, &y, fpScale * fpTargetWidth, fpScale * fpTargetHeight);
-    made = fpDisplay->Init(x, y, fpScale) && fpDisplay->SetTileAndFrameSets(vTileSet.get(), vFrameSet.get()) &&
+    std::int32_t width = 0, height = 0;
+    if (!PixelExtent({fpScale, fpTargetWidth}, &width) || !PixelExtent({fpScale, fpTargetHeight}, &height)) {
+      PrintMessage("ERROR (CreateFPEngine): A view of %d x %d pixels at scale %d exceeds %d pixels", fpTargetWidth,
+                   fpTargetHeight, fpScale, kMaxWindowSide);
+      made = false;
+    }
+    if (made) GetDisplayPosition(&x, &y, width, height);
+    made = made && fpDisplay->Init(x, y, fpScale) && fpDisplay->SetTileAndFrameSets(vTileSet.get(), vFrameSet.get()) &&
            fpDisplay->SetAnimRate(fpAnimFreq) && game && game->SetFPDisplay(fpDisplay.get());
   }
   if (!made) {
@@ -136,12 +145,20 @@ int CGameUI::CreateViewMap() {
   if (!LoadDataSetFSTS(dataSet, kViewMapPrefix, &vmFrameSet, &vmTileSet)) return 0;
   int fw = 0, fh = 0;
   vmFrameSet->GetSize(&fw, &fh, nullptr);
-  GetDisplayPosition(&x, &y, vmScale * fw * kViewMapCells, vmScale * fh * kViewMapCells);
   auto failed = [this]() {
     if (game) game->SetViewMapDisplay(nullptr, nullptr);
     FreeViewMap();
     return 0;
   };
+  auto tooLarge = [this, &failed]() {
+    PrintMessage("ERROR (CreateViewMap): The view map at scale %d exceeds %d pixels", vmScale, kMaxWindowSide);
+    return failed();
+  };
+  std::int32_t width = 0, height = 0;
+  if (!PixelExtent({vmScale, fw, kViewMapCells}, &width) || !PixelExtent({vmScale, fh, kViewMapCells}, &height)) {
+    return tooLarge();
+  }
+  GetDisplayPosition(&x, &y, width, height);
   viewMap.reset(new (std::nothrow) CMDisplay());
   if (!viewMap || !viewMap->SetGeometry(x, y, kViewMapCells, kViewMapCells, vmScale) ||
       !viewMap->SetTileAndFrameSets(vmTileSet.get(), vmFrameSet.get()) || !viewMap->SetFSBMode(1) ||
@@ -157,7 +174,11 @@ int CGameUI::CreateViewMap() {
     int columns = kViewMapCells * fw / aw;
     int rows = kViewMapCells * fh / ah;
     int ax = screenX, ay = screenY;
-    GetDisplayPosition(&ax, &ay, vmScale * columns * aw, vmScale * rows * ah);
+    std::int32_t altWidth = 0, altHeight = 0;
+    if (!PixelExtent({vmScale, columns, aw}, &altWidth) || !PixelExtent({vmScale, rows, ah}, &altHeight)) {
+      return tooLarge();
+    }
+    GetDisplayPosition(&ax, &ay, altWidth, altHeight);
     if (!game->SetViewMapAltFrames(vmaFrameSet.get(), ax, ay, columns, rows)) return failed();
   }
   return 1;
@@ -174,6 +195,7 @@ void CGameUI::FreeViewMap() {
 int CGameUI::CreatePictureDisplay() {
   FreePictureDisplay();
   int x = screenX, y = screenY;
+  // The scale is bounded by the map display area, so the picture's size fits.
   GetDisplayPosition(&x, &y, kPictureWidth * scale, kPictureHeight * scale);
   picture.reset(new (std::nothrow) CPictureDisplay());
   if (!picture || !picture->InitPicture(x, y, scale)) {

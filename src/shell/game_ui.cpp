@@ -14,6 +14,7 @@
 #include "graphics/tile_set.h"
 #include "graphics/vector_frame.h"
 #include "graphics/vector_tile.h"
+#include "shell/display_bounds.h"
 
 namespace {
 
@@ -88,8 +89,11 @@ int CGameUI::Init() {
     return 0;
   }
 
+  bool reported = !configRead;
   if (!configRead) PrintMessage("ERROR: Unable to read config file \"%s\"", triedPath.c_str());
-  PrintConfigWarnings();
+  reported = PrintConfigWarnings() || reported;
+  // The title screen covers the main display at once: what went wrong is read before it appears.
+  if (reported) PressAnyKey();
 
   LoadGameState();
   ShowMainMenu();
@@ -100,8 +104,18 @@ int CGameUI::ApplyRelWindowSize() {
   if (relWindowWidth == 0 && relWindowHeight == 0) return 1;
   int sw = 0, sh = 0;
   GetScreenSize(&sw, &sh);
-  if (relWindowWidth != 0) windowWidth = static_cast<std::int32_t>(sw * relWindowWidth);
-  if (relWindowHeight != 0) windowHeight = static_cast<std::int32_t>(sh * relWindowHeight);
+  // A size no window can have keeps the one set before, with a warning printed once a display exists.
+  auto apply = [this](int screen, float fraction, std::int32_t* field) {
+    if (fraction == 0) return;
+    if (!TruncatedPixels(static_cast<float>(screen) * fraction, field)) {
+      char text[160];
+      std::snprintf(text, sizeof(text), "WARNING (ApplyRelWindowSize): %g of %d pixels exceeds %d, kept %d",
+                    static_cast<double>(fraction), screen, kMaxWindowSide, *field);
+      configWarnings.push_back(text);
+    }
+  };
+  apply(sw, relWindowWidth, &windowWidth);
+  apply(sh, relWindowHeight, &windowHeight);
   return 1;
 }
 

@@ -41,18 +41,20 @@ class CGameUI : public CWindowMessageHandler {
   int CreateMainTextDisplay();
   int CreateFSTextDisplay();
 
-  // includeDataSet names the folder of INCLUDE lines; 0 takes the data set in force while reading.
-  int ReadMainConfig(const char* path, std::uint16_t includeDataSet = 0);
+  // INCLUDE lines read from the folder of the data set in force when they are met.
+  int ReadMainConfig(const char* path);
   int ResetMainConfig();
   int ApplyRelWindowSize();
-  // Warnings of the last configuration read, printed once a text display exists.
-  void PrintConfigWarnings();
+  // Warnings of the last configuration read, printed once a text display exists; whether there were any.
+  bool PrintConfigWarnings();
   int ToggleTextScreen();
 
   // Layout of the window.
   int CreateSidebar();
   int TileRationScale();
   int SetPosition();
+  // The pixel size of the map display area; false, with an error line, when it exceeds what a display shows.
+  bool MapAreaSize(std::int32_t* width, std::int32_t* height);
   int TextAutoPosition();
   int TDSBAutoPosition();
   int GetDisplayPosition(int* x, int* y, int width, int height);

@@ -14,6 +14,7 @@
 #include "framework/keyword_handler_row.h"
 #include "framework/line_reader.h"
 #include "framework/path.h"
+#include "shell/display_bounds.h"
 #include "shell/game_ui.h"
 
 namespace {
@@ -83,15 +84,16 @@ void Warn(CGameUI& ui, const ConfigLine& line) {
   ui.configWarnings.push_back("WARNING (ReadMainConfig): Value out of range for " + line.key + ": " + line.value);
 }
 
-// "%d %d": each value that parses and fits replaces its field when the rule allows it.
+// "%d %d": each value that parses and fits (at most max) replaces its field when the rule allows it.
 template <typename T>
-void ReadPair(CGameUI& ui, const ConfigLine& line, T* a, T* b, bool aboveZeroOnly) {
+void ReadPair(CGameUI& ui, const ConfigLine& line, T* a, T* b, bool aboveZeroOnly,
+              T max = std::numeric_limits<T>::max()) {
   const char* p = line.value.c_str();
   T* fields[2] = {a, b};
   for (T* field : fields) {
     long long v = 0;
     if (!ParseLong(p, &v)) return;
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+    if (v < std::numeric_limits<T>::min() || v > max) {
       Warn(ui, line);
       continue;
     }
@@ -99,12 +101,18 @@ void ReadPair(CGameUI& ui, const ConfigLine& line, T* a, T* b, bool aboveZeroOnl
   }
 }
 
-void ReadFloatPair(const ConfigLine& line, float* a, float* b, bool aboveZeroOnly) {
+// "%f %f": each value that parses replaces its field when the rule allows it; one above max is refused.
+void ReadFloatPair(CGameUI& ui, const ConfigLine& line, float* a, float* b, bool aboveZeroOnly,
+                   float max = std::numeric_limits<float>::max()) {
   const char* p = line.value.c_str();
   float* fields[2] = {a, b};
   for (float* field : fields) {
     float v = 0;
     if (!ParseFloat(p, &v)) return;
+    if (v > max) {
+      Warn(ui, line);
+      continue;
+    }
     if (!aboveZeroOnly || v > 0) *field = v;
   }
 }
@@ -141,11 +149,19 @@ const KeyRow kKeys[] = {
        if (l.value == "FULL") ui.fullScreen = 1;
        if (l.value == "WINDOW") ui.fullScreen = 0;
      }},
-    {"WINDOWSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.windowWidth, &ui.windowHeight, true); }},
+    // A window larger than any screen would size a framebuffer of gigabytes.
+    {"WINDOWSIZE",
+     [](CGameUI& ui, const ConfigLine& l) {
+       ReadPair(ui, l, &ui.windowWidth, &ui.windowHeight, true, kMaxWindowSide);
+     }},
+    // Fractions of the screen: at most all of it.
     {"RELWINDOWSIZE",
-     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.relWindowWidth, &ui.relWindowHeight, true); }},
+     [](CGameUI& ui, const ConfigLine& l) {
+       ReadFloatPair(ui, l, &ui.relWindowWidth, &ui.relWindowHeight, true, 1.0f);
+     }},
     {"SCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.scale); }},
-    {"SCALERATIO", [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.scaleRatioX, &ui.scaleRatioY, false); }},
+    {"SCALERATIO",
+     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(ui, l, &ui.scaleRatioX, &ui.scaleRatioY, false); }},
     {"FPSCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.fpScale); }},
     {"VMSCALE", [](CGameUI& ui, const ConfigLine& l) { ReadPositive(ui, l, &ui.vmScale); }},
     {"FONTSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadShort(ui, l, &ui.tdFontSize); }},
@@ -161,11 +177,12 @@ const KeyRow kKeys[] = {
     {"SBSIZE", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.sbCols, &ui.sbRows, false); }},
     {"SCREENPOS", [](CGameUI& ui, const ConfigLine& l) { ReadPair(ui, l, &ui.screenX, &ui.screenY, false); }},
     {"SCREENPOSREL",
-     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(l, &ui.screenRelX, &ui.screenRelY, false); }},
+     [](CGameUI& ui, const ConfigLine& l) { ReadFloatPair(ui, l, &ui.screenRelX, &ui.screenRelY, false); }},
     {"SCREENSIZE",
      [](CGameUI& ui, const ConfigLine& l) {
        std::int32_t cols = 0, rows = 0;
-       ReadPair(ui, l, &cols, &rows, false);
+       // The screen maps hold a cell for each tile shown: no more than the widest window can show.
+       ReadPair(ui, l, &cols, &rows, false, kMaxScreenCells);
        if (cols != 0 && rows != 0) {
          ui.screenCols = cols;
          ui.screenRows = rows;
@@ -265,7 +282,7 @@ const FontKeyRow kFontKeys[] = {
 
 }  // namespace
 
-int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
+int CGameUI::ReadMainConfig(const char* path) {
   char defaultPath[32];
   std::snprintf(defaultPath, sizeof(defaultPath), "DATA%u\\main.cfg", static_cast<unsigned>(dataSet));
   std::FILE* main = std::fopen(ResolvePath(path ? path : defaultPath).c_str(), "rb");
@@ -283,9 +300,8 @@ int CGameUI::ReadMainConfig(const char* path, std::uint16_t includeDataSet) {
   while (files.Next(read, comment)) {
     if (line.key == "INCLUDE") {
       char folder[16];
-      // A scenario being switched to includes from its own folder, whatever set is in force.
-      std::uint16_t folderSet = includeDataSet ? includeDataSet : dataSet;
-      std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(folderSet));
+      // A DATASET line earlier in the file has already moved the folder.
+      std::snprintf(folder, sizeof(folder), "DATA%u", static_cast<unsigned>(dataSet));
       if (!files.Include(folder, line.value)) return 0;
       continue;
     }
@@ -316,7 +332,9 @@ int CGameUI::ResetMainConfig() {
   return 1;
 }
 
-void CGameUI::PrintConfigWarnings() {
+bool CGameUI::PrintConfigWarnings() {
+  bool any = !configWarnings.empty();
   for (const std::string& warning : configWarnings) PrintMessage("%s", warning.c_str());
   configWarnings.clear();
+  return any;
 }

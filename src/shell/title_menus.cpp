@@ -296,10 +296,13 @@ int CGameUI::SelectScenario() {
     std::snprintf(path, sizeof(path), "DATA%lld\\main.cfg", number);
     ResetMainConfig();
     auto newSet = static_cast<std::uint16_t>(number);
-    if (ReadMainConfig(path, newSet)) {
+    // The scenario being read is the data set in force for its includes, until a DATASET line says otherwise.
+    dataSet = newSet;
+    if (ReadMainConfig(path)) {
       dataSet = newSet;
       FreeGame();
-      PrintConfigWarnings();
+      // The title would cover the warnings at once: the player reads them first.
+      if (PrintConfigWarnings()) PressAnyKey();
     } else {
       PrintConfigWarnings();
       PrintMessage("ERROR: Failed to read config file (%s)", path);

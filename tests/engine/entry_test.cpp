@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
@@ -29,6 +32,66 @@ TEST_F(EntryTest, FailedStartUpReturnsZeroWithoutALoopAndFreesTheUI) {
   EXPECT_TRUE(Headless().InputPending());
   EXPECT_EQ(GetGameUI(), nullptr);
   EXPECT_EQ(GetWindowMessageHandler(), nullptr);
+}
+
+// A headless platform that notes the window's text when the first key is taken.
+class FirstKeyScreen : public plat::HeadlessPlatform {
+ public:
+  bool GetMessage(plat::Message* out) override {
+    bool got = HeadlessPlatform::GetMessage(out);
+    if (got && out->message == plat::WM_KEYDOWN && !noted_) {
+      noted_ = true;
+      for (int y = 0; y < ClientHeight(); ++y) text_ += ScreenText(0, y, 60, 15) + "\n";
+    }
+    return got;
+  }
+  bool Shows(const std::string& line) const { return text_.find(line) != std::string::npos; }
+
+ private:
+  bool noted_ = false;
+  std::string text_;
+};
+
+TEST_F(EntryTest, StartUpErrorsAndWarningsAreReadBeforeTheTitle) {
+  struct Case {
+    const char* config;  // null: no file
+    const char* line;    // seen at the first key, in place of the title; null: the title is seen
+  } cases[] = {
+      {nullptr, "ERROR: Unable to read config file \"cfg/main.cfg\""},
+      {"TIMER: 70000\n", "WARNING (ReadMainConfig): Value out of range"},
+      {"TIMER: 700\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config ? c.config : "no file");
+    WorkFolder folder;
+    if (c.config) folder.Write("cfg/main.cfg", c.config);
+    auto owned = std::make_unique<FirstKeyScreen>();
+    FirstKeyScreen* platform = owned.get();
+    plat::Install(std::move(owned));
+    if (c.line) platform->PushKey(plat::VK_SPACE);
+    platform->PushKey('Q');
+    platform->PushKey('Y');
+    EXPECT_EQ(ExeMain(nullptr, 0, "cfg/main.cfg"), 1);
+    EXPECT_FALSE(platform->Starved());
+    EXPECT_FALSE(platform->InputPending());
+    if (c.line) {
+      EXPECT_TRUE(platform->Shows(c.line));
+      EXPECT_TRUE(platform->Shows("[Press any key to continue]"));
+    }
+    EXPECT_EQ(platform->Shows("Orvanel Engine"), c.line == nullptr);
+    plat::Uninstall();
+  }
+  ReplacePlatform();
+}
+
+TEST_F(EntryTest, TextRightOfATinyWindowDrawsNothingOutsideIt) {
+  WorkFolder folder;
+  folder.Write("cfg/main.cfg", "WINDOWSIZE: 3 3\nTDPOS: 5000 0\nTDNOAUTO\n");
+  Headless().PushKey('Q');
+  Headless().PushKey('Y');
+  EXPECT_EQ(ExeMain(nullptr, 0, "cfg/main.cfg"), 1);
+  EXPECT_FALSE(Headless().Starved());
+  EXPECT_EQ(Headless().ClientWidth(), 1);
 }
 
 TEST_F(EntryTest, ClosingTheWindowEndsTheRun) {

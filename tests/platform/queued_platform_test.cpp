@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "support/headless.h"
@@ -157,6 +158,35 @@ TEST_F(QueuedPlatformTest, EraseFillsTheBackgroundAndDrawingClearsText) {
   EXPECT_FALSE(Headless().IsWindowInvalid());
   Headless().InvalidateWindow(window_, false);
   EXPECT_TRUE(Headless().IsWindowInvalid());
+}
+
+TEST_F(QueuedPlatformTest, FillIsClippedToTheWindowWhereverItStarts) {
+  // The window's client area is 8 x 4; each fill paints only the part that lies inside it.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int x, y, width, height;
+    int paintedX0, paintedX1, paintedY0, paintedY1;
+  } cases[] = {
+      {8, 0, 4, 4, 0, 0, 0, 0},              // starts at the right edge
+      {20, 1, 3, 2, 0, 0, 0, 0},             // starts right of it
+      {0, 4, 8, 2, 0, 0, 0, 0},              // starts at the bottom edge
+      {-10, 0, 5, 4, 0, 0, 0, 0},            // ends left of it
+      {6, -3, kMax, kMax, 6, 8, 0, 4},       // runs past the range of int
+      {kMax - 1, kMax - 1, kMax, kMax, 0, 0, 0, 0},
+      {2, 1, 3, 2, 2, 5, 1, 3},
+  };
+  const plat::Color colour = plat::MakeColor(0x12, 0x34, 0x56);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    ASSERT_TRUE(Headless().FillRect(window_, 0, 0, 8, 4, plat::MakeColor(0, 0, 0)));
+    ASSERT_TRUE(Headless().FillRect(window_, c.x, c.y, c.width, c.height, colour));
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        bool inside = x >= c.paintedX0 && x < c.paintedX1 && y >= c.paintedY0 && y < c.paintedY1;
+        EXPECT_EQ(Headless().Pixel(x, y), inside ? 0x123456u : 0u) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(QueuedPlatformTest, CaretHideCountNests) {

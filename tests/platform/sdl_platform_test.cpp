@@ -300,4 +300,20 @@ TEST(SdlKeyMapTest, LettersAndDigitsByLayoutTheRestByPosition) {
   }
 }
 
+TEST(SdlVideoDriverTest, AWindowIsRefusedOnlyWhereSdlFellBackToNoDisplay) {
+  struct Case {
+    const char* chosen;
+    bool requested;
+    bool refused;
+  } cases[] = {
+      {"offscreen", false, true}, {"dummy", false, true},      {"offscreen", true, false},
+      {"dummy", true, false},     {"x11", false, false},       {"wayland", false, false},
+      {"x11", true, false},       {nullptr, false, false},     {"offscreenx", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.chosen ? c.chosen : "(none)") << (c.requested ? " asked" : ""));
+    EXPECT_EQ(plat::RefuseVideoDriver(c.chosen, c.requested), c.refused);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "graphics/frame_set.h"
 #include "shell/game_ui.h"
@@ -24,6 +25,17 @@ class DisplayLayoutTest : public HeadlessTest {
     ASSERT_EQ(ui->Init(), 1);
     ui->frameSet = std::make_unique<CBArraySet>();
     ASSERT_EQ(ui->frameSet->Init(frameWidth, frameHeight, 4, 4, 0), 1);
+  }
+  // Whether a line of either text display holds the text.
+  bool Printed(const std::string& text) const {
+    for (const CTextDisplay* display : {ui->mainText.get(), ui->fsText.get()}) {
+      for (int line = 0; line < display->ringLines; ++line) {
+        if (std::string(display->RingLine(line), static_cast<std::size_t>(display->columns)).find(text) != std::string::npos) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
   void TearDown() override {
     ui.reset();
@@ -53,13 +65,38 @@ TEST_F(DisplayLayoutTest, RelativePositionTruncates) {
   EXPECT_EQ(ui->screenY, 9);
 }
 
+TEST_F(DisplayLayoutTest, ARelativePositionOutsideAnyWindowKeepsScreenPos) {
+  Start("WINDOWSIZE: 816 650\nSCREENSIZE: 5 1\nSCALE: 3\nSCREENPOSREL: 1e30 -1e30\nSCREENPOS: 9 9\n", 47, 10);
+  ASSERT_EQ(ui->SetPosition(), 1);
+  EXPECT_EQ(ui->screenX, 9);
+  EXPECT_EQ(ui->screenY, 9);
+  EXPECT_TRUE(Printed("ERROR (SetPosition): Relative"));
+}
+
+TEST_F(DisplayLayoutTest, AMapAreaNoWindowCanShowIsRefused) {
+  Start("SCREENSIZE: 2048 2048\nSCALE: 2147483647\n", 32, 32);
+  EXPECT_EQ(ui->SetPosition(), 0);
+  EXPECT_TRUE(Printed("ERROR (MapAreaSize):"));
+  EXPECT_EQ(ui->mdWidth, 0);
+  EXPECT_EQ(ui->mdHeight, 0);
+  // The widest area that fits is taken.
+  ui->scale = 1;
+  ui->screenCols = 512;
+  ui->screenRows = 1;
+  ASSERT_EQ(ui->SetPosition(), 1);
+  EXPECT_EQ(ui->mdWidth, 16384);
+  EXPECT_EQ(ui->mdHeight, 32);
+}
+
 TEST_F(DisplayLayoutTest, ScaleFromRatios) {
   Headless().SetScreenSize(1024, 768);
   struct Case {
     float rx, ry;
     int scale;
   };
-  for (Case c : {Case{0.5f, 0.5f, 12}, Case{0, 0.5f, 12}, Case{0.5f, 0, 1}, Case{0, 0, 1}}) {
+  // A ratio that would give a scale beyond any window is refused and the scale kept.
+  for (Case c : {Case{0.5f, 0.5f, 12}, Case{0, 0.5f, 12}, Case{0.5f, 0, 1}, Case{0, 0, 1}, Case{1e30f, 0.5f, 1},
+                 Case{0.5f, -1e30f, 1}}) {
     SCOPED_TRACE(testing::Message() << c.rx << " " << c.ry);
     Start("", 32, 32);
     ui->scaleRatioX = c.rx;

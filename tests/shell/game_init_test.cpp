@@ -125,6 +125,33 @@ TEST_F(GameInitTest, AFailureFreesEverythingAndReturnsToTheFullScreenDisplay) {
   }
 }
 
+TEST_F(GameInitTest, ScalesNoWindowCanShowAreRefused) {
+  constexpr int kHuge = 2147483647;
+  WriteSet("VM", 8);
+  struct Case {
+    int scale, fpScale, vmScale;
+    const char* printed;
+    bool initialised, firstPerson, viewMap;
+  } cases[] = {
+      {kHuge, 0, 0, "ERROR (MapAreaSize):", false, false, false},
+      {1, kHuge, 1, "ERROR (CreateFPEngine): A view", true, false, true},
+      {1, 1, kHuge, "ERROR (CreateViewMap): The view map", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    ui->scale = c.scale;
+    ui->fpScale = c.fpScale;
+    ui->vmScale = c.vmScale;
+    if (!c.initialised) Headless().PushKey(plat::VK_SPACE);
+    EXPECT_EQ(ui->InitGame(), c.initialised ? 1 : 0);
+    EXPECT_TRUE(Saw(c.printed));
+    EXPECT_EQ(ui->fpDisplay != nullptr, c.firstPerson);
+    EXPECT_EQ(ui->viewMap != nullptr, c.viewMap);
+    EXPECT_FALSE(Headless().Starved());
+    ui->FreeGame();
+  }
+}
+
 TEST_F(GameInitTest, TheViewMapGetsItsAlternateGrid) {
   WriteSet("VM", 8);
   WriteSet("VMA", 16);

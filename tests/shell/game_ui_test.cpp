@@ -17,6 +17,8 @@ class GameUITest : public HeadlessTest {
     HeadlessTest::SetUp();
     ui = std::make_unique<CGameUI>();
     ui->SetConfigPath("no-such-folder/main.cfg");
+    // Dismisses the start-up's report of the missing configuration.
+    Headless().PushKey(plat::VK_SPACE);
     ASSERT_EQ(ui->Init(), 1);
   }
   void TearDown() override {
@@ -109,6 +111,19 @@ TEST_F(GameUITest, QuitAndSaveStopsWhenTheSaveFails) {
 TEST_F(GameUITest, ReadingAMissingConfigFails) {
   EXPECT_EQ(ui->ReadMainConfig("no-such-folder/main.cfg"), 0);
   EXPECT_EQ(ui->ReadMainConfig(nullptr), 0);
+}
+
+TEST_F(GameUITest, ARelativeWindowBeyondAnyDisplayKeepsTheSizeBefore) {
+  Headless().SetScreenSize(40000, 1024);
+  ui->relWindowWidth = 1;
+  ui->relWindowHeight = 1;
+  ui->windowWidth = 300;
+  ui->configWarnings.clear();
+  ui->ApplyRelWindowSize();
+  EXPECT_EQ(ui->windowWidth, 300);
+  EXPECT_EQ(ui->windowHeight, 1024);
+  ASSERT_EQ(ui->configWarnings.size(), 1u);
+  EXPECT_EQ(ui->configWarnings[0].rfind("WARNING (ApplyRelWindowSize):", 0), 0u);
 }
 
 TEST_F(GameUITest, RelativeWindowSizeTruncates) {

@@ -163,6 +163,39 @@ TEST_F(MainConfigTest, OutOfRangeValuesKeepTheirDefaults) {
   EXPECT_EQ(ui.configWarnings.size(), 5u);
 }
 
+// Sizes beyond any display are refused with a warning and the value before is kept.
+TEST_F(MainConfigTest, TheWindowAndTheScreenAreBoundedByWhatADisplayShows) {
+  struct Case {
+    const char* text;
+    int width, height, columns, rows;
+    float relWidth, relHeight;
+    std::size_t warnings;
+  } cases[] = {
+      {"WINDOWSIZE: 16384 16384\n", 16384, 16384, 5, 5, 0, 0, 0},
+      {"WINDOWSIZE: 16385 480\n", 800, 480, 5, 5, 0, 0, 1},
+      {"WINDOWSIZE: 3 2147483647\n", 3, 650, 5, 5, 0, 0, 1},
+      {"SCREENSIZE: 2048 2048\n", 800, 650, 2048, 2048, 0, 0, 0},
+      {"SCREENSIZE: 2049 7\n", 800, 650, 5, 5, 0, 0, 1},
+      {"SCREENSIZE: 16384 16384\n", 800, 650, 5, 5, 0, 0, 2},
+      {"RELWINDOWSIZE: 1 0.5\n", 800, 650, 5, 5, 1, 0.5f, 0},
+      {"RELWINDOWSIZE: 1.5 0.25\n", 800, 650, 5, 5, 0, 0.25f, 1},
+      {"RELWINDOWSIZE: 1e30 1e30\n", 800, 650, 5, 5, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("main.cfg", c.text);
+    CGameUI ui;
+    ASSERT_EQ(ui.ReadMainConfig("main.cfg"), 1);
+    EXPECT_EQ(ui.windowWidth, c.width);
+    EXPECT_EQ(ui.windowHeight, c.height);
+    EXPECT_EQ(ui.screenCols, c.columns);
+    EXPECT_EQ(ui.screenRows, c.rows);
+    EXPECT_FLOAT_EQ(ui.relWindowWidth, c.relWidth);
+    EXPECT_FLOAT_EQ(ui.relWindowHeight, c.relHeight);
+    EXPECT_EQ(ui.configWarnings.size(), c.warnings);
+  }
+}
+
 TEST_F(MainConfigTest, FontLinesMakeOneRecord) {
   struct Case {
     const char* text;
@@ -216,6 +249,12 @@ TEST_F(MainConfigTest, IncludesReadOneLevelFromTheDataSet) {
   EXPECT_EQ(ui.ReadMainConfig("main.cfg"), 1);
   EXPECT_EQ(ui.timerPeriod, 300);
   EXPECT_EQ(ui.scale, 3);
+  // A DATASET line moves the folder of the includes after it.
+  Write("DATA4/extra.cfg", "TIMER: 400\n");
+  Write("main.cfg", "DATASET: 4\nINCLUDE: extra.cfg\n");
+  CGameUI moved;
+  EXPECT_EQ(moved.ReadMainConfig("main.cfg"), 1);
+  EXPECT_EQ(moved.timerPeriod, 400);
 
   struct Case {
     const char* mainText;

@@ -26,8 +26,10 @@ class ShellTest : public HeadlessTest {
     ui.reset();
     HeadlessTest::TearDown();
   }
-  // Starts the object with a configuration path that does not exist unless the test wrote it.
+  // Starts the object with the configuration the test wrote, or an empty one: a missing file would hold the
+  // start-up at its error until a key came.
   void Start(const char* configPath = "DATA1/main.cfg") {
+    if (!std::filesystem::exists(dir.Path(configPath))) dir.Write(configPath, "");
     ui = std::make_unique<CGameUI>();
     ui->SetConfigPath(configPath);
     ASSERT_EQ(ui->Init(), 1);

@@ -19,6 +19,8 @@ class TextDisplaysTest : public HeadlessTest {
     HeadlessTest::SetUp();
     ui = std::make_unique<CGameUI>();
     ui->SetConfigPath("no-such-folder/main.cfg");
+    // Dismisses the start-up's report of the missing configuration.
+    Headless().PushKey(plat::VK_SPACE);
   }
   void TearDown() override {
     ui.reset();

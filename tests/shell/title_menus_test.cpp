@@ -266,6 +266,33 @@ TEST_F(TitleMenusTest, ScenarioIDAnswers) {
   EXPECT_FALSE(Headless().Starved());
 }
 
+TEST_F(TitleMenusTest, AScenarioSwitchIncludesFromTheDataSetInForce) {
+  // DATASET before INCLUDE moves the folder; the switch itself still ends on the scenario asked for.
+  dir.Write("DATA2/main.cfg", "INCLUDE: first.cfg\nDATASET: 3\nINCLUDE: second.cfg\n");
+  dir.Write("DATA2/first.cfg", "SCALE: 2\n");
+  dir.Write("DATA2/second.cfg", "TIMER: 222\n");
+  dir.Write("DATA3/second.cfg", "TIMER: 333\n");
+  TypeLine("2");
+  Key('S');
+  EXPECT_EQ(ui->dataSet, 2);
+  EXPECT_EQ(ui->scale, 2);
+  EXPECT_EQ(ui->timerPeriod, 333);
+  EXPECT_FALSE(Headless().Starved());
+}
+
+TEST_F(TitleMenusTest, AScenarioSwitchWithWarningsWaitsBeforeTheTitle) {
+  dir.Write("DATA2/main.cfg", "TIMER: 70000\n");
+  TypeLine("2");
+  Headless().PushKey(plat::VK_SPACE);
+  Key('S');
+  // The key that ended the wait came while the warning was on the screen, and the title followed.
+  EXPECT_FALSE(Headless().Starved());
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_NE(seen[seen.size() - 2].find("for TIMER: 70000"), std::string::npos);
+  EXPECT_EQ(Trimmed(seen.back()), "[Press any key to continue]");
+  EXPECT_TRUE(Shows(ui->fsText.get(), "Scenario ID: 2"));
+}
+
 TEST_F(TitleMenusTest, QuitAsksFirst) {
   Headless().PushKey('N');
   Key('Q');
