@@ -147,9 +147,28 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::FILE* FOpenChecked(const char* path, const char* mode) {
+std::FILE* FOpenChecked(const char* path, const char* mode) { return FOpenChecked(path, mode, nullptr); }
+
+std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) {
   if (!path || !*path || !mode) return nullptr;
-  std::FILE* file = std::fopen(Resolve(path).c_str(), mode);
+  std::FILE* file = nullptr;
+  if (mode[0] == 'r') {
+    // A read creates nothing, so a name that opens as written needs no look at its folders; only a missing
+    // one is searched for in any case.
+    const std::string written = NormalizePath(path);
+    file = std::fopen(written.c_str(), mode);
+    if (!file && (errno == ENOENT || errno == ENOTDIR)) {
+      const int missing = errno;
+      const std::string resolved = ResolveMissingPath(path);
+      if (resolved != written) {
+        file = std::fopen(resolved.c_str(), mode);
+      } else {
+        errno = missing;
+      }
+    }
+  } else {
+    file = std::fopen(Resolve(path).c_str(), mode);
+  }
   if (!file) return nullptr;
   struct stat st;
   if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -157,6 +176,7 @@ std::FILE* FOpenChecked(const char* path, const char* mode) {
     errno = EISDIR;
     return nullptr;
   }
+  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
   return file;
 }
 

@@ -11,6 +11,8 @@
 
 // fopen of the resolved path; null for a null or empty path and for a folder.
 std::FILE* FOpenChecked(const char* path, const char* mode);
+// The same, with the length of a regular file (-1 for any other kind) from the look the open takes anyway.
+std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size);
 int FileExists(const char* path);
 int GetFileLength(std::int64_t* length, const char* path);
 // A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.

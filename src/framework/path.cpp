@@ -4,28 +4,113 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+bool Exists(const std::string& path, struct stat* st = nullptr) {
+  struct stat local;
+  return lstat(path.c_str(), st ? st : &local) == 0;
+}
+
+// The first of names in sorted order that equals name ignoring case; empty when none does.
+std::string BestMatch(const std::vector<std::string>& names, const std::string& name) {
+  std::string best;
+  for (const std::string& entry : names) {
+    if (strcasecmp(entry.c_str(), name.c_str()) == 0 && (best.empty() || best.compare(entry) > 0)) best = entry;
+  }
+  return best;
+}
+
+// The names of folders read before, kept while the folder is unchanged, so a name missing as written (a
+// saved copy looked for at every map load) is matched without reading its folder each time. A folder counts
+// as unchanged while its identity and both its time stamps are; a folder changed so recently that a further
+// change could still get the same stamps (file systems keep times to a clock tick, some to whole seconds) is
+// read every time.
+class FolderListings {
+ public:
+  // The kept names of folder, whose status was just taken; null when the folder must be read.
+  const std::vector<std::string>* Find(const std::string& folder, const struct stat& st) const {
+    for (const Listing& l : listings_) {
+      if (l.folder == folder && Same(l.status, st)) return &l.names;
+    }
+    return nullptr;
+  }
+  // names were read after status was taken and after readAt.
+  void Keep(const std::string& folder, const struct stat& status, const timespec& readAt,
+            std::vector<std::string> names) {
+    if (!S_ISDIR(status.st_mode) || names.size() > kMaxNames || !Settled(status, readAt)) return;
+    Listing* slot = nullptr;
+    for (Listing& l : listings_) {
+      if (l.folder == folder) slot = &l;
+    }
+    if (!slot && listings_.size() < kMaxFolders) slot = &listings_.emplace_back();
+    if (!slot) slot = &listings_[next_++ % kMaxFolders];
+    slot->folder = folder;
+    slot->status = status;
+    slot->names = std::move(names);
+  }
+
+ private:
+  static constexpr std::size_t kMaxFolders = 16;
+  static constexpr std::size_t kMaxNames = 4096;
+  struct Listing {
+    std::string folder;
+    struct stat status;
+    std::vector<std::string> names;
+  };
+  static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+  static bool Same(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && S_ISDIR(b.st_mode) && SameTime(a.st_mtim, b.st_mtim) &&
+           SameTime(a.st_ctim, b.st_ctim);
+  }
+  static double Seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
+  static bool Settled(const struct stat& st, const timespec& readAt) {
+    // Stamps without a fraction of a second come from a file system that keeps whole seconds (or two).
+    const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    const double age = coarse ? 3.0 : 0.1;
+    const double read = Seconds(readAt);
+    return Seconds(st.st_mtim) < read - age && Seconds(st.st_ctim) < read - age;
+  }
+
+  std::vector<Listing> listings_;
+  std::size_t next_ = 0;
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
+std::mutex& ListingsMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // The entry of folder whose name equals name ignoring case (the first in sorted order when several do);
-// empty when there is none.
-std::string FindCaseInsensitive(const std::string& folder, const std::string& name) {
-  std::string best;
+// empty when there is none. status, when given, is the folder's, taken just before.
+std::string FindCaseInsensitive(const std::string& folder, const std::string& name,
+                                const struct stat* status = nullptr) {
+  std::lock_guard<std::mutex> lock(ListingsMutex());
+  if (status) {
+    if (const std::vector<std::string>* names = Listings().Find(folder, *status)) return BestMatch(*names, name);
+  }
+  timespec readAt{};
+  clock_gettime(CLOCK_REALTIME, &readAt);
+  std::vector<std::string> names;
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return best;
+  if (!dir) return std::string();
   while (dirent* e = readdir(dir)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best.compare(e->d_name) > 0)) {
-      best.assign(e->d_name);
-    }
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
   }
   closedir(dir);
+  std::string best = BestMatch(names, name);
+  if (status) Listings().Keep(folder, *status, readAt, std::move(names));
   return best;
 }
 
@@ -61,29 +146,101 @@ std::string JoinPath(const std::string& base, const std::string& name) {
   return Child(base, name);
 }
 
-std::string ResolvePath(const std::string& path) {
-  std::vector<std::string> parts = SplitComponents(path);
-  std::string result;
-  bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
-  bool resolving = true;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    if (part.empty()) {
-      if (i == 0 && absolute) result.assign(1, '/');
-      continue;
+namespace {
+
+// The path's components as written, and each path up to one: prefixes[k] holds the first k components
+// ("/" or "" for none), the path as far as it exists when every component does.
+struct WrittenPath {
+  explicit WrittenPath(const std::string& path) {
+    prefixes.emplace_back(!path.empty() && (path[0] == '/' || path[0] == '\\') ? "/" : "");
+    for (std::string& part : SplitComponents(path)) {
+      if (part.empty()) continue;
+      prefixes.push_back(Child(prefixes.back(), part));
+      parts.push_back(std::move(part));
     }
+  }
+  std::vector<std::string> parts;
+  std::vector<std::string> prefixes;
+};
+
+// From a folder that exists as written, each component as written where it exists, else its match in any
+// case; after a component that matches nothing the rest is kept as written. The component at start is known
+// to be missing as written.
+std::string WalkFrom(const WrittenPath& w, std::size_t start, const struct stat* startStatus) {
+  std::string result = w.prefixes[start];
+  // The status of the folder result names, when a look at it was taken.
+  struct stat status{};
+  if (startStatus) status = *startStatus;
+  const struct stat* folderStatus = startStatus ? &status : nullptr;
+  for (std::size_t i = start; i < w.parts.size(); ++i) {
+    const std::string& part = w.parts[i];
     std::string candidate = Child(result, part);
-    if (resolving && part != "." && part != ".." && !Exists(candidate)) {
-      std::string found = FindCaseInsensitive(result.empty() ? std::string(".") : result, part);
-      if (!found.empty()) {
-        candidate = Child(result, found);
-      } else {
-        resolving = false;
+    struct stat found;
+    if (part == "." || part == "..") {
+      folderStatus = nullptr;
+    } else if (i != start && Exists(candidate, &found)) {
+      status = found;
+      folderStatus = &status;
+    } else {
+      std::string match = FindCaseInsensitive(result.empty() ? std::string(".") : result, part, folderStatus);
+      if (match.empty()) {
+        for (; i < w.parts.size(); ++i) result = Child(result, w.parts[i]);
+        return result;
       }
+      candidate = Child(result, match);
+      folderStatus = nullptr;
     }
-    result = candidate;
+    result = std::move(candidate);
   }
   return result;
+}
+
+// The whole path is missing as written. A path that exists up to some component exists up to every one
+// before it, and each of those is taken as written, so the walk starts at the deepest one found from the end:
+// a missing file or folder is usually the last component or the one before.
+std::string ResolveMissing(const WrittenPath& w) {
+  struct stat status;
+  for (std::size_t k = w.parts.size(); k-- > 1;) {
+    if (Exists(w.prefixes[k], &status)) return WalkFrom(w, k, &status);
+  }
+  return WalkFrom(w, 0, nullptr);
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+  WrittenPath w(path);
+  // A path that exists as written resolves to itself in one look.
+  if (w.parts.empty() || Exists(w.prefixes.back())) return w.prefixes.back();
+  return ResolveMissing(w);
+}
+
+bool ResolveExisting(const std::string& path, std::string* resolved) {
+  WrittenPath w(path);
+  const std::size_t n = w.parts.size();
+  const std::string& last = n > 0 ? w.parts[n - 1] : std::string();
+  struct stat folder;
+  if (n >= 2 && last != "." && last != ".." && Exists(w.prefixes[n - 1], &folder)) {
+    std::lock_guard<std::mutex> lock(ListingsMutex());
+    if (const std::vector<std::string>* names = Listings().Find(w.prefixes[n - 1], folder)) {
+      // The folder exists as written, so only the last name is looked up: as written when the folder holds
+      // it, else its match in any case.
+      const bool exact = std::find(names->begin(), names->end(), last) != names->end();
+      const std::string match = exact ? last : BestMatch(*names, last);
+      *resolved = Child(w.prefixes[n - 1], match.empty() ? last : match);
+      return !match.empty();
+    }
+  }
+  *resolved = ResolvePath(path);
+  return Exists(*resolved);
+}
+
+std::string NormalizePath(const std::string& path) { return WrittenPath(path).prefixes.back(); }
+
+std::string ResolveMissingPath(const std::string& path) {
+  WrittenPath w(path);
+  if (w.parts.empty()) return w.prefixes.back();
+  return ResolveMissing(w);
 }
 
 bool IsPlainName(const std::string& name) {

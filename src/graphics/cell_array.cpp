@@ -25,6 +25,9 @@ std::uint8_t* AllocCells(std::int64_t bytes) {
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)];
 }
 
+// The largest read buffer a load gives its file.
+constexpr std::int64_t kLoadBuffer = 65536;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -97,12 +100,15 @@ class HeadReader {
   CFileCharStream s_;
 };
 
-// Bytes left between the position and the end of the file, -1 when that cannot be told.
-std::int64_t BytesLeft(std::FILE* f) {
-  long here = std::ftell(f);
-  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-  long end = std::ftell(f);
-  if (end < 0 || std::fseek(f, here, SEEK_SET) != 0) return -1;
+// Bytes left between the position and the end of the file, -1 when that cannot be told. The length of a
+// regular file comes from its open; only another kind is measured by seeking to its end and back.
+std::int64_t BytesLeft(std::FILE* f, std::int64_t length) {
+  const off_t here = ftello(f);
+  if (here < 0) return -1;
+  if (length >= 0) return length - static_cast<std::int64_t>(here);
+  if (fseeko(f, 0, SEEK_END) != 0) return -1;
+  const off_t end = ftello(f);
+  if (end < 0 || fseeko(f, here, SEEK_SET) != 0) return -1;
   return static_cast<std::int64_t>(end) - here;
 }
 
@@ -345,10 +351,19 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Empty string invalid file name");
     return 0;
   }
-  FilePtr f(FOpenChecked(path, "rb"));
+  std::int64_t length = -1;
+  // Declared before the file, so it outlives the file's use of it.
+  std::unique_ptr<char[]> buffer;
+  FilePtr f(FOpenChecked(path, "rb", &length));
   if (!f) {
     SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
     return 0;
+  }
+  if (length >= 0) {
+    // A small file comes in with one read (and the buffer's size needs no second look at the file).
+    const std::size_t size = static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kLoadBuffer));
+    buffer.reset(new (std::nothrow) char[size]);
+    if (buffer) std::setvbuf(f.get(), buffer.get(), _IOFBF, size);
   }
   HeadReader head(f.get());
   if (!head.Token()) {
@@ -391,7 +406,7 @@ int CBArray::Load(const char* path) {
 
   // The file must hold every cell before a byte is allocated for them.
   const std::int64_t bytes = static_cast<std::int64_t>(height * width * bpc);
-  if (BytesLeft(f.get()) < bytes) {
+  if (BytesLeft(f.get(), length) < bytes) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }

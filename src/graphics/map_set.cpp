@@ -1,19 +1,25 @@
 // Maps of a data set: their cells, starts, borders and up/down links, read through "MAPSET.dat".
 #include "graphics/map_set.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/keyword_handler_row.h"
+#include "framework/last_error.h"
 #include "framework/line_cursor.h"
 #include "framework/line_reader.h"
 #include "framework/path.h"
+#include "framework/text_chars.h"
 #include "framework/utilities.h"
 
 namespace {
@@ -27,13 +33,16 @@ constexpr const char* kOperation = "LoadCreateMapMS";
 // ---- One line of the file, read field by field -----------------------------------------------------------
 
 // A decimal number in [low, high] after optional blanks; an out-of-range one is passed over with a warning.
-bool Number(CLineCursor& c, long long low, long long high, long long* out) {
-  std::int64_t value = 0;
-  const RangedNumber result = c.NumberIn(low, high, &value);
+RangedNumber Field(CLineCursor& c, long long low, long long high, std::int64_t* out) {
+  const RangedNumber result = c.NumberIn(low, high, out);
   if (result == RangedNumber::kOutOfRange) {
     PrintMessage("WARNING (%s): Number out of range: %s", kOperation, std::string(c.Taken()).c_str());
   }
-  if (result != RangedNumber::kRead) return false;
+  return result;
+}
+bool Number(CLineCursor& c, long long low, long long high, long long* out) {
+  std::int64_t value = 0;
+  if (Field(c, low, high, &value) != RangedNumber::kRead) return false;
   *out = value;
   return true;
 }
@@ -83,10 +92,17 @@ int LoadMapCells(CBArray* target, const std::string& path, const char* operation
   return 1;
 }
 
-// The saved copy of a map's cells first, then the data set's file.
+// The saved copy of a map's cells first, then the data set's file. Most maps have no saved copy, so it is
+// looked for before it is opened; a missing one leaves the error text its failed load would.
 int LoadSavedOrDataCells(CGMap* map, std::uint16_t dataSet, const std::string& dataPath, const char* operation) {
-  return LoadMapCells(map->cells.get(), SavedMapPath(dataSet, map->id), operation) ||
-         LoadMapCells(map->cells.get(), dataPath, operation);
+  const std::string savedPath = SavedMapPath(dataSet, map->id);
+  std::string resolved;
+  if (ResolveExisting(savedPath, &resolved)) {
+    if (LoadMapCells(map->cells.get(), savedPath, operation)) return 1;
+  } else {
+    SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", savedPath.c_str());
+  }
+  return LoadMapCells(map->cells.get(), dataPath, operation);
 }
 
 std::unique_ptr<CGMap> NewMap(std::uint16_t mapId) {
@@ -470,38 +486,119 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
     PrintMessage("ERROR (%s, M): Could not load %s", kOperation, dataPath.c_str());
     return 0;
   }
-  if (!c.SkipBlanks(";") || !Signed16(c, &s.map->startX)) return 1;
-  if (!c.SkipBlanks() || !Signed16(c, &s.map->startY)) return 1;
-  if (c.SkipBlanks()) LowByte(c, &s.map->startFacing);
+  // A start number out of range keeps its default (with the warning); the numbers after it are still read.
+  std::int64_t v = 0;
+  if (!c.SkipBlanks(";")) return 1;
+  RangedNumber x = Field(c, -32768, 65535, &v);
+  if (x == RangedNumber::kNone) return 1;
+  if (x == RangedNumber::kRead) s.map->startX = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+  if (!c.SkipBlanks()) return 1;
+  RangedNumber y = Field(c, -32768, 65535, &v);
+  if (y == RangedNumber::kNone) return 1;
+  if (y == RangedNumber::kRead) s.map->startY = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+  if (c.SkipBlanks() && Field(c, -2147483648LL, 2147483647LL, &v) == RangedNumber::kRead) {
+    s.map->startFacing = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
+  }
   return 1;
 }
 
-int ReadMapSet(std::FILE* file, LoadState& s) {
+// The lines of the map-set file as the bounded line reader gives them (kRawLines), read in large blocks
+// straight from the file: the file is small and read whole at every map load.
+class MapSetLines {
+ public:
+  // length: the file's length when it is a regular file, else -1.
+  MapSetLines(std::FILE* file, std::int64_t length)
+      : fd_(fileno(file)),
+        regular_(length >= 0),
+        block_(static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kMaxBlock))) {}
+
+  // One line without its "\n"; false only when the file ends before any character of it.
+  bool Next(std::string* line) {
+    line->clear();
+    bool any = false;
+    for (;;) {
+      if (at_ == end_ && !Fill()) return any;
+      any = true;
+      const char* start = block_.data() + at_;
+      const std::size_t left = end_ - at_;
+      const char* stop = static_cast<const char*>(std::memchr(start, '\n', left));
+      const std::size_t n = stop ? static_cast<std::size_t>(stop - start) : left;
+      if (line->size() < kRawLines.maxLength) line->append(start, std::min(n, kRawLines.maxLength - line->size()));
+      at_ += n;
+      if (stop) {
+        ++at_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::int64_t kMaxBlock = 65536;
+
+  bool Fill() {
+    if (ended_) return false;
+    ssize_t got;
+    do {
+      got = read(fd_, block_.data(), block_.size());
+    } while (got < 0 && errno == EINTR);
+    at_ = 0;
+    end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    // A regular file that gives less than asked has no more to give.
+    ended_ = got <= 0 || (regular_ && end_ < block_.size());
+    return end_ > 0;
+  }
+
+  int fd_;
+  bool regular_;
+  bool ended_ = false;
+  std::vector<char> block_;
+  std::size_t at_ = 0, end_ = 0;
+};
+
+// Whether the line's first word, after the map set's blanks, is "M:".
+bool StartsWithMapWord(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && IsLineBlank(line[at])) ++at;
+  if (line.compare(at, 2, "M:") != 0) return false;
+  at += 2;
+  return at == line.size() || IsLineBlank(line[at]);
+}
+
+int ReadMapSet(MapSetLines& lines, LoadState& s) {
   bool seen = false;
   bool inSection = false;
   std::string line;
-  while (ReadBoundedLine(file, &line, kRawLines)) {
-    CLineCursor c(line, kMapSetLine);
-    c.SkipBlanks();
-    std::string word = c.Token();
-    if (word.empty()) continue;
-    if (word == "M:") {
-      // The section of the map ends at the next map's line.
-      if (seen) return 1;
-      inSection = false;
-      std::uint16_t id = 0;
-      if (!Word16(c, &id)) {
-        PrintMessage("ERROR (%s, M): Missing map ID", kOperation);
-        continue;
+  while (lines.Next(&line)) {
+    // An "M:" without a readable map ID goes on with the word after it, as if that word began the line.
+    std::string_view text = line;
+    for (bool more = true; more;) {
+      more = false;
+      // Outside the map's section only "M:" lines count; the others are passed over unread.
+      if (!inSection && !StartsWithMapWord(text)) break;
+      CLineCursor c(text, kMapSetLine);
+      c.SkipBlanks();
+      std::string word = c.Token();
+      if (word.empty()) break;
+      if (word == "M:") {
+        // The section of the map ends at the next map's line.
+        if (seen) return 1;
+        inSection = false;
+        std::uint16_t id = 0;
+        if (!Word16(c, &id)) {
+          PrintMessage("ERROR (%s, M): Missing map ID", kOperation);
+          text = c.Rest();
+          more = true;
+          continue;
+        }
+        if (id != s.map->id) break;
+        seen = inSection = true;
+        if (!HandleMapLine(s, c)) return 0;
+        break;
       }
-      if (id != s.map->id) continue;
-      seen = inSection = true;
-      if (!HandleMapLine(s, c)) return 0;
-      continue;
+      if (!inSection) break;
+      const KeywordRow* row = FindKeywordRow(kSectionKeywords, word);
+      if (row && !row->handler(s, c)) return 0;
     }
-    if (!inSection) continue;
-    const KeywordRow* row = FindKeywordRow(kSectionKeywords, word);
-    if (row && !row->handler(s, c)) return 0;
   }
   if (seen) return 1;
   // A map without a section: its cells alone, named by its ID.
@@ -587,7 +684,8 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path = DataFolder(dataSet) + "\\" + kMapSetFileName;
-  std::FILE* file = FOpenChecked(path.c_str(), "r");
+  std::int64_t length = -1;
+  std::FILE* file = FOpenChecked(path.c_str(), "r", &length);
   if (!file) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());
     return 0;
@@ -599,7 +697,8 @@ int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uin
     return 0;
   }
   LoadState state{map.get(), dataSet};
-  int ok = ReadMapSet(file, state);
+  MapSetLines lines(file, length);
+  int ok = ReadMapSet(lines, state);
   std::fclose(file);
   if (!ok) return 0;
   if (out) *out = std::move(map);

@@ -348,6 +348,35 @@ TEST_F(MapSetTest, BadLinesArePrintedAndSkipped) {
   EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, M): Invalid map name ../outside")) << log;
 }
 
+// An "M:" line reads on past a number it refuses: an out-of-range start number keeps its default, and an
+// unreadable map ID goes on with the word after it.
+TEST_F(MapSetTest, MapLinesReadOnPastARefusedNumber) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  struct Case {
+    const char* line;
+    int x, y, facing;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"M: 12 town ; 70000 15 2", -1, 15, 2, "WARNING (LoadCreateMapMS): Number out of range: 70000"},
+      {"M: 12 town ; 10 -40000 2", 10, -1, 2, "WARNING (LoadCreateMapMS): Number out of range: -40000"},
+      {"M: 12 town ; 10 15 99999999999", 10, 15, kNoFacing,
+       "WARNING (LoadCreateMapMS): Number out of range: 99999999999"},
+      {"M: 12 town ; 70000 70000 3", -1, -1, 3, "WARNING (LoadCreateMapMS): Number out of range: 70000"},
+      {"M: 99999 M: 12 town ; 4 5 1", 4, 5, 1, "ERROR (LoadCreateMapMS, M): Missing map ID"},
+      {"M: M: 12 town ; 6 7 0", 6, 7, 0, "ERROR (LoadCreateMapMS, M): Missing map ID"},
+  };
+  for (const Case& c : cases) {
+    WriteMapSet(std::string(c.line) + "\nFP\n");
+    ASSERT_EQ(Load(12), 1) << c.line << "\n" << log;
+    EXPECT_EQ(map->startX, c.x) << c.line;
+    EXPECT_EQ(map->startY, c.y) << c.line;
+    EXPECT_EQ(map->startFacing, c.facing) << c.line;
+    EXPECT_EQ(map->displayType, kMapDisplayFirstPerson) << c.line;
+    EXPECT_TRUE(Logged(c.logged)) << c.line << "\n" << log;
+  }
+}
+
 // Records that fill several slots, that later lines push out of their slots, and records made elsewhere: each
 // is freed once (the sanitizer build reports a leak or a second free).
 TEST_F(MapSetTest, EveryRecordIsFreedOnce) {

@@ -1,0 +1,99 @@
+// Map load through the map set (64 x 64 and 256 x 256 cells), next to opening, reading and closing the same two
+// files with the page cache warm: the floor a load cannot beat.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "graphics/map_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kMapID = 12;
+
+// A map set of several sections with borders and links; the loaded map's section lies in the middle.
+std::string MapSetText() {
+  std::string text = "# The maps of the benchmark's data set.\n";
+  for (int id = 1; id <= 24; ++id) {
+    const std::string name = id == kMapID ? "town" : "area" + std::to_string(id);
+    text += "M: " + std::to_string(id) + " " + name + " ; 10 15 2\n";
+    text += "B: N S ; WRAP ; WRAP\n";
+    text += "B: E ; FILL 40 ; EXIT 3 5 7 1\n";
+    text += "BMESSAGE: \"The road runs on.\"\n";
+    text += "DRB: W 5 5\n";
+    text += "UDB: U\nUDBMAP: 13\n";
+  }
+  return text;
+}
+
+// A working folder holding "DATA1" with the map set and the map's cells, and "save"; with currentGame the
+// current game's folder exists too (without a saved copy of the map), as during play.
+class MapFolder {
+ public:
+  MapFolder(int side, bool currentGame) {
+    root_ = fs::temp_directory_path() / ("orvanel_map_load_bench_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "DATA1");
+    fs::create_directories(root_ / "save");
+    if (currentGame) fs::create_directories(root_ / "save" / "Default1");
+    std::ofstream(root_ / "DATA1" / "MAPSET.dat") << MapSetText();
+    CBArray cells;
+    cells.Create(side, side, 2);
+    for (int i = 0; i < side * side * 2; ++i) cells.Data()[i] = static_cast<std::uint8_t>(i * 7);
+    cells.Save((root_ / "DATA1" / "town.map").c_str());
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  ~MapFolder() {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+ private:
+  fs::path root_, previous_;
+};
+
+// One open, read and close, into a buffer the size of the file.
+void ReadFile(const char* path, std::vector<char>* buffer) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  benchmark::DoNotOptimize(read(fd, buffer->data(), buffer->size()));
+  close(fd);
+  benchmark::ClobberMemory();
+}
+
+// Arguments: the map's side, and whether the current game's folder exists.
+void BM_MapLoad(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  MapFolder folder(side, state.range(1) != 0);
+  std::vector<char> mapSet(fs::file_size("DATA1/MAPSET.dat")), cells(fs::file_size("DATA1/town.map"));
+  std::unique_ptr<CGMap> probe;
+  if (!LoadCreateMap(&probe, 1, kMapID) || probe->cells->Width() != side) {
+    state.SkipWithError("the map does not load");
+    return;
+  }
+  bench::TimeWithRatio(
+      state,
+      [] {
+        std::unique_ptr<CGMap> map;
+        benchmark::DoNotOptimize(LoadCreateMap(&map, 1, kMapID));
+      },
+      [&] {
+        ReadFile("DATA1/MAPSET.dat", &mapSet);
+        ReadFile("DATA1/town.map", &cells);
+      });
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(mapSet.size() + cells.size()));
+}
+BENCHMARK(BM_MapLoad)->ArgNames({"side", "game"})->Args({64, 0})->Args({256, 0})->Args({64, 1})->Args({256, 1})
+    ->UseManualTime();
+
+}  // namespace
