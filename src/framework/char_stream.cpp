@@ -9,13 +9,23 @@ int CFileCharStream::Get() {
     peeked_ = kNothing;
     return c;
   }
-  int c = std::fgetc(file_);
+  int c = Take();
   if (c == '\r' && rules_.foldCrLf) {
-    int next = std::fgetc(file_);
+    int next = Take();
     if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file_);
+    Give(next);
   }
   return c;
+}
+
+int CFileCharStream::Take() {
+  const int c = std::fgetc(file_);
+  if (c != EOF) ++taken_;
+  return c;
+}
+
+void CFileCharStream::Give(int c) {
+  if (c != EOF && std::ungetc(c, file_) != EOF) --taken_;
 }
 
 int CFileCharStream::Peek() {
@@ -28,7 +38,7 @@ void CFileCharStream::Unget(int c) {
 }
 
 void CFileCharStream::Release() {
-  if (peeked_ != kNothing && peeked_ != EOF) std::ungetc(peeked_, file_);
+  if (peeked_ != kNothing) Give(peeked_);
   peeked_ = kNothing;
 }
 

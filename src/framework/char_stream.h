@@ -43,6 +43,9 @@ class CFileCharStream {
   // Gives the look-ahead back to the file, so that a reader of the file goes on right after what was consumed.
   void Release();
   std::FILE* File() const { return file_; }
+  // Bytes taken from the file net of those given back: after Release, the offset a reader goes on from,
+  // counted from where the stream began.
+  std::int64_t Taken() const { return taken_; }
 
   // White space (line ends included) skipped, an optional sign by the rules, then the digits; *out (may be
   // null) is set only when a number is read. A sign without digits after it is consumed.
@@ -50,7 +53,10 @@ class CFileCharStream {
 
  private:
   static constexpr int kNothing = -2;
+  int Take();
+  void Give(int c);
   std::FILE* file_;
   CCharStreamRules rules_;
   int peeked_ = kNothing;
+  std::int64_t taken_ = 0;
 };

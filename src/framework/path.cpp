@@ -209,33 +209,52 @@ std::string ResolveMissing(const WrittenPath& w) {
 }  // namespace
 
 std::string ResolvePath(const std::string& path) {
-  WrittenPath w(path);
   // A path that exists as written resolves to itself in one look.
-  if (w.parts.empty() || Exists(w.prefixes.back())) return w.prefixes.back();
-  return ResolveMissing(w);
+  std::string written = NormalizePath(path);
+  if (written.empty() || written == "/" || Exists(written)) return written;
+  return ResolveMissing(WrittenPath(path));
 }
 
 bool ResolveExisting(const std::string& path, std::string* resolved) {
-  WrittenPath w(path);
-  const std::size_t n = w.parts.size();
-  const std::string& last = n > 0 ? w.parts[n - 1] : std::string();
-  struct stat folder;
-  if (n >= 2 && last != "." && last != ".." && Exists(w.prefixes[n - 1], &folder)) {
-    std::lock_guard<std::mutex> lock(ListingsMutex());
-    if (const std::vector<std::string>* names = Listings().Find(w.prefixes[n - 1], folder)) {
-      // The folder exists as written, so only the last name is looked up: as written when the folder holds
-      // it, else its match in any case.
-      const bool exact = std::find(names->begin(), names->end(), last) != names->end();
-      const std::string match = exact ? last : BestMatch(*names, last);
-      *resolved = Child(w.prefixes[n - 1], match.empty() ? last : match);
-      return !match.empty();
+  const std::string written = NormalizePath(path);
+  const std::size_t slash = written.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folderPath = written.substr(0, slash);
+    const std::string last = written.substr(slash + 1);
+    struct stat folder;
+    if (last != "." && last != ".." && Exists(folderPath, &folder)) {
+      std::lock_guard<std::mutex> lock(ListingsMutex());
+      if (const std::vector<std::string>* names = Listings().Find(folderPath, folder)) {
+        // The folder exists as written, so only the last name is looked up: as written when the folder holds
+        // it, else its match in any case.
+        const bool exact = std::find(names->begin(), names->end(), last) != names->end();
+        const std::string match = exact ? last : BestMatch(*names, last);
+        *resolved = Child(folderPath, match.empty() ? last : match);
+        return !match.empty();
+      }
     }
   }
   *resolved = ResolvePath(path);
   return Exists(*resolved);
 }
 
-std::string NormalizePath(const std::string& path) { return WrittenPath(path).prefixes.back(); }
+std::string NormalizePath(const std::string& path) {
+  // One pass: every load normalises its path, and most paths need no more than this.
+  std::string out;
+  out.reserve(path.size());
+  bool separator = false;
+  for (char c : path) {
+    if (c == '/' || c == '\\') {
+      separator = true;
+      continue;
+    }
+    if (separator && (out.empty() ? path[0] == '/' || path[0] == '\\' : true)) out.push_back('/');
+    separator = false;
+    out.push_back(c);
+  }
+  if (out.empty() && !path.empty() && (path[0] == '/' || path[0] == '\\')) out.push_back('/');
+  return out;
+}
 
 std::string ResolveMissingPath(const std::string& path) {
   WrittenPath w(path);

@@ -1,7 +1,10 @@
 // Cell arrays: the record and its basic operations, flips and turns, the cell-array file and colour adjustments.
 #include "graphics/cell_array.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -25,8 +28,21 @@ std::uint8_t* AllocCells(std::int64_t bytes) {
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)];
 }
 
-// The largest read buffer a load gives its file.
-constexpr std::int64_t kLoadBuffer = 65536;
+// The read buffer of a cell file's text head, which is a few short lines.
+constexpr std::size_t kHeadBuffer = 512;
+
+// Reads exactly bytes at offset of a regular file, straight into out.
+bool ReadAt(int fd, std::uint8_t* out, std::int64_t bytes, std::int64_t offset) {
+  while (bytes > 0) {
+    const ssize_t got = pread(fd, out, static_cast<std::size_t>(bytes), static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    bytes -= got;
+    offset += got;
+  }
+  return true;
+}
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -77,6 +93,9 @@ class HeadReader {
     return read == StreamNumber::kRead ? 1 : -1;
   }
 
+  // Bytes of the file read so far, net of what was given back.
+  std::int64_t Taken() const { return s_.Taken(); }
+
   // Passes over the byte after the data tag; the cells are read from the file right after it.
   bool SkipByte() {
     bool read = s_.Get() != EOF;
@@ -100,12 +119,11 @@ class HeadReader {
   CFileCharStream s_;
 };
 
-// Bytes left between the position and the end of the file, -1 when that cannot be told. The length of a
-// regular file comes from its open; only another kind is measured by seeking to its end and back.
-std::int64_t BytesLeft(std::FILE* f, std::int64_t length) {
+// Bytes left between the position and the end of a file that is not a regular one (whose length its open
+// tells), measured by seeking to its end and back; -1 when that cannot be told.
+std::int64_t BytesLeft(std::FILE* f) {
   const off_t here = ftello(f);
   if (here < 0) return -1;
-  if (length >= 0) return length - static_cast<std::int64_t>(here);
   if (fseeko(f, 0, SEEK_END) != 0) return -1;
   const off_t end = ftello(f);
   if (end < 0 || fseeko(f, here, SEEK_SET) != 0) return -1;
@@ -352,19 +370,15 @@ int CBArray::Load(const char* path) {
     return 0;
   }
   std::int64_t length = -1;
-  // Declared before the file, so it outlives the file's use of it.
-  std::unique_ptr<char[]> buffer;
+  // Declared before the file, so it outlives the file's use of it: the head of a regular file is read through
+  // this small buffer and its cells straight into the array, so no byte is copied twice.
+  char headBuffer[kHeadBuffer];
   FilePtr f(FOpenChecked(path, "rb", &length));
   if (!f) {
     SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
     return 0;
   }
-  if (length >= 0) {
-    // A small file comes in with one read (and the buffer's size needs no second look at the file).
-    const std::size_t size = static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kLoadBuffer));
-    buffer.reset(new (std::nothrow) char[size]);
-    if (buffer) std::setvbuf(f.get(), buffer.get(), _IOFBF, size);
-  }
+  if (length >= 0) std::setvbuf(f.get(), headBuffer, _IOFBF, sizeof headBuffer);
   HeadReader head(f.get());
   if (!head.Token()) {
     SetLastErrorText("CBArray::Load: Failed to load file type header");
@@ -406,7 +420,8 @@ int CBArray::Load(const char* path) {
 
   // The file must hold every cell before a byte is allocated for them.
   const std::int64_t bytes = static_cast<std::int64_t>(height * width * bpc);
-  if (BytesLeft(f.get(), length) < bytes) {
+  const std::int64_t left = length >= 0 ? length - head.Taken() : BytesLeft(f.get());
+  if (left < bytes) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }
@@ -415,7 +430,10 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Failed to resize memory");
     return 0;
   }
-  if (std::fread(cells.get(), 1, static_cast<std::size_t>(bytes), f.get()) != static_cast<std::size_t>(bytes)) {
+  const bool read = length >= 0 ? ReadAt(fileno(f.get()), cells.get(), bytes, head.Taken())
+                                 : std::fread(cells.get(), 1, static_cast<std::size_t>(bytes), f.get()) ==
+                                       static_cast<std::size_t>(bytes);
+  if (!read) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }

@@ -23,6 +23,16 @@ TEST(PathTest, ResolveTurnsBackslashesAndFindsNamesInAnyCase) {
   EXPECT_EQ(JoinPath("", "y.dat"), "y.dat");
 }
 
+TEST(PathTest, NormalizeTurnsSeparatorsAndDropsEmptyComponents) {
+  const struct {
+    const char* path;
+    const char* normal;
+  } cases[] = {{"", ""},           {"/", "/"},         {"\\", "/"},          {"//", "/"},
+               {"a", "a"},         {"a/", "a"},        {"a\\b", "a/b"},      {"a//b\\\\c", "a/b/c"},
+               {"/a", "/a"},       {"\\a\\b", "/a/b"}, {"//a//", "/a"},     {"./a/../b", "./a/../b"}};
+  for (const auto& c : cases) EXPECT_EQ(NormalizePath(c.path), c.normal) << c.path;
+}
+
 TEST(PathTest, NamesFromOutside) {
   struct Case {
     const char* name;

@@ -89,6 +89,22 @@ TEST_F(CellArrayFileTest, HeaderVersionWordsAndExtraTokensAreIgnored) {
   EXPECT_EQ(Cells(a), (std::vector<std::uint8_t>{'A', 'B'}));
 }
 
+// The cells are read from right after the data tag, wherever the head's reading stopped: a head longer than
+// any read of it, and one that ends inside the first read.
+TEST_F(CellArrayFileTest, CellsStartRightAfterTheDataTagWhateverTheHeadsLength) {
+  for (std::size_t noise : {0u, 500u, 511u, 512u, 513u, 3000u}) {
+    std::string head = "VORANTHIELKOSS B1 V1\n2 3 1\n";
+    for (std::size_t i = 0; head.size() < 27 + noise; ++i) head += i % 8 == 7 ? '\n' : 'x';
+    const std::string path = Write("n.til", head + " <Data>\nABCDEF");
+    CBArray a;
+    ASSERT_EQ(a.Load(path.c_str()), 1) << noise;
+    EXPECT_EQ(Cells(a), (std::vector<std::uint8_t>{'A', 'B', 'C', 'D', 'E', 'F'})) << noise;
+    // One cell short of the size the head gives.
+    Write("n.til", head + " <Data>\nABCDE");
+    EXPECT_EQ(a.Load(path.c_str()), 0) << noise;
+  }
+}
+
 TEST_F(CellArrayFileTest, SameByteSizeKeepsTheBufferAndTakesTheNewShape) {
   CBArray wide;
   ASSERT_EQ(wide.Create(64, 16, 4), 1);
