@@ -222,15 +222,24 @@ bool ResolveExisting(const std::string& path, std::string* resolved) {
     const std::string folderPath = written.substr(0, slash);
     const std::string last = written.substr(slash + 1);
     struct stat folder;
-    if (last != "." && last != ".." && Exists(folderPath, &folder)) {
-      std::lock_guard<std::mutex> lock(ListingsMutex());
-      if (const std::vector<std::string>* names = Listings().Find(folderPath, folder)) {
-        // The folder exists as written, so only the last name is looked up: as written when the folder holds
-        // it, else its match in any case.
-        const bool exact = std::find(names->begin(), names->end(), last) != names->end();
-        const std::string match = exact ? last : BestMatch(*names, last);
-        *resolved = Child(folderPath, match.empty() ? last : match);
-        return !match.empty();
+    if (last != "." && last != "..") {
+      if (Exists(folderPath, &folder)) {
+        std::lock_guard<std::mutex> lock(ListingsMutex());
+        if (const std::vector<std::string>* names = Listings().Find(folderPath, folder)) {
+          // The folder exists as written, so only the last name is looked up: as written when the folder
+          // holds it, else its match in any case.
+          const bool exact = std::find(names->begin(), names->end(), last) != names->end();
+          const std::string match = exact ? last : BestMatch(*names, last);
+          *resolved = Child(folderPath, match.empty() ? last : match);
+          return !match.empty();
+        }
+      } else {
+        // A folder that matches nothing in any case holds nothing (a game's folder before its first save).
+        const std::string folderResolved = ResolveMissing(WrittenPath(folderPath));
+        if (folderResolved == folderPath) {
+          *resolved = Child(folderPath, last);
+          return false;
+        }
       }
     }
   }

@@ -30,6 +30,8 @@ std::uint8_t* AllocCells(std::int64_t bytes) {
 
 // The read buffer of a cell file's text head, which is a few short lines.
 constexpr std::size_t kHeadBuffer = 512;
+// Files shorter than this are read whole at once: a read costs more than copying them again.
+constexpr std::int64_t kWholeRead = 32768;
 
 // Reads exactly bytes at offset of a regular file, straight into out.
 bool ReadAt(int fd, std::uint8_t* out, std::int64_t bytes, std::int64_t offset) {
@@ -370,15 +372,23 @@ int CBArray::Load(const char* path) {
     return 0;
   }
   std::int64_t length = -1;
-  // Declared before the file, so it outlives the file's use of it: the head of a regular file is read through
-  // this small buffer and its cells straight into the array, so no byte is copied twice.
+  // Declared before the file, so they outlive the file's use of them. A small regular file comes in with one
+  // read; a larger one reads its head through a small buffer and its cells straight into the array, so none of
+  // its bytes is copied twice.
   char headBuffer[kHeadBuffer];
+  std::unique_ptr<char[]> wholeBuffer;
   FilePtr f(FOpenChecked(path, "rb", &length));
   if (!f) {
     SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
     return 0;
   }
-  if (length >= 0) std::setvbuf(f.get(), headBuffer, _IOFBF, sizeof headBuffer);
+  const bool whole = length >= 0 && length < kWholeRead;
+  if (whole) wholeBuffer.reset(new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
+  if (wholeBuffer) {
+    std::setvbuf(f.get(), wholeBuffer.get(), _IOFBF, static_cast<std::size_t>(length) + 1);
+  } else if (length >= 0) {
+    std::setvbuf(f.get(), headBuffer, _IOFBF, sizeof headBuffer);
+  }
   HeadReader head(f.get());
   if (!head.Token()) {
     SetLastErrorText("CBArray::Load: Failed to load file type header");
@@ -430,7 +440,7 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Failed to resize memory");
     return 0;
   }
-  const bool read = length >= 0 ? ReadAt(fileno(f.get()), cells.get(), bytes, head.Taken())
+  const bool read = length >= 0 && !wholeBuffer ? ReadAt(fileno(f.get()), cells.get(), bytes, head.Taken())
                                  : std::fread(cells.get(), 1, static_cast<std::size_t>(bytes), f.get()) ==
                                        static_cast<std::size_t>(bytes);
   if (!read) {

@@ -90,18 +90,23 @@ TEST_F(CellArrayFileTest, HeaderVersionWordsAndExtraTokensAreIgnored) {
 }
 
 // The cells are read from right after the data tag, wherever the head's reading stopped: a head longer than
-// any read of it, and one that ends inside the first read.
+// any read of it, and one that ends inside the first read; small files (read whole) and large ones.
 TEST_F(CellArrayFileTest, CellsStartRightAfterTheDataTagWhateverTheHeadsLength) {
-  for (std::size_t noise : {0u, 500u, 511u, 512u, 513u, 3000u}) {
-    std::string head = "VORANTHIELKOSS B1 V1\n2 3 1\n";
-    for (std::size_t i = 0; head.size() < 27 + noise; ++i) head += i % 8 == 7 ? '\n' : 'x';
-    const std::string path = Write("n.til", head + " <Data>\nABCDEF");
-    CBArray a;
-    ASSERT_EQ(a.Load(path.c_str()), 1) << noise;
-    EXPECT_EQ(Cells(a), (std::vector<std::uint8_t>{'A', 'B', 'C', 'D', 'E', 'F'})) << noise;
-    // One cell short of the size the head gives.
-    Write("n.til", head + " <Data>\nABCDE");
-    EXPECT_EQ(a.Load(path.c_str()), 0) << noise;
+  for (int width : {3, 10000}) {
+    for (std::size_t noise : {0u, 500u, 511u, 512u, 513u, 3000u}) {
+      std::string head = "VORANTHIELKOSS B1 V1\n4 " + std::to_string(width) + " 1\n";
+      const std::size_t base = head.size();
+      for (std::size_t i = 0; head.size() < base + noise; ++i) head += i % 8 == 7 ? '\n' : 'x';
+      std::string cells;
+      for (int i = 0; i < 4 * width; ++i) cells += static_cast<char>('A' + i % 26);
+      const std::string path = Write("n.til", head + " <Data>\n" + cells);
+      CBArray a;
+      ASSERT_EQ(a.Load(path.c_str()), 1) << width << " " << noise;
+      EXPECT_EQ(Cells(a), std::vector<std::uint8_t>(cells.begin(), cells.end())) << width << " " << noise;
+      // One cell short of the size the head gives.
+      Write("n.til", head + " <Data>\n" + cells.substr(1));
+      EXPECT_EQ(a.Load(path.c_str()), 0) << width << " " << noise;
+    }
   }
 }
 
