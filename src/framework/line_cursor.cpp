@@ -12,7 +12,14 @@ namespace {
 // A number of more digits is out of every field's range anyway.
 constexpr std::size_t kMaxRangedDigits = 18;
 
-bool InSet(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
+// The sets are a few characters: a plain loop beats a library call per character.
+bool InSet(const char* set, char c) {
+  if (c == '\0') return false;
+  for (; *set; ++set) {
+    if (*set == c) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
