@@ -10,6 +10,44 @@
 
 namespace plat {
 
+namespace {
+
+// The framebuffer's fourth byte is always 0, whatever the source holds there.
+constexpr std::uint32_t kPixelMask = 0x00FFFFFFu;
+
+// Writes count target pixels of a source row widened factor times, from the skip-th pixel of the widened row on.
+// Each source pixel is read once and written factor times.
+void WidenRow(const std::uint32_t* source, int factor, int skip, std::uint32_t* target, int count) {
+  source += skip / factor;
+  int done = 0;
+  // The rest of a source pixel the clip cut into.
+  if (const int phase = skip % factor; phase != 0) {
+    const std::uint32_t pixel = *source++ & kPixelMask;
+    done = std::min(count, factor - phase);
+    std::fill_n(target, done, pixel);
+  }
+  const int whole = (count - done) / factor;
+  std::uint32_t* out = target + done;
+  if (factor == 1) {
+    for (int i = 0; i < whole; ++i) out[i] = source[i] & kPixelMask;
+  } else if (factor == 2) {
+    for (int i = 0; i < whole; ++i) {
+      const std::uint32_t pixel = source[i] & kPixelMask;
+      out[2 * i] = pixel;
+      out[2 * i + 1] = pixel;
+    }
+  } else {
+    for (int i = 0; i < whole; ++i) {
+      std::fill_n(out + static_cast<std::ptrdiff_t>(i) * factor, factor, source[i] & kPixelMask);
+    }
+  }
+  done += whole * factor;
+  // The part of one more source pixel the clip leaves at the right.
+  if (done < count) std::fill_n(target + done, count - done, source[whole] & kPixelMask);
+}
+
+}  // namespace
+
 QueuedPlatform::~QueuedPlatform() = default;
 
 std::uint32_t QueuedPlatform::ColorToPixel(Color c) {
@@ -221,11 +259,16 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
   int x0 = std::max(0, dx), y0 = std::max(0, dy);
   int x1 = std::min(w->width, dx + dw), y1 = std::min(w->height, dy + dh);
   if (x0 < x1) {
-    // The source column of each target column, worked out once per blit rather than per pixel.
+    // A whole-number widening (the usual case) needs no column table: target column px shows source column
+    // (px - dx) / factor, the same as (px - dx) * width / dw.
+    const int factor = dw % width == 0 ? dw / width : 0;
+    // Otherwise the source column of each target column, worked out once per blit rather than per pixel.
     static std::vector<int> columns;
-    columns.resize(static_cast<std::size_t>(x1 - x0));
-    for (int px = x0; px < x1; ++px) {
-      columns[static_cast<std::size_t>(px - x0)] = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
+    if (!factor) {
+      columns.resize(static_cast<std::size_t>(x1 - x0));
+      for (int px = x0; px < x1; ++px) {
+        columns[static_cast<std::size_t>(px - x0)] = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
+      }
     }
     const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
     int previousSy = -1;
@@ -239,7 +282,11 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
         continue;
       }
       const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
-      for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & 0x00FFFFFFu;
+      if (factor) {
+        WidenRow(row, factor, x0 - dx, target + x0, x1 - x0);
+      } else {
+        for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & kPixelMask;
+      }
       previousSy = sy;
       previousTarget = target;
     }
