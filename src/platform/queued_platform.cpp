@@ -15,36 +15,41 @@ namespace {
 // The framebuffer's fourth byte is always 0, whatever the source holds there.
 constexpr std::uint32_t kPixelMask = 0x00FFFFFFu;
 
-// Writes count target pixels of a source row widened factor times, from the skip-th pixel of the widened row on.
-// Each source pixel is read once and written factor times.
-void WidenRow(const std::uint32_t* source, int factor, int skip, std::uint32_t* target, int count) {
-  source += skip / factor;
-  int done = 0;
-  // The rest of a source pixel the clip cut into.
-  if (const int phase = skip % factor; phase != 0) {
-    const std::uint32_t pixel = *source++ & kPixelMask;
-    done = std::min(count, factor - phase);
-    std::fill_n(target, done, pixel);
+// How the clipped part of each target row comes from a source row widened a whole number of times; worked out once
+// per blit, since every row of the blit is cut the same way.
+struct RowWidening {
+  RowWidening(int factor, int skip, int count) : factor(factor), first(skip / factor) {
+    // The rest of a source pixel the clip cut into, then whole source pixels, then the start of one more.
+    const int phase = skip % factor;
+    lead = phase ? std::min(count, factor - phase) : 0;
+    whole = (count - lead) / factor;
+    tail = count - lead - whole * factor;
   }
-  const int whole = (count - done) / factor;
-  std::uint32_t* out = target + done;
-  if (factor == 1) {
-    for (int i = 0; i < whole; ++i) out[i] = source[i] & kPixelMask;
-  } else if (factor == 2) {
-    for (int i = 0; i < whole; ++i) {
-      const std::uint32_t pixel = source[i] & kPixelMask;
-      out[2 * i] = pixel;
-      out[2 * i + 1] = pixel;
+  // Writes the target row from the source row; each source pixel is read once and written factor times.
+  void Widen(const std::uint32_t* source, std::uint32_t* target) const {
+    source += first;
+    if (lead) {
+      std::fill_n(target, lead, *source++ & kPixelMask);
+      target += lead;
     }
-  } else {
-    for (int i = 0; i < whole; ++i) {
-      std::fill_n(out + static_cast<std::ptrdiff_t>(i) * factor, factor, source[i] & kPixelMask);
+    if (factor == 1) {
+      for (int i = 0; i < whole; ++i) target[i] = source[i] & kPixelMask;
+    } else if (factor == 2) {
+      for (int i = 0; i < whole; ++i) {
+        const std::uint32_t pixel = source[i] & kPixelMask;
+        target[2 * i] = pixel;
+        target[2 * i + 1] = pixel;
+      }
+    } else {
+      for (int i = 0; i < whole; ++i) {
+        std::fill_n(target + static_cast<std::ptrdiff_t>(i) * factor, factor, source[i] & kPixelMask);
+      }
     }
+    if (tail) std::fill_n(target + static_cast<std::ptrdiff_t>(whole) * factor, tail, source[whole] & kPixelMask);
   }
-  done += whole * factor;
-  // The part of one more source pixel the clip leaves at the right.
-  if (done < count) std::fill_n(target + done, count - done, source[whole] & kPixelMask);
-}
+
+  int factor, first, lead = 0, whole = 0, tail = 0;
+};
 
 }  // namespace
 
@@ -262,6 +267,7 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
     // A whole-number widening (the usual case) needs no column table: target column px shows source column
     // (px - dx) / factor, the same as (px - dx) * width / dw.
     const int factor = dw % width == 0 ? dw / width : 0;
+    const RowWidening widening(std::max(factor, 1), x0 - dx, x1 - x0);
     // Otherwise the source column of each target column, worked out once per blit rather than per pixel.
     static std::vector<int> columns;
     if (!factor) {
@@ -273,8 +279,15 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
     const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
     int previousSy = -1;
     const std::uint32_t* previousTarget = nullptr;
-    for (int py = y0; py < y1; ++py) {
-      int sy = static_cast<int>(static_cast<long long>(py - dy) * height / dh);
+    // Source row sy = (py - dy) * height / dh, followed by its remainder instead of a division per row.
+    long long numerator = static_cast<long long>(y0 - dy) * height;
+    int sy = static_cast<int>(numerator / dh);
+    long long nextRowAt = (static_cast<long long>(sy) + 1) * dh;
+    for (int py = y0; py < y1; ++py, numerator += height) {
+      while (numerator >= nextRowAt) {
+        ++sy;
+        nextRowAt += dh;
+      }
       std::uint32_t* target = w->framebuffer.data() + static_cast<std::ptrdiff_t>(py) * w->width;
       if (sy == previousSy) {
         // A replicated row is the row above it again.
@@ -283,7 +296,7 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
       }
       const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
       if (factor) {
-        WidenRow(row, factor, x0 - dx, target + x0, x1 - x0);
+        widening.Widen(row, target + x0);
       } else {
         for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & kPixelMask;
       }
