@@ -35,8 +35,6 @@ int RunCoord(std::int64_t v) {
 // Images hold 4-byte pixels, the only cells drawn in bulk: their loops work on whole pixels, with the size known
 // to the compiler, and other cell sizes keep the byte-wise path.
 constexpr int kPixelBytes = 4;
-// A vertical fill this wide or wider is done a row at a time; a narrower one costs more in rows than in columns.
-constexpr std::size_t kMinColumnsByRows = 16;
 
 std::uint32_t LoadPixel(const std::uint8_t* cell) {
   std::uint32_t pixel;
@@ -178,20 +176,15 @@ int CBArray::FillBox(const std::uint8_t* value, int x0, int y0, int x1, int y1) 
 
 // Writes (x, y), then steps by (dx, dy) until the edge of the array or a boundary cell.
 void CBArray::WalkFill(int x, int y, int dx, int dy, const std::uint8_t* value, const std::uint8_t* boundary) {
-  if (bytesPerCell_ == kPixelBytes && Inside(x, y)) {
+  if (bytesPerCell_ == kPixelBytes && dy == 0 && (dx == 1 || dx == -1) && Inside(x, y)) {
     // Every cell of the walk is visited once, so finding where it stops and then filling up to there writes the
-    // same cells; along a row the fill is one run.
-    const int steps = dx > 0 ? width_ - 1 - x : dx < 0 ? x : dy > 0 ? height_ - 1 - y : y;
-    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(dx + dy * width_) * kPixelBytes;
-    const std::uint32_t pixel = LoadPixel(value), stop = LoadPixel(boundary);
+    // same cells, as one run of the row.
+    const int steps = dx > 0 ? width_ - 1 - x : x;
+    const std::uint32_t stop = LoadPixel(boundary);
     std::uint8_t* start = CellPtr(x, y);
     int count = 1;
-    while (count <= steps && LoadPixel(start + count * stride) != stop) ++count;
-    if (dy == 0) {
-      FillPixels(dx < 0 ? start - static_cast<std::ptrdiff_t>(count - 1) * kPixelBytes : start, count, pixel);
-    } else {
-      for (int i = 0; i < count; ++i) StorePixel(start + i * stride, pixel);
-    }
+    while (count <= steps && LoadPixel(start + count * dx * kPixelBytes) != stop) ++count;
+    FillPixels(dx < 0 ? start - static_cast<std::ptrdiff_t>(count - 1) * kPixelBytes : start, count, LoadPixel(value));
     return;
   }
   for (;;) {
@@ -221,7 +214,7 @@ int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* bounda
     start = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
     row += slope;
   }
-  if (bytesPerCell_ == kPixelBytes && startRows.size() >= kMinColumnsByRows) {
+  if (bytesPerCell_ == kPixelBytes) {
     FillColumnsByRows(CellPtr(x0, 0), static_cast<std::ptrdiff_t>(width_) * kPixelBytes, height_, startRows, dy,
                       LoadPixel(value), LoadPixel(boundary));
     return 1;

@@ -287,7 +287,8 @@ TEST(CellArrayDrawTest, CirclesOfTallAndWideArraysMatchTurned) {
 // colours differ only in their fourth byte, so a boundary or key must match all four bytes.
 TEST(CellArrayDrawTest, PixelsAndOneByteCellsDrawAlike) {
   constexpr int kColours = 5;
-  const std::uint8_t palette[kColours][4] = {{0, 0, 0, 0}, {9, 8, 7, 0}, {9, 8, 7, 1}, {255, 255, 255, 0}, {1, 2, 3, 4}};
+  const std::uint8_t palette[kColours][4] = {
+      {0, 0, 0, 0}, {9, 8, 7, 0}, {9, 8, 7, 1}, {255, 255, 255, 0}, {1, 2, 3, 4}};
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   // The two forms of one array, filled with random colours.
