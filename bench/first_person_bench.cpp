@@ -1,4 +1,5 @@
-// A first-person render at depth 12 with nested FRAME elements, one vector frame, and a copy of the target.
+// A first-person render with nested FRAME elements at depths 12 and 4, and one vector frame, each timed against a
+// copy of the target; and depth 12 against depth 4, since a deeper view should cost little more.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_ratio.h"
 #include "graphics/first_person_display.h"
 #include "graphics/map_set.h"
 #include "graphics/vector_frame_file.h"
@@ -34,7 +36,7 @@ constexpr const char* kTiles =
     "T: 3 1 1 BLOCKED 0 0 \"wall\"\nP: 0 1\n";
 
 struct Scene {
-  Scene() {
+  explicit Scene(int depth = 12) {
     folder = std::filesystem::temp_directory_path() / "orvanel_fp_bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "VFSET.dat") << kFrames;
@@ -56,6 +58,7 @@ struct Scene {
     map->startX = 1;
     map->startY = 13;
     map->startFacing = 0;
+    display.SetDepth(depth);
     display.SetBorder(kFPBorderNone, 0);
     display.Init(0, 0, 1);
     display.SetTileAndFrameSets(tiles.get(), frames.get());
@@ -69,35 +72,39 @@ struct Scene {
   CMVDisplay display;
 };
 
-void BM_FirstPersonRender(benchmark::State& state) {
-  Scene scene;
-  for (auto _ : state) {
-    if (!scene.display.Render()) state.SkipWithError("render failed");
-    benchmark::DoNotOptimize(scene.display.GetTarget()->Data());
-  }
+std::size_t TargetBytes(const Scene& scene) { return static_cast<std::size_t>(scene.display.GetTarget()->ByteSize()); }
+
+void Render(benchmark::State& state, Scene& scene) {
+  if (!scene.display.Render()) state.SkipWithError("render failed");
+  benchmark::DoNotOptimize(scene.display.GetTarget()->Data());
 }
-BENCHMARK(BM_FirstPersonRender)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstPersonRender(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  bench::AlignedCopy copy(TargetBytes(scene));
+  bench::TimeWithRatio(state, [&] { Render(state, scene); }, copy);
+}
+BENCHMARK(BM_FirstPersonRender)->ArgName("depth")->Arg(12)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The ratio is depth 12's time over depth 4's.
+void BM_FirstPersonDepth12OverDepth4(benchmark::State& state) {
+  Scene deep(12), shallow(4);
+  bench::TimeWithRatio(state, [&] { Render(state, deep); }, [&] { Render(state, shallow); });
+}
+BENCHMARK(BM_FirstPersonDepth12OverDepth4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RenderOneVFrame(benchmark::State& state) {
   Scene scene;
   CVFRenderer* renderer = scene.display.GetRenderer();
-  for (auto _ : state) {
-    if (!renderer->RenderVFrameByID(1, 0, 0, 1.0f, 1.0f)) state.SkipWithError("render failed");
-    benchmark::DoNotOptimize(scene.display.GetTarget()->Data());
-  }
+  bench::AlignedCopy copy(TargetBytes(scene));
+  bench::TimeWithRatio(
+      state,
+      [&] {
+        if (!renderer->RenderVFrameByID(1, 0, 0, 1.0f, 1.0f)) state.SkipWithError("render failed");
+        benchmark::DoNotOptimize(scene.display.GetTarget()->Data());
+      },
+      copy);
 }
-BENCHMARK(BM_RenderOneVFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_CopyFirstPersonTarget(benchmark::State& state) {
-  CBArray source, target;
-  source.Create(256, 128, 4);
-  source.Fill(7);
-  target.Create(256, 128, 4);
-  for (auto _ : state) {
-    std::memcpy(target.Data(), source.Data(), static_cast<std::size_t>(source.ByteSize()));
-    benchmark::DoNotOptimize(target.Data());
-  }
-}
-BENCHMARK(BM_CopyFirstPersonTarget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderOneVFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

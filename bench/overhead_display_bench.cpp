@@ -1,11 +1,11 @@
-// The overhead display's redraw, animation step and screen maps (15 x 11 cells of 32 x 32 frames, scale 2, 300
-// distinct tiles), each next to a plain copy of as many bytes as it writes.
+// The overhead display's redraw, animation step and screen maps (cells of 32 x 32 frames, scale 2, 300 distinct
+// tiles), each timed against a plain copy of as many bytes as it writes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
+#include "bench_ratio.h"
 #include "framework/window.h"
 #include "graphics/frame_set.h"
 #include "graphics/map_set.h"
@@ -15,19 +15,15 @@
 
 namespace {
 
-constexpr int kColumns = 15, kRows = 11, kFrame = 32, kScale = 2, kTiles = 300;
-constexpr int kMapWidth = 20, kMapHeight = 15;
-// What one full redraw puts on the window, and what the screen maps hold.
-constexpr std::size_t kWindowBytes = std::size_t{kColumns} * kFrame * kScale * kRows * kFrame * kScale * 4;
-constexpr std::size_t kSTMapBytes = std::size_t{kColumns} * kRows * 2;
-constexpr std::size_t kSFMapBytes = std::size_t{kColumns} * kRows * 2 * sizeof(void*);
+constexpr int kFrame = 32, kScale = 2, kTiles = 300;
 
-// A headless window, 300 tiles of one or two frames each, and a map whose cells are all different tiles.
+// A headless window, 300 tiles of one or two frames each, and a map a little larger than the screen whose
+// cells are all different tiles.
 class Scene {
  public:
-  Scene() {
+  Scene(int columns, int rows) : columns_(columns), rows_(rows) {
     plat::Install(std::make_unique<plat::HeadlessPlatform>());
-    CreateMainWindow(0, 0, kColumns * kFrame * kScale + 16, kRows * kFrame * kScale + 39);
+    CreateMainWindow(0, 0, columns * kFrame * kScale + 16, rows * kFrame * kScale + 39);
     frames_.Init(kFrame, kFrame, 4, 2 * kTiles, 0);
     tiles_.Init(kTiles, 0, 1);
     for (int id = 1; id <= 2 * kTiles; ++id) {
@@ -42,86 +38,91 @@ class Scene {
       for (int f = 0; f < count; ++f) tile->SetFrame(f, static_cast<std::uint16_t>(id + f * kTiles));
       tiles_.Append(static_cast<std::uint16_t>(id), tile);
     }
+    const int mapWidth = columns + 5, mapHeight = rows + 4;
     CBArray* cells = map_.CreateMapObjectArray();
-    cells->Create(kMapWidth, kMapHeight, 2);
-    for (int y = 0; y < kMapHeight; ++y) {
-      for (int x = 0; x < kMapWidth; ++x) {
-        const int id = 1 + (x + y * kMapWidth) % kTiles;
+    cells->Create(mapWidth, mapHeight, 2);
+    for (int y = 0; y < mapHeight; ++y) {
+      for (int x = 0; x < mapWidth; ++x) {
+        const int id = 1 + (x + y * mapWidth) % kTiles;
         const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8)};
         cells->SetCell(bytes, x, y);
       }
     }
-    map_.startX = kMapWidth / 2;
-    map_.startY = kMapHeight / 2;
+    map_.startX = mapWidth / 2;
+    map_.startY = mapHeight / 2;
     display.SetTileAndFrameSets(&tiles_, &frames_);
-    display.SetGeometry(0, 0, kColumns, kRows, kScale);
+    display.SetGeometry(0, 0, columns, rows, kScale);
     display.SetMap(&map_);
     display.CreateSTMap();
     display.CreateSFMap();
   }
   ~Scene() { plat::Uninstall(); }
 
+  // What one full redraw puts on the window, what the unscaled buffer holds, and the screen maps' sizes.
+  std::size_t WindowBytes() const { return BufferBytes() * kScale * kScale; }
+  std::size_t BufferBytes() const { return std::size_t{4} * columns_ * kFrame * rows_ * kFrame; }
+  std::size_t STMapBytes() const { return std::size_t{2} * columns_ * rows_; }
+  std::size_t SFMapBytes() const { return sizeof(void*) * 2 * columns_ * rows_; }
+
   CMDisplay display;
 
  private:
+  int columns_, rows_;
   CBArraySet frames_;
   CTileSet tiles_;
   CGMap map_;
 };
 
-void BM_OverheadRefresh(benchmark::State& state) {
-  Scene scene;
-  scene.display.SetFSBMode(static_cast<std::uint8_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(scene.display.Refresh());
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWindowBytes));
+// Arguments: drawing mode, columns, rows.
+void ScreenSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"fsb", "columns", "rows"});
+  for (int fsb : {0, 1}) {
+    for (auto [columns, rows] : {std::pair{9, 7}, std::pair{15, 11}, std::pair{30, 22}}) {
+      b->Args({fsb, columns, rows});
+    }
+  }
 }
-BENCHMARK(BM_OverheadRefresh)->ArgName("fsb")->Arg(0)->Arg(1);
+
+void BM_OverheadRefresh(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  scene.display.SetFSBMode(static_cast<std::uint8_t>(state.range(0)));
+  bench::AlignedCopy copy(scene.WindowBytes());
+  bench::TimeWithRatio(state, [&] { benchmark::DoNotOptimize(scene.display.Refresh()); }, copy);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene.WindowBytes()));
+}
+BENCHMARK(BM_OverheadRefresh)->Apply(ScreenSizes)->UseManualTime();
 
 void BM_OverheadAnimationStep(benchmark::State& state) {
-  Scene scene;
+  Scene scene(15, 11);
   scene.display.SetFSBMode(static_cast<std::uint8_t>(state.range(0)));
+  bench::AlignedCopy copy(scene.WindowBytes());
   std::uint32_t tick = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.display.Animate(tick++));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWindowBytes));
+  bench::TimeWithRatio(state, [&] { benchmark::DoNotOptimize(scene.display.Animate(tick++)); }, copy);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene.WindowBytes()));
 }
-BENCHMARK(BM_OverheadAnimationStep)->ArgName("fsb")->Arg(0)->Arg(1);
+BENCHMARK(BM_OverheadAnimationStep)->ArgName("fsb")->Arg(0)->Arg(1)->UseManualTime();
 
-// Composing the buffer alone, without the blit.
+// Composing the buffer alone, without the blit, against a copy of the buffer.
 void BM_OverheadRenderFSBuffer(benchmark::State& state) {
-  Scene scene;
+  Scene scene(15, 11);
   scene.display.SetFSBMode(1);
-  for (auto _ : state) benchmark::DoNotOptimize(scene.display.RenderFSBuffer());
+  bench::AlignedCopy copy(scene.BufferBytes());
+  bench::TimeWithRatio(state, [&] { benchmark::DoNotOptimize(scene.display.RenderFSBuffer()); }, copy);
 }
-BENCHMARK(BM_OverheadRenderFSBuffer);
+BENCHMARK(BM_OverheadRenderFSBuffer)->UseManualTime();
 
 void BM_OverheadCreateSTMap(benchmark::State& state) {
-  Scene scene;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.display.CreateSTMap());
+  Scene scene(15, 11);
+  bench::AlignedCopy copy(scene.STMapBytes());
+  bench::TimeWithRatio(state, [&] { benchmark::DoNotOptimize(scene.display.CreateSTMap()); }, copy);
 }
-BENCHMARK(BM_OverheadCreateSTMap);
+BENCHMARK(BM_OverheadCreateSTMap)->UseManualTime();
 
 void BM_OverheadCreateSFMap(benchmark::State& state) {
-  Scene scene;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.display.CreateSFMap());
+  Scene scene(15, 11);
+  bench::AlignedCopy copy(scene.SFMapBytes());
+  bench::TimeWithRatio(state, [&] { benchmark::DoNotOptimize(scene.display.CreateSFMap()); }, copy);
 }
-BENCHMARK(BM_OverheadCreateSFMap);
-
-// References: a plain copy of as many bytes (the window's pixels, the tile map, the frame and tile maps, and
-// the unscaled buffer).
-void BM_OverheadReferenceMemcpy(benchmark::State& state) {
-  const std::size_t bytes = static_cast<std::size_t>(state.range(0));
-  std::vector<std::uint8_t> source(bytes, 0x5a), dest(bytes);
-  for (auto _ : state) {
-    std::memcpy(dest.data(), source.data(), bytes);
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_OverheadReferenceMemcpy)
-    ->Arg(static_cast<std::int64_t>(kWindowBytes))
-    ->Arg(static_cast<std::int64_t>(kWindowBytes / (kScale * kScale)))
-    ->Arg(static_cast<std::int64_t>(kSTMapBytes))
-    ->Arg(static_cast<std::int64_t>(kSFMapBytes));
+BENCHMARK(BM_OverheadCreateSFMap)->UseManualTime();
 
 }  // namespace

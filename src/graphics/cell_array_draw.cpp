@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "graphics/cell_array.h"
 
@@ -31,14 +32,66 @@ int RunCoord(std::int64_t v) {
   return static_cast<int>(v);
 }
 
+// Images hold 4-byte pixels, the only cells drawn in bulk: their loops work on whole pixels, with the size known
+// to the compiler, and other cell sizes keep the byte-wise path.
+constexpr int kPixelBytes = 4;
+
+std::uint32_t LoadPixel(const std::uint8_t* cell) {
+  std::uint32_t pixel;
+  std::memcpy(&pixel, cell, kPixelBytes);
+  return pixel;
+}
+
+void StorePixel(std::uint8_t* cell, std::uint32_t pixel) { std::memcpy(cell, &pixel, kPixelBytes); }
+
+void FillPixels(std::uint8_t* cells, std::int64_t count, std::uint32_t pixel) {
+  for (std::int64_t i = 0; i < count; ++i) StorePixel(cells + i * kPixelBytes, pixel);
+}
+
+// The columns' walks of a vertical fill of pixels, all at once a row at a time: a walk down one column strides a
+// whole row per cell and keeps missing the cache, while a row is read in order. Each column only ever reads and
+// writes its own cells, so the cells written are the same as walking the columns one by one.
+// column0 is the first column's cell in row 0.
+void FillColumnsByRows(std::uint8_t* column0, std::ptrdiff_t rowBytes, int height, const std::vector<int>& startRows,
+                       int dy, std::uint32_t pixel, std::uint32_t stop) {
+  const auto [lowest, highest] = std::minmax_element(startRows.begin(), startRows.end());
+  const int first = dy > 0 ? *lowest : *highest, lastStart = dy > 0 ? *highest : *lowest;
+  static std::vector<std::uint32_t> walking;
+  walking.assign(startRows.size(), 0);
+  const int* starts = startRows.data();
+  std::uint32_t* going = walking.data();
+  const int count = static_cast<int>(startRows.size());
+  for (int y = first; y >= 0 && y < height; y += dy) {
+    std::uint8_t* cells = column0 + y * rowBytes;
+    std::uint32_t anyGoing = 0;
+    for (int i = 0; i < count; ++i) {
+      // A walk writes its first cell whatever it holds, and stops before the first boundary cell after it.
+      // Written without branches, so the compiler can do many columns at once.
+      const std::uint32_t cell = LoadPixel(cells + i * kPixelBytes);
+      const std::uint32_t go = static_cast<std::uint32_t>(starts[i] == y) | (going[i] & (cell != stop));
+      const std::uint32_t mask = 0u - go;
+      going[i] = go;
+      StorePixel(cells + i * kPixelBytes, (pixel & mask) | (cell & ~mask));
+      anyGoing |= go;
+    }
+    if (!anyGoing && (y - lastStart) * dy >= 0) break;
+  }
+}
+
 }  // namespace
 
 bool CBArray::CellEquals(int x, int y, const std::uint8_t* value) const {
+  if (bytesPerCell_ == kPixelBytes) return LoadPixel(CellPtr(x, y)) == LoadPixel(value);
   return std::memcmp(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_)) == 0;
 }
 
 void CBArray::Put(int x, int y, const std::uint8_t* value) {
-  if (Inside(x, y)) std::memcpy(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_));
+  if (!Inside(x, y)) return;
+  if (bytesPerCell_ == kPixelBytes) {
+    std::memcpy(CellPtr(x, y), value, kPixelBytes);
+  } else {
+    std::memcpy(CellPtr(x, y), value, static_cast<std::size_t>(bytesPerCell_));
+  }
 }
 
 // A block of w × h cells at (x, y), cut to the array.
@@ -46,6 +99,12 @@ void CBArray::PutBlock(int x, int y, int w, int h, const std::uint8_t* value) {
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width_));
   int y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height_));
+  if (x1 <= x0) return;
+  if (bytesPerCell_ == kPixelBytes) {
+    const std::uint32_t pixel = LoadPixel(value);
+    for (int row = y0; row < y1; ++row) FillPixels(CellPtr(x0, row), x1 - x0, pixel);
+    return;
+  }
   const std::size_t bpc = static_cast<std::size_t>(bytesPerCell_);
   for (int row = y0; row < y1; ++row) {
     for (int col = x0; col < x1; ++col) std::memcpy(CellPtr(col, row), value, bpc);
@@ -117,6 +176,17 @@ int CBArray::FillBox(const std::uint8_t* value, int x0, int y0, int x1, int y1) 
 
 // Writes (x, y), then steps by (dx, dy) until the edge of the array or a boundary cell.
 void CBArray::WalkFill(int x, int y, int dx, int dy, const std::uint8_t* value, const std::uint8_t* boundary) {
+  if (bytesPerCell_ == kPixelBytes && dy == 0 && (dx == 1 || dx == -1) && Inside(x, y)) {
+    // Every cell of the walk is visited once, so finding where it stops and then filling up to there writes the
+    // same cells, as one run of the row.
+    const int steps = dx > 0 ? width_ - 1 - x : x;
+    const std::uint32_t stop = LoadPixel(boundary);
+    std::uint8_t* start = CellPtr(x, y);
+    int count = 1;
+    while (count <= steps && LoadPixel(start + count * dx * kPixelBytes) != stop) ++count;
+    FillPixels(dx < 0 ? start - static_cast<std::ptrdiff_t>(count - 1) * kPixelBytes : start, count, LoadPixel(value));
+    return;
+  }
   for (;;) {
     Put(x, y, value);
     int nx = x + dx, ny = y + dy;
@@ -135,12 +205,21 @@ int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* bounda
   }
   const double rounding = roundingFlag == 1 ? 0.0 : 0.5;
   const double slope = x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
+  const int dy = towardRow0 ? -1 : 1;
+  // Where each column's walk starts; worked out in column order, as the sum of slopes must be.
+  static std::vector<int> startRows;
+  startRows.resize(static_cast<std::size_t>(x1 - x0 + 1));
   double row = y0;
-  for (int x = x0; x <= x1; ++x) {
-    int y = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
-    WalkFill(x, y, 0, towardRow0 ? -1 : 1, value, boundary);
+  for (int& start : startRows) {
+    start = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
     row += slope;
   }
+  if (bytesPerCell_ == kPixelBytes) {
+    FillColumnsByRows(CellPtr(x0, 0), static_cast<std::ptrdiff_t>(width_) * kPixelBytes, height_, startRows, dy,
+                      LoadPixel(value), LoadPixel(boundary));
+    return 1;
+  }
+  for (int x = x0; x <= x1; ++x) WalkFill(x, startRows[static_cast<std::size_t>(x - x0)], 0, dy, value, boundary);
   return 1;
 }
 

@@ -10,6 +10,49 @@
 
 namespace plat {
 
+namespace {
+
+// The framebuffer's fourth byte is always 0, whatever the source holds there.
+constexpr std::uint32_t kPixelMask = 0x00FFFFFFu;
+
+// How the clipped part of each target row comes from a source row widened a whole number of times; worked out once
+// per blit, since every row of the blit is cut the same way.
+struct RowWidening {
+  RowWidening(int factor, int skip, int count) : factor(factor), first(skip / factor) {
+    // The rest of a source pixel the clip cut into, then whole source pixels, then the start of one more.
+    const int phase = skip % factor;
+    lead = phase ? std::min(count, factor - phase) : 0;
+    whole = (count - lead) / factor;
+    tail = count - lead - whole * factor;
+  }
+  // Writes the target row from the source row; each source pixel is read once and written factor times.
+  void Widen(const std::uint32_t* source, std::uint32_t* target) const {
+    source += first;
+    if (lead) {
+      std::fill_n(target, lead, *source++ & kPixelMask);
+      target += lead;
+    }
+    if (factor == 1) {
+      for (int i = 0; i < whole; ++i) target[i] = source[i] & kPixelMask;
+    } else if (factor == 2) {
+      for (int i = 0; i < whole; ++i) {
+        const std::uint32_t pixel = source[i] & kPixelMask;
+        target[2 * i] = pixel;
+        target[2 * i + 1] = pixel;
+      }
+    } else {
+      for (int i = 0; i < whole; ++i) {
+        std::fill_n(target + static_cast<std::ptrdiff_t>(i) * factor, factor, source[i] & kPixelMask);
+      }
+    }
+    if (tail) std::fill_n(target + static_cast<std::ptrdiff_t>(whole) * factor, tail, source[whole] & kPixelMask);
+  }
+
+  int factor, first, lead = 0, whole = 0, tail = 0;
+};
+
+}  // namespace
+
 QueuedPlatform::~QueuedPlatform() = default;
 
 std::uint32_t QueuedPlatform::ColorToPixel(Color c) {
@@ -226,17 +269,30 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
   int x0 = std::max(0, dx), y0 = std::max(0, dy);
   int x1 = std::min(w->width, dx + dw), y1 = std::min(w->height, dy + dh);
   if (x0 < x1) {
-    // The source column of each target column, worked out once per blit rather than per pixel.
+    // A whole-number widening (the usual case) needs no column table: target column px shows source column
+    // (px - dx) / factor, the same as (px - dx) * width / dw.
+    const int factor = dw % width == 0 ? dw / width : 0;
+    const RowWidening widening(std::max(factor, 1), x0 - dx, x1 - x0);
+    // Otherwise the source column of each target column, worked out once per blit rather than per pixel.
     static std::vector<int> columns;
-    columns.resize(static_cast<std::size_t>(x1 - x0));
-    for (int px = x0; px < x1; ++px) {
-      columns[static_cast<std::size_t>(px - x0)] = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
+    if (!factor) {
+      columns.resize(static_cast<std::size_t>(x1 - x0));
+      for (int px = x0; px < x1; ++px) {
+        columns[static_cast<std::size_t>(px - x0)] = static_cast<int>(static_cast<long long>(px - dx) * width / dw);
+      }
     }
     const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
     int previousSy = -1;
     const std::uint32_t* previousTarget = nullptr;
-    for (int py = y0; py < y1; ++py) {
-      int sy = static_cast<int>(static_cast<long long>(py - dy) * height / dh);
+    // Source row sy = (py - dy) * height / dh, followed by its remainder instead of a division per row.
+    long long numerator = static_cast<long long>(y0 - dy) * height;
+    int sy = static_cast<int>(numerator / dh);
+    long long nextRowAt = (static_cast<long long>(sy) + 1) * dh;
+    for (int py = y0; py < y1; ++py, numerator += height) {
+      while (numerator >= nextRowAt) {
+        ++sy;
+        nextRowAt += dh;
+      }
       std::uint32_t* target = w->framebuffer.data() + static_cast<std::ptrdiff_t>(py) * w->width;
       if (sy == previousSy) {
         // A replicated row is the row above it again.
@@ -244,7 +300,11 @@ bool QueuedPlatform::StretchBits(WindowHandle window, const std::uint32_t* bits,
         continue;
       }
       const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(height - 1 - sy) * width;
-      for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & 0x00FFFFFFu;
+      if (factor) {
+        widening.Widen(row, target + x0);
+      } else {
+        for (int px = x0; px < x1; ++px) target[px] = row[columns[static_cast<std::size_t>(px - x0)]] & kPixelMask;
+      }
       previousSy = sy;
       previousTarget = target;
     }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,89 @@ TEST(CellArrayDrawTest, CirclesOfTallAndWideArraysMatchTurned) {
   EXPECT_EQ(CBAFillCircle(&small, &kX, 1 << 20, 1 << 20), 1);
   EXPECT_EQ(CBAFillCircle(&small, &kX, -1, 2), 0);
   EXPECT_EQ(CBAFillCircle(&small, &kX, 1 << 30, 1), 0);
+}
+
+// Pixels are drawn through whole-pixel loops, other cell sizes byte by byte. The same random drawing on a 4-byte
+// image and on a 1-byte array of palette indices must give the same picture and the same answers. Two of the
+// colours differ only in their fourth byte, so a boundary or key must match all four bytes.
+TEST(CellArrayDrawTest, PixelsAndOneByteCellsDrawAlike) {
+  constexpr int kColours = 5;
+  const std::uint8_t palette[kColours][4] = {
+      {0, 0, 0, 0}, {9, 8, 7, 0}, {9, 8, 7, 1}, {255, 255, 255, 0}, {1, 2, 3, 4}};
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // The two forms of one array, filled with random colours.
+  struct Pair {
+    CBArray pixels, indices;
+  };
+  auto make = [&](int w, int h) {
+    Pair p;
+    p.pixels.Create(w, h, 4);
+    p.indices.Create(w, h, 1);
+    for (int i = 0; i < w * h; ++i) {
+      // Mostly one colour, so fills run a while before they meet a boundary.
+      const int c = pick(4) ? 0 : pick(kColours);
+      p.indices.Data()[i] = static_cast<std::uint8_t>(c);
+      std::memcpy(p.pixels.Data() + 4 * i, palette[c], 4);
+    }
+    return p;
+  };
+  auto same = [&](const Pair& p) {
+    for (int i = 0; i < p.indices.Width() * p.indices.Height(); ++i) {
+      if (std::memcmp(p.pixels.Data() + 4 * i, palette[p.indices.Data()[i]], 4) != 0) return false;
+    }
+    return true;
+  };
+  for (int round = 0; round < 1000; ++round) {
+    const int w = 1 + pick(40), h = 1 + pick(70);
+    Pair p = make(w, h);
+    const Pair source = make(1 + pick(6), 1 + pick(6));
+    const int v = pick(kColours), b = pick(kColours);
+    const std::uint8_t vi = static_cast<std::uint8_t>(v), bi = static_cast<std::uint8_t>(b);
+    // Coordinates mostly inside, sometimes just outside, so the refusals are compared too.
+    auto x = [&] { return pick(w + 2) - 1; };
+    auto y = [&] { return pick(h + 2) - 1; };
+    const int x0 = x(), y0 = y(), x1 = x(), y1 = y();
+    const std::uint8_t flag = static_cast<std::uint8_t>(pick(3));
+    const float sx = static_cast<float>(pick(13) - 4) / 2.0f, sy = static_cast<float>(pick(13) - 4) / 2.0f;
+    const int pw = pick(5), ph = pick(5);
+    const int op = pick(10);
+    SCOPED_TRACE(testing::Message() << "round " << round << " op " << op);
+    auto both = [&](auto draw) { EXPECT_EQ(draw(p.pixels, palette[v], palette[b]), draw(p.indices, &vi, &bi)); };
+    switch (op) {
+      case 0: both([&](CBArray& a, auto* c, auto*) { return a.DrawLineEx(c, x0, y0, x1, y1, flag); }); break;
+      case 1: both([&](CBArray& a, auto* c, auto*) { return a.FillBox(c, x0, y0, x1, y1); }); break;
+      case 2: both([&](CBArray& a, auto* c, auto* k) { return a.VFillFromLine(c, k, x0, y0, x1, y1, flag, flag); });
+        break;
+      case 3: both([&](CBArray& a, auto* c, auto* k) { return a.HFillFromLine(c, k, x0, y0, x1, y1, flag, flag); });
+        break;
+      case 4: both([&](CBArray& a, auto* c, auto* k) { return a.HFillFromVLine(c, k, x0, y0, y1, flag); }); break;
+      case 5:
+        both([&](CBArray& a, auto*, auto* k) {
+          const CBArray& from = a.BytesPerCell() == 4 ? source.pixels : source.indices;
+          return a.BlitScaledEx(from, x0, y0, sx, sy, flag ? k : nullptr, flag == 2);
+        });
+        break;
+      case 6: both([&](CBArray& a, auto* c, auto*) { return a.DrawHRun(c, x0, x1, y0) + a.DrawVRun(c, x0, y0, y1); });
+        break;
+      case 7:
+        both([&](CBArray& a, auto* c, auto*) {
+          return a.DrawPatternScaled(x0, y0, pw, ph, c, flag, 1, 0, flag, std::abs(sx), std::abs(sy));
+        });
+        break;
+      case 8: both([&](CBArray& a, auto* c, auto*) { return CBAFillCircle(&a, c, w / 2, h / 2); }); break;
+      default: both([&](CBArray& a, auto* c, auto*) { return a.DrawLineOffset(c, x0, y0, x1, y1, flag, sx); }); break;
+    }
+    ASSERT_TRUE(same(p));
+  }
+  // A steep wide fill on the boundary colour: each walk stops after its first cell, and rows lie between starts.
+  Pair steep = make(16, 40);
+  steep.pixels.Fill(0);
+  steep.indices.Fill(0);
+  const std::uint8_t one = 1, zero = 0;
+  ASSERT_EQ(steep.pixels.VFillFromLine(palette[1], palette[0], 0, 0, 15, 39, 0, 0), 1);
+  ASSERT_EQ(steep.indices.VFillFromLine(&one, &zero, 0, 0, 15, 39, 0, 0), 1);
+  EXPECT_TRUE(same(steep));
 }
 
 }  // namespace

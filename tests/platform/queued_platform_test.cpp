@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "support/headless.h"
@@ -142,6 +143,52 @@ TEST_F(QueuedPlatformTest, BlitIsBottomUpReplicatedAndClipped) {
   EXPECT_EQ(Headless().BlitCount(), 1);
   EXPECT_FALSE(Headless().StretchBits(window_, bits, 2, 2, 0, 0, 0, 4));
   EXPECT_FALSE(Headless().StretchBits(window_, nullptr, 2, 2, 0, 0, 8, 4));
+}
+
+// Every blit, whatever its scale and clip, shows the pixel a plain per-pixel reading gives, and nothing else changes.
+TEST_F(QueuedPlatformTest, BlitsOfEveryScaleAndClipMatchAPerPixelReading) {
+  constexpr int kW = 40, kH = 30;
+  constexpr std::uint32_t kBackground = 0x123456;
+  const plat::WindowHandle window = Headless().CreateWindow(nullptr, "Q", "big", false, 16 + kW, 39 + kH);
+  ASSERT_NE(window, 0u);
+  Headless().ValidateWindow(window);
+  std::mt19937 random(5);
+  auto check = [&](int w, int h, int dx, int dy, int dw, int dh) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h << " to " << dw << "x" << dh << " at " << dx << "," << dy);
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(w) * h);
+    for (std::uint32_t& b : bits) b = static_cast<std::uint32_t>(random());  // top bytes too
+    ASSERT_TRUE(Headless().FillRect(window, 0, 0, kW, kH, plat::MakeColor(0x12, 0x34, 0x56)));
+    ASSERT_TRUE(Headless().StretchBits(window, bits.data(), w, h, dx, dy, dw, dh));
+    int wrong = 0;
+    for (int py = 0; py < kH; ++py) {
+      for (int px = 0; px < kW; ++px) {
+        std::uint32_t expected = kBackground;
+        if (px >= dx && px < dx + dw && py >= dy && py < dy + dh) {
+          const long long sx = static_cast<long long>(px - dx) * w / dw, sy = static_cast<long long>(py - dy) * h / dh;
+          expected = bits[static_cast<std::size_t>((h - 1 - sy) * w + sx)] & 0x00FFFFFFu;
+        }
+        const std::uint32_t got = Headless().FramebufferPixel(window, px, py);
+        if (got != expected && ++wrong <= 3) ADD_FAILURE() << px << "," << py << ": " << got << " not " << expected;
+      }
+    }
+  };
+  struct Case {
+    int w, h, dx, dy, dw, dh;
+  };
+  const Case cases[] = {
+      {7, 5, 3, 2, 7, 5},      {7, 5, 1, 1, 14, 10},   {5, 4, 0, 0, 15, 12},  {3, 3, 2, 2, 15, 15},
+      {3, 5, 0, 0, 7, 11},     {16, 12, 0, 0, 5, 4},   {9, 6, -3, -5, 18, 12}, {9, 6, -4, -1, 27, 12},
+      {8, 8, 30, 25, 16, 16},  {8, 8, -7, -7, 24, 24}, {4, 4, 39, 29, 8, 8},  {4, 4, 40, 0, 8, 8},
+      {30, 20, -100, 5, 300, 20}, {1, 1, 0, 0, kW, kH},
+  };
+  for (const Case& c : cases) check(c.w, c.h, c.dx, c.dy, c.dw, c.dh);
+  for (int n = 0; n < 200; ++n) {
+    const int w = 1 + static_cast<int>(random() % 12), h = 1 + static_cast<int>(random() % 12);
+    const bool whole = random() % 2 == 0;
+    const int dw = whole ? w * (1 + static_cast<int>(random() % 5)) : 1 + static_cast<int>(random() % 50);
+    const int dh = whole ? h * (1 + static_cast<int>(random() % 5)) : 1 + static_cast<int>(random() % 40);
+    check(w, h, static_cast<int>(random() % 60) - 20, static_cast<int>(random() % 46) - 16, dw, dh);
+  }
 }
 
 TEST_F(QueuedPlatformTest, EraseFillsTheBackgroundAndDrawingClearsText) {
