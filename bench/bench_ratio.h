@@ -49,23 +49,23 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Each iteration runs `work` and then `baseline`, `reps` times each, timing both. The iteration time reported is
-// the work's (register the benchmark with ->UseManualTime()); the counter "ratio" is the median work time over the
-// median baseline time.
+// Each iteration runs `work` once and then `baseline` once, timing both. The iteration time reported is the
+// work's (register the benchmark with ->UseManualTime()); the counter "ratio" is the median work time over the
+// median baseline time. Work too short to time alone is batched inside the lambda.
 template <class Work, class Baseline>
-void TimeWithRatio(benchmark::State& state, Work&& work, Baseline&& baseline, int reps = 1) {
+void TimeWithRatio(benchmark::State& state, Work&& work, Baseline&& baseline) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> workTimes, baseTimes;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) work();
+    work();
     const auto t1 = Clock::now();
-    for (int i = 0; i < reps; ++i) baseline();
+    baseline();
     const auto t2 = Clock::now();
     const double workSeconds = std::chrono::duration<double>(t1 - t0).count();
     workTimes.push_back(workSeconds);
     baseTimes.push_back(std::chrono::duration<double>(t2 - t1).count());
-    state.SetIterationTime(workSeconds / reps);
+    state.SetIterationTime(workSeconds);
   }
   const double base = Median(baseTimes);
   state.counters["ratio"] = base > 0 ? Median(workTimes) / base : 0;
