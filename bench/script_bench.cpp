@@ -1,7 +1,9 @@
-// Stepping the script runner through a 1,000-line loop of built-in statements, next to a plain walk of the lines.
+// Stepping the script runner through a 1,000-line loop of built-in statements, against a plain walk of the lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+
+#include "bench_ratio.h"
 
 #include "script/command_table.h"
 #include "script/script_engine.h"
@@ -45,30 +47,26 @@ CScriptProgram* MakeLoopProgram() {
   return program;
 }
 
-void BM_WalkScriptLines(benchmark::State& state) {
-  CScriptProgram* program = MakeLoopProgram();
-  for (auto _ : state) {
-    unsigned sum = 0;
-    for (int i = 0; i < kLoopLines; ++i) sum += static_cast<const CScriptLine*>(program->GetAt(i))->code;
-    benchmark::DoNotOptimize(sum);
-  }
-  FreeScriptProgram(program);
-}
-BENCHMARK(BM_WalkScriptLines);
-
 void BM_StepBuiltInLoop(benchmark::State& state) {
   CScriptProgram* program = MakeLoopProgram();
   CScriptEngine engine;
   engine.AttachScriptProgram(program);
-  for (auto _ : state) {
-    // As at the start of a turn's run, so that the run's work ceiling never ends the measured loop.
-    engine.ResetScriptWorkCount();
-    for (int i = 0; i < kLoopLines; ++i) benchmark::DoNotOptimize(engine.StepScriptEngine());
-  }
+  bench::TimeWithRatio(
+      state,
+      [&] {
+        // As at the start of a turn's run, so that the run's work ceiling never ends the measured loop.
+        engine.ResetScriptWorkCount();
+        for (int i = 0; i < kLoopLines; ++i) benchmark::DoNotOptimize(engine.StepScriptEngine());
+      },
+      [&] {
+        unsigned sum = 0;
+        for (int i = 0; i < kLoopLines; ++i) sum += static_cast<const CScriptLine*>(program->GetAt(i))->code;
+        benchmark::DoNotOptimize(sum);
+      });
   if (engine.IsScriptDone()) state.SkipWithError("the loop ended");
   state.SetItemsProcessed(state.iterations() * kLoopLines);
   FreeScriptProgram(program);
 }
-BENCHMARK(BM_StepBuiltInLoop);
+BENCHMARK(BM_StepBuiltInLoop)->UseManualTime();
 
 }  // namespace

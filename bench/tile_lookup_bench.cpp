@@ -1,6 +1,6 @@
-// Frame and tile lookups by ID as a screen redraw makes them (512 frames, 300 tiles), next to a plain array index
-// and a linear scan over the slots; and a lookup in a set of 4,096 against one in a set of 64, which must cost
-// the same.
+// Frame and tile lookups by ID as a screen redraw makes them (512 frames, 300 tiles), and the linear scan over
+// the slots they replace, each against a plain array index; and a lookup in a set of 4,096 against one in a set
+// of 64, which must cost the same.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -26,60 +26,67 @@ std::vector<std::uint16_t> ScreenIDs(int range) {
   return ids;
 }
 
+// Each timing covers this many passes over a screen, so the clock's own cost stays small beside it.
+constexpr int kPasses = 64;
+
+// The plain array index a lookup by ID is measured against.
+class IndexBaseline {
+ public:
+  explicit IndexBaseline(int range) : table_(65536, this), ids_(ScreenIDs(range)) {}
+  void operator()() const {
+    for (int pass = 0; pass < kPasses; ++pass) {
+      for (std::uint16_t id : ids_) benchmark::DoNotOptimize(table_[id]);
+    }
+  }
+
+ private:
+  std::vector<const void*> table_;
+  std::vector<std::uint16_t> ids_;
+};
+
+template <class Lookup>
+void LookupAgainstIndex(benchmark::State& state, int range, Lookup lookup) {
+  const std::vector<std::uint16_t> ids = ScreenIDs(range);
+  bench::TimeWithRatio(
+      state,
+      [&] {
+        for (int pass = 0; pass < kPasses; ++pass) {
+          for (std::uint16_t id : ids) benchmark::DoNotOptimize(lookup(id));
+        }
+      },
+      IndexBaseline(range));
+  state.SetItemsProcessed(state.iterations() * kCells * kPasses);
+}
+
 void BM_FrameLookup(benchmark::State& state) {
   CBArraySet set;
   set.Init(32, 32, 4, kFrames, 0);
   for (int id = 1; id <= kFrames; ++id) set.Add(static_cast<std::uint16_t>(id), new std::uint8_t[32 * 32 * 4]);
-  const std::vector<std::uint16_t> ids = ScreenIDs(kFrames);
-  for (auto _ : state) {
-    for (std::uint16_t id : ids) benchmark::DoNotOptimize(set.Get(id));
-  }
-  state.SetItemsProcessed(state.iterations() * kCells);
+  LookupAgainstIndex(state, kFrames, [&](std::uint16_t id) { return set.Get(id); });
 }
-BENCHMARK(BM_FrameLookup);
+BENCHMARK(BM_FrameLookup)->UseManualTime();
 
 void BM_TileLookup(benchmark::State& state) {
   CTileSet set;
   set.Init(kTiles, 0, 1);
   for (int id = 1; id <= kTiles; ++id) set.Append(static_cast<std::uint16_t>(id), new CTile);
-  const std::vector<std::uint16_t> ids = ScreenIDs(kTiles + 20);  // some IDs fall back to the default
-  for (auto _ : state) {
-    for (std::uint16_t id : ids) benchmark::DoNotOptimize(set.Get(id));
-  }
-  state.SetItemsProcessed(state.iterations() * kCells);
+  // Some IDs fall back to the default tile.
+  LookupAgainstIndex(state, kTiles + 20, [&](std::uint16_t id) { return set.Get(id); });
 }
-BENCHMARK(BM_TileLookup);
+BENCHMARK(BM_TileLookup)->UseManualTime();
 
-// References: the cost of a direct index, and of the scan the index replaces.
-void BM_ReferenceArrayIndex(benchmark::State& state) {
-  std::vector<void*> table(65536, &state);
-  const std::vector<std::uint16_t> ids = ScreenIDs(kFrames);
-  for (auto _ : state) {
-    for (std::uint16_t id : ids) benchmark::DoNotOptimize(table[id]);
-  }
-  state.SetItemsProcessed(state.iterations() * kCells);
-}
-BENCHMARK(BM_ReferenceArrayIndex);
-
+// The scan over the slots that the index replaces, for scale.
 void BM_ReferenceLinearScan(benchmark::State& state) {
   std::vector<std::uint16_t> slots(kFrames);
   for (int i = 0; i < kFrames; ++i) slots[i] = static_cast<std::uint16_t>(i + 1);
-  const std::vector<std::uint16_t> ids = ScreenIDs(kFrames);
-  for (auto _ : state) {
-    for (std::uint16_t id : ids) {
-      int found = -1;
-      for (int i = 0; i < kFrames; ++i) {
-        if (slots[i] == id) {
-          found = i;
-          break;
-        }
-      }
-      benchmark::DoNotOptimize(found);
+  LookupAgainstIndex(state, kFrames, [&](std::uint16_t id) {
+    for (int i = 0; i < kFrames; ++i) {
+      if (slots[i] == id) return i;
     }
-  }
-  state.SetItemsProcessed(state.iterations() * kCells);
+    return -1;
+  });
 }
-BENCHMARK(BM_ReferenceLinearScan);
+BENCHMARK(BM_ReferenceLinearScan)->UseManualTime();
 
 // Sets of size frames and tiles with IDs 1 to size.
 struct Sets {
@@ -96,8 +103,6 @@ struct Sets {
 };
 
 constexpr int kSmallSet = 64, kLargeSet = 4096;
-// Each timing covers this many passes over a screen, so the clock's own cost stays small beside it.
-constexpr int kPasses = 64;
 
 template <class Lookup>
 void LookupRatio(benchmark::State& state, Lookup lookup) {
