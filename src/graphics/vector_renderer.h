@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 #include "graphics/vector_frame.h"
 
@@ -44,18 +45,23 @@ class CVFRenderer {
   float Ky() const { return elementScaleY_ * renderScaleY_; }
   // The float bracket of the end transform: base and offset summed as integers, then the adjustment.
   float Bracket(int base, int offset, float adjust) const;
-  int EndCoord(int value, float k, int base, int offset, float adjust) const;
+  // The end transform of two ends in place (x1, y1, x2, y2), mirrors included.
+  void TransformEnds(int* ends) const;
   // The element at a position of the frame being run, as each element's function sees it.
   struct Element {
     const CVFrame* frame;
+    const CVFElement* element;
     int position;
     std::uint8_t depth;
     Condition* condition;
   };
+  template <class R>
+  static const R* Record(const Element& element) {
+    return std::get_if<R>(&element.element->record);
+  }
   using ElementFunction = int (CVFRenderer::*)(const Element& element);
   // The function of an element kind; null for kinds that draw nothing and change nothing.
   static ElementFunction FindElementFunction(std::uint16_t type);
-  int DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition);
   int DrawLineElement(const Element& element);
   int DrawImageElement(const Element& element);
   int DrawImageRefElement(const Element& element);
