@@ -24,10 +24,7 @@ float BracketOf(int base, int offset, float adjust) {
   return static_cast<float>(static_cast<std::int64_t>(base) + offset) + adjust;
 }
 
-int EndCoord(int value, float k, int base, int offset, float adjust) {
-  const float product = static_cast<float>(value) * k;
-  return TruncCoord(product + BracketOf(base, offset, adjust));
-}
+int EndCoord(int value, float k, float bracket) { return TruncCoord(static_cast<float>(value) * k + bracket); }
 
 int ClampCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoord, kFarCoord)); }
 
@@ -55,6 +52,7 @@ int CVFRenderer::ResetVFrameRenderer() {
 int CVFRenderer::ResetVFramePlacement() {
   baseX_ = baseY_ = 0;
   renderScaleX_ = renderScaleY_ = 1.0f;
+  UpdateEndTerms();
   return 1;
 }
 
@@ -68,18 +66,28 @@ int CVFRenderer::ResetVFrameDrawState() {
   adjustX1_ = adjustY1_ = adjustX2_ = adjustY2_ = 0.0f;
   drawingType_ = 0;
   trace_ = 0;
+  UpdateEndTerms();
   return 1;
 }
 
 float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
 
 // Inline: every drawing element runs it, and only this file calls it.
+void CVFRenderer::UpdateEndTerms() {
+  endTerms_.kx = Kx();
+  endTerms_.ky = Ky();
+  endTerms_.x1 = BracketOf(baseX_, offsetX_, adjustX1_);
+  endTerms_.y1 = BracketOf(baseY_, offsetY_, adjustY1_);
+  endTerms_.x2 = BracketOf(baseX_, offsetX_, adjustX2_);
+  endTerms_.y2 = BracketOf(baseY_, offsetY_, adjustY2_);
+}
+
 inline void CVFRenderer::TransformEnds(int* ends) const {
-  const float kx = Kx(), ky = Ky();
-  int X1 = EndCoord(ends[0], kx, baseX_, offsetX_, adjustX1_);
-  int Y1 = EndCoord(ends[1], ky, baseY_, offsetY_, adjustY1_);
-  int X2 = EndCoord(ends[2], kx, baseX_, offsetX_, adjustX2_);
-  int Y2 = EndCoord(ends[3], ky, baseY_, offsetY_, adjustY2_);
+  const EndTerms& t = endTerms_;
+  int X1 = EndCoord(ends[0], t.kx, t.x1);
+  int Y1 = EndCoord(ends[1], t.ky, t.y1);
+  int X2 = EndCoord(ends[2], t.kx, t.x2);
+  int Y2 = EndCoord(ends[3], t.ky, t.y2);
   const int width = target_ ? target_->Width() : 0;
   const int height = target_ ? target_->Height() : 0;
   if (mirrorX1_) X1 = width - 1 - X1;
@@ -194,8 +202,16 @@ int CVFRenderer::DrawLineElement(const Element& element) {
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
   TransformEnds(e);
-  const int ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
-                                   : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  int ok = 0;
+  if (e[0] == e[2] && e[1] == e[3] && static_cast<unsigned>(e[0]) < static_cast<unsigned>(target_->Width()) &&
+      static_cast<unsigned>(e[1]) < static_cast<unsigned>(target_->Height())) {
+    // A line of one cell, as every line of a far wall is: whatever its rounding, it is that cell.
+    std::memcpy(target_->Data() + 4 * (static_cast<std::size_t>(e[1]) * target_->Width() + e[0]), colour_, 4);
+    ok = 1;
+  } else {
+    ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
+                           : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  }
   if (!ok) return 0;
   if (trace_) {
     TraceLine(*rec, element.position, e);
@@ -285,6 +301,7 @@ int CVFRenderer::SetScaleElement(const Element& element) {
   if (!rec) return 0;
   elementScaleX_ = rec->x;
   elementScaleY_ = rec->y;
+  UpdateEndTerms();
   return 1;
 }
 
@@ -305,6 +322,7 @@ int CVFRenderer::SetAdjustment(const Element& element, bool firstEnds) {
     if (firstEnds) adjustY1_ = rec->y;
     adjustY2_ = rec->y;
   }
+  UpdateEndTerms();
   return 1;
 }
 
@@ -320,6 +338,7 @@ int CVFRenderer::SetOffsetElement(const Element& element) {
   if (!rec) return 0;
   offsetX_ = rec->x;
   offsetY_ = rec->y;
+  UpdateEndTerms();
   return 1;
 }
 
@@ -428,6 +447,7 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
+  UpdateEndTerms();
   Condition condition = Condition::kDrawing;
   const CVFElement* elements = frame->StoredElements();
   const int end = frame->GetStoredEnd();

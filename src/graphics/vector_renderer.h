@@ -47,6 +47,8 @@ class CVFRenderer {
   float Bracket(int base, int offset, float adjust) const;
   // The end transform of two ends in place (x1, y1, x2, y2), mirrors included.
   void TransformEnds(int* ends) const;
+  // Brings endTerms_ up to date after the placement, a scale, the offset or an adjustment changed.
+  void UpdateEndTerms();
   // The element at a position of the frame being run, as each element's function sees it.
   struct Element {
     const CVFrame* frame;
@@ -101,6 +103,12 @@ class CVFRenderer {
   float adjustX1_ = 0.0f, adjustY1_ = 0.0f, adjustX2_ = 0.0f, adjustY2_ = 0.0f;
   std::uint8_t drawingType_ = 0;
   std::uint8_t trace_ = 0;
+  // What the end transform of every drawing element shares, worked out when the state changes rather than per end:
+  // kx, ky and the float brackets of both ends.
+  struct EndTerms {
+    float kx = 1.0f, ky = 1.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+  } endTerms_;
   CVFrameSet* set_ = nullptr;
   // Renders under way (FRAME elements nest them) and the positions the outermost one may still run.
   int rendering_ = 0;
