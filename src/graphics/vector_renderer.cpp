@@ -56,7 +56,7 @@ int CVFRenderer::ResetVFramePlacement() {
   return 1;
 }
 
-int CVFRenderer::ResetVFrameDrawState() {
+void CVFRenderer::ResetDrawStateFields() {
   static const std::uint8_t kWhite[4] = {255, 255, 255, 0};
   std::memcpy(colour_, kWhite, sizeof(colour_));
   std::memset(key_, 0, sizeof(key_));
@@ -66,6 +66,10 @@ int CVFRenderer::ResetVFrameDrawState() {
   adjustX1_ = adjustY1_ = adjustX2_ = adjustY2_ = 0.0f;
   drawingType_ = 0;
   trace_ = 0;
+}
+
+int CVFRenderer::ResetVFrameDrawState() {
+  ResetDrawStateFields();
   UpdateEndTerms();
   return 1;
 }
@@ -442,7 +446,8 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
     ~Nesting() { --count; }
   } nesting{++rendering_};
   if (rendering_ == 1) positionsLeft_ = kMaxVFrameRenderElements;
-  ResetVFrameRenderer();
+  // ResetVFrameRenderer with the placement given, the end terms worked out once.
+  ResetDrawStateFields();
   baseX_ = baseX;
   baseY_ = baseY;
   renderScaleX_ = scaleX;

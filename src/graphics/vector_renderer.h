@@ -47,6 +47,8 @@ class CVFRenderer {
   float Bracket(int base, int offset, float adjust) const;
   // The end transform of two ends in place (x1, y1, x2, y2), mirrors included.
   void TransformEnds(int* ends) const;
+  // ResetVFrameDrawState without its UpdateEndTerms, for a caller that changes the placement next.
+  void ResetDrawStateFields();
   // Brings endTerms_ up to date after the placement, a scale, the offset or an adjustment changed.
   void UpdateEndTerms();
   // The element at a position of the frame being run, as each element's function sees it.
