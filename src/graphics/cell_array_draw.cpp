@@ -78,6 +78,23 @@ void FillColumnsByRows(std::uint8_t* column0, std::ptrdiff_t rowBytes, int heigh
   }
 }
 
+// A fill of this many columns or fewer walks each column on its own: a pass by rows pays for the whole fill's
+// bookkeeping on every row, which a narrow fill (a far wall's edge) does not earn back.
+constexpr std::size_t kMaxColumnsWalked = 4;
+
+// One column's walk of a vertical fill of pixels: its first cell whatever it holds, then on until the edge or the
+// first boundary cell. cell is the walk's first cell.
+void WalkPixelColumn(std::uint8_t* cell, std::ptrdiff_t rowBytes, int height, int start, int dy, std::uint32_t pixel,
+                     std::uint32_t stop) {
+  StorePixel(cell, pixel);
+  const std::ptrdiff_t step = dy * rowBytes;
+  for (int y = start + dy; y >= 0 && y < height; y += dy) {
+    cell += step;
+    if (LoadPixel(cell) == stop) return;
+    StorePixel(cell, pixel);
+  }
+}
+
 }  // namespace
 
 bool CBArray::CellEquals(int x, int y, const std::uint8_t* value) const {
@@ -213,6 +230,14 @@ int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* bounda
   for (int& start : startRows) {
     start = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
     row += slope;
+  }
+  if (bytesPerCell_ == kPixelBytes && startRows.size() <= kMaxColumnsWalked) {
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width_) * kPixelBytes;
+    for (int x = x0; x <= x1; ++x) {
+      const int start = startRows[static_cast<std::size_t>(x - x0)];
+      WalkPixelColumn(CellPtr(x, start), rowBytes, height_, start, dy, LoadPixel(value), LoadPixel(boundary));
+    }
+    return 1;
   }
   if (bytesPerCell_ == kPixelBytes) {
     FillColumnsByRows(CellPtr(x0, 0), static_cast<std::ptrdiff_t>(width_) * kPixelBytes, height_, startRows, dy,

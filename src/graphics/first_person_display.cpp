@@ -85,6 +85,7 @@ int CMVDisplay::Init(int screenX, int screenY, int scale) {
   try {
     viewTiles_.assign(static_cast<std::size_t>(slots_) * depth_, 0);
     viewOverlays_.assign(static_cast<std::size_t>(slots_) * depth_, 0);
+    placements_.assign(static_cast<std::size_t>(depth_), Placement{0, 0, 1.0f});
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -323,11 +324,26 @@ void CMVDisplay::GetDistancePlacement(int distance, int* x, int* y, float* scale
   if (scale) *scale = k;
 }
 
-int CMVDisplay::DrawAtDistance(std::uint16_t frameID, int distance) {
-  int x = 0, y = 0;
+void CMVDisplay::UpdatePlacements() {
+  // The steps of GetDistancePlacement, taken once for all distances rather than from 0 for each.
+  long long bx = renderOffsetX_, by = renderOffsetY_;
+  int sx = sideOffsetX_, sy = sideOffsetY_;
   float k = 1.0f;
-  GetDistancePlacement(distance, &x, &y, &k);
-  return renderer_->RenderVFrameByID(frameID, x, y, k, k);
+  for (Placement& p : placements_) {
+    p.x = static_cast<int>(bx > INT32_MAX ? INT32_MAX : bx);
+    p.y = static_cast<int>(by > INT32_MAX ? INT32_MAX : by);
+    p.scale = k;
+    bx += sx;
+    by += sy;
+    sx /= 2;
+    sy /= 2;
+    k *= 0.5f;
+  }
+}
+
+int CMVDisplay::DrawAtDistance(std::uint16_t frameID, int distance) {
+  const Placement& p = placements_[static_cast<std::size_t>(distance)];
+  return renderer_->RenderVFrameByID(frameID, p.x, p.y, p.scale, p.scale);
 }
 
 bool CMVDisplay::TileFrame(std::uint16_t id, std::uint8_t key, int distance, std::uint16_t* frame) const {
@@ -402,6 +418,7 @@ int CMVDisplay::Render() {
   if (!target_ || !renderer_) return 0;
   if (!RenderBorder()) return 0;
   if (blank_) return 1;
+  UpdatePlacements();
 
   // How far the view reaches: the first blocking cell straight ahead beyond the viewer's own.
   bool ownCell = false, farBlocked = false;

@@ -104,7 +104,10 @@ class CMVDisplay {
   // 0 when there is no overlay map of the map's size.
   std::uint16_t OverlayCell(int x, int y) const;
   bool OverlayFits() const;
+  // Draws at the placement of a distance, as worked out for the render under way.
   int DrawAtDistance(std::uint16_t frameID, int distance);
+  // The placement of every distance, each from the one before, for one render.
+  void UpdatePlacements();
   // The frame a tile ID shows for a key; false when the lookup fails. No tile gives frame 0.
   bool TileFrame(std::uint16_t id, std::uint8_t key, int distance, std::uint16_t* frame) const;
   int RenderBorder();
@@ -127,6 +130,12 @@ class CMVDisplay {
   int mapWidth_ = 0, mapHeight_ = 0;
   std::vector<std::uint16_t> viewTiles_;
   std::vector<std::uint16_t> viewOverlays_;
+  struct Placement {
+    int x, y;
+    float scale;
+  };
+  // By distance; sized by Init, filled by each render.
+  std::vector<Placement> placements_;
   int slots_ = 3;
   int depth_ = 12;
   int centre_ = 1;

@@ -129,6 +129,8 @@ class CVFrame {
   std::uint16_t GetType(int position) const { return Stored(position) ? elements_[position - 1].type : 0; }
   // The element of a position, an empty one for a position that holds none; null outside 1 to capacity.
   const CVFElement* GetElement(int position) const;
+  // Positions 1 to GetStoredEnd() in order, for walks that visit every element.
+  const CVFElement* StoredElements() const { return elements_.data(); }
   // The record of a position when it is of kind R, else null.
   template <class R>
   const R* GetRecord(int position) const {

@@ -20,6 +20,12 @@ int TruncCoord(float v) {
   return static_cast<int>(v);
 }
 
+float BracketOf(int base, int offset, float adjust) {
+  return static_cast<float>(static_cast<std::int64_t>(base) + offset) + adjust;
+}
+
+int EndCoord(int value, float k, float bracket) { return TruncCoord(static_cast<float>(value) * k + bracket); }
+
 int ClampCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoord, kFarCoord)); }
 
 }  // namespace
@@ -46,10 +52,11 @@ int CVFRenderer::ResetVFrameRenderer() {
 int CVFRenderer::ResetVFramePlacement() {
   baseX_ = baseY_ = 0;
   renderScaleX_ = renderScaleY_ = 1.0f;
+  UpdateEndTerms();
   return 1;
 }
 
-int CVFRenderer::ResetVFrameDrawState() {
+void CVFRenderer::ResetDrawStateFields() {
   static const std::uint8_t kWhite[4] = {255, 255, 255, 0};
   std::memcpy(colour_, kWhite, sizeof(colour_));
   std::memset(key_, 0, sizeof(key_));
@@ -59,35 +66,52 @@ int CVFRenderer::ResetVFrameDrawState() {
   adjustX1_ = adjustY1_ = adjustX2_ = adjustY2_ = 0.0f;
   drawingType_ = 0;
   trace_ = 0;
+}
+
+int CVFRenderer::ResetVFrameDrawState() {
+  ResetDrawStateFields();
+  UpdateEndTerms();
   return 1;
 }
 
-float CVFRenderer::Bracket(int base, int offset, float adjust) const {
-  return static_cast<float>(static_cast<std::int64_t>(base) + offset) + adjust;
+float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
+
+// Inline: every drawing element runs it, and only this file calls it.
+void CVFRenderer::UpdateEndTerms() {
+  endTerms_.kx = Kx();
+  endTerms_.ky = Ky();
+  endTerms_.x1 = BracketOf(baseX_, offsetX_, adjustX1_);
+  endTerms_.y1 = BracketOf(baseY_, offsetY_, adjustY1_);
+  endTerms_.x2 = BracketOf(baseX_, offsetX_, adjustX2_);
+  endTerms_.y2 = BracketOf(baseY_, offsetY_, adjustY2_);
 }
 
-int CVFRenderer::EndCoord(int value, float k, int base, int offset, float adjust) const {
-  const float product = static_cast<float>(value) * k;
-  return TruncCoord(product + Bracket(base, offset, adjust));
-}
-
-int CVFRenderer::TransformVFrameLine(int* x1, int* y1, int* x2, int* y2) const {
-  if (!x1 || !y1 || !x2 || !y2) return 0;
-  const float kx = Kx(), ky = Ky();
-  int X1 = EndCoord(*x1, kx, baseX_, offsetX_, adjustX1_);
-  int Y1 = EndCoord(*y1, ky, baseY_, offsetY_, adjustY1_);
-  int X2 = EndCoord(*x2, kx, baseX_, offsetX_, adjustX2_);
-  int Y2 = EndCoord(*y2, ky, baseY_, offsetY_, adjustY2_);
+inline void CVFRenderer::TransformEnds(int* ends) const {
+  const EndTerms& t = endTerms_;
+  int X1 = EndCoord(ends[0], t.kx, t.x1);
+  int Y1 = EndCoord(ends[1], t.ky, t.y1);
+  int X2 = EndCoord(ends[2], t.kx, t.x2);
+  int Y2 = EndCoord(ends[3], t.ky, t.y2);
   const int width = target_ ? target_->Width() : 0;
   const int height = target_ ? target_->Height() : 0;
   if (mirrorX1_) X1 = width - 1 - X1;
   if (mirrorX2_) X2 = width - 1 - X2;
   if (mirrorY1_) Y1 = height - 1 - Y1;
   if (mirrorY2_) Y2 = height - 1 - Y2;
-  *x1 = X1;
-  *y1 = Y1;
-  *x2 = X2;
-  *y2 = Y2;
+  ends[0] = X1;
+  ends[1] = Y1;
+  ends[2] = X2;
+  ends[3] = Y2;
+}
+
+int CVFRenderer::TransformVFrameLine(int* x1, int* y1, int* x2, int* y2) const {
+  if (!x1 || !y1 || !x2 || !y2) return 0;
+  int ends[4] = {*x1, *y1, *x2, *y2};
+  TransformEnds(ends);
+  *x1 = ends[0];
+  *y1 = ends[1];
+  *x2 = ends[2];
+  *y2 = ends[3];
   return 1;
 }
 
@@ -178,12 +202,20 @@ void CVFRenderer::DumpState(int position) const {
 }
 
 int CVFRenderer::DrawLineElement(const Element& element) {
-  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
-  const int ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
-                                   : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  TransformEnds(e);
+  int ok = 0;
+  if (e[0] == e[2] && e[1] == e[3] && static_cast<unsigned>(e[0]) < static_cast<unsigned>(target_->Width()) &&
+      static_cast<unsigned>(e[1]) < static_cast<unsigned>(target_->Height())) {
+    // A line of one cell, as every line of a far wall is: whatever its rounding, it is that cell.
+    std::memcpy(target_->Data() + 4 * (static_cast<std::size_t>(e[1]) * target_->Width() + e[0]), colour_, 4);
+    ok = 1;
+  } else {
+    ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
+                           : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  }
   if (!ok) return 0;
   if (trace_) {
     TraceLine(*rec, element.position, e);
@@ -193,12 +225,12 @@ int CVFRenderer::DrawLineElement(const Element& element) {
 }
 
 int CVFRenderer::DrawImageElement(const Element& element) {
-  const auto* image = element.frame->GetRecord<std::unique_ptr<CBArray>>(element.position);
+  const auto* image = Record<std::unique_ptr<CBArray>>(element);
   return image ? DrawImage(image->get()) : 0;
 }
 
 int CVFRenderer::DrawImageRefElement(const Element& element) {
-  const VFImageRefRec* rec = element.frame->GetRecord<VFImageRefRec>(element.position);
+  const VFImageRefRec* rec = Record<VFImageRefRec>(element);
   if (!rec || !set_) return 0;
   const CVFrame* source = rec->frameID == 0 ? element.frame : set_->GetByID(rec->frameID);
   if (!source || source->GetType(rec->position) != kVFImage) return 0;
@@ -210,10 +242,10 @@ int CVFRenderer::DrawVFillElement(const Element& element) { return FillFromLine(
 int CVFRenderer::DrawHFillElement(const Element& element) { return FillFromLine(element, false); }
 
 int CVFRenderer::FillFromLine(const Element& element, bool vertical) {
-  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  TransformEnds(e);
   const std::uint8_t toward = drawingType_ == 1 || drawingType_ == 3 ? 1 : 0;
   const int rounding = drawingType_ == 2 || drawingType_ == 3 ? 1 : 0;
   return vertical ? target_->VFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding)
@@ -221,24 +253,24 @@ int CVFRenderer::FillFromLine(const Element& element, bool vertical) {
 }
 
 int CVFRenderer::DrawHFillFVLElement(const Element& element) {
-  const VFHFillFVLRec* rec = element.frame->GetRecord<VFHFillFVLRec>(element.position);
+  const VFHFillFVLRec* rec = Record<VFHFillFVLRec>(element);
   if (!rec || !target_) return 0;
-  int x = rec->x, y1 = rec->y1, x2 = rec->x, y2 = rec->y2;
-  TransformVFrameLine(&x, &y1, &x2, &y2);
+  int e[4] = {rec->x, rec->y1, rec->x, rec->y2};
+  TransformEnds(e);
   const std::uint8_t side = rec->side == 1 || rec->side == 2 ? rec->side : 0;
-  return target_->HFillFromVLine(colour_, colour_, x, y1, y2, side);
+  return target_->HFillFromVLine(colour_, colour_, e[0], e[1], e[3], side);
 }
 
 int CVFRenderer::DrawBoxElement(const Element& element) {
-  const VFLineRec* rec = element.frame->GetRecord<VFLineRec>(element.position);
+  const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  TransformEnds(e);
   return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
 }
 
 int CVFRenderer::DrawFrameElement(const Element& element) {
-  const VFFrameRec* rec = element.frame->GetRecord<VFFrameRec>(element.position);
+  const VFFrameRec* rec = Record<VFFrameRec>(element);
   if (!rec || !set_) return 0;
   const CVFrame* sub = set_->GetByID(rec->frameID);
   if (!sub) return 0;
@@ -250,7 +282,7 @@ int CVFRenderer::DrawFrameElement(const Element& element) {
 }
 
 int CVFRenderer::SetColorElement(const Element& element) {
-  const VFColorRec* rec = element.frame->GetRecord<VFColorRec>(element.position);
+  const VFColorRec* rec = Record<VFColorRec>(element);
   if (!rec) return 0;
   colour_[0] = rec->blue;
   colour_[1] = rec->green;
@@ -259,7 +291,7 @@ int CVFRenderer::SetColorElement(const Element& element) {
 }
 
 int CVFRenderer::SetRevElement(const Element& element) {
-  const VFRevRec* rec = element.frame->GetRecord<VFRevRec>(element.position);
+  const VFRevRec* rec = Record<VFRevRec>(element);
   if (!rec) return 0;
   mirrorX1_ = rec->flags & 1;
   mirrorY1_ = (rec->flags >> 1) & 1;
@@ -269,10 +301,11 @@ int CVFRenderer::SetRevElement(const Element& element) {
 }
 
 int CVFRenderer::SetScaleElement(const Element& element) {
-  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  const VFFloatPairRec* rec = Record<VFFloatPairRec>(element);
   if (!rec) return 0;
   elementScaleX_ = rec->x;
   elementScaleY_ = rec->y;
+  UpdateEndTerms();
   return 1;
 }
 
@@ -282,7 +315,7 @@ int CVFRenderer::SetRA2Element(const Element& element) { return SetAdjustment(el
 
 // RA adjusts both ends of a line, RA2 only the second.
 int CVFRenderer::SetAdjustment(const Element& element, bool firstEnds) {
-  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  const VFFloatPairRec* rec = Record<VFFloatPairRec>(element);
   if (!rec) return 0;
   // At full size no adjustment applies.
   if (renderScaleX_ != 1.0f) {
@@ -293,26 +326,28 @@ int CVFRenderer::SetAdjustment(const Element& element, bool firstEnds) {
     if (firstEnds) adjustY1_ = rec->y;
     adjustY2_ = rec->y;
   }
+  UpdateEndTerms();
   return 1;
 }
 
 int CVFRenderer::TestCScaleElement(const Element& element) {
-  const VFFloatPairRec* rec = element.frame->GetRecord<VFFloatPairRec>(element.position);
+  const VFFloatPairRec* rec = Record<VFFloatPairRec>(element);
   if (!rec) return 0;
   if (renderScaleX_ < rec->x || renderScaleY_ < rec->y) *element.condition = Condition::kSkipToElse;
   return 1;
 }
 
 int CVFRenderer::SetOffsetElement(const Element& element) {
-  const VFOffsetRec* rec = element.frame->GetRecord<VFOffsetRec>(element.position);
+  const VFOffsetRec* rec = Record<VFOffsetRec>(element);
   if (!rec) return 0;
   offsetX_ = rec->x;
   offsetY_ = rec->y;
+  UpdateEndTerms();
   return 1;
 }
 
 int CVFRenderer::SetTypeElement(const Element& element) {
-  const VFTypeRec* rec = element.frame->GetRecord<VFTypeRec>(element.position);
+  const VFTypeRec* rec = Record<VFTypeRec>(element);
   if (!rec) return 0;
   drawingType_ = rec->type;
   return 1;
@@ -325,20 +360,20 @@ int CVFRenderer::CElseElement(const Element& element) {
 }
 
 int CVFRenderer::DrawPixelsElement(const Element& element) {
-  const VFPixelsRec* rec = element.frame->GetRecord<VFPixelsRec>(element.position);
+  const VFPixelsRec* rec = Record<VFPixelsRec>(element);
   return rec ? DrawVFramePixels(rec) : 0;
 }
 
 int CVFRenderer::DrawCLineElement(const Element& element) {
-  const VFCLineRec* rec = element.frame->GetRecord<VFCLineRec>(element.position);
+  const VFCLineRec* rec = Record<VFCLineRec>(element);
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformVFrameLine(&e[0], &e[1], &e[2], &e[3]);
+  TransformEnds(e);
   return target_->DrawLineOffset(colour_, e[0], e[1], e[2], e[3], rec->roundingType, rec->shift);
 }
 
 int CVFRenderer::DrawPPatBoxElement(const Element& element) {
-  const VFPPatBoxRec* rec = element.frame->GetRecord<VFPPatBoxRec>(element.position);
+  const VFPPatBoxRec* rec = Record<VFPPatBoxRec>(element);
   if (!rec || !target_) return 0;
   int ox = 0, oy = 0;
   TransformVFramePoint(&ox, &oy);
@@ -360,7 +395,8 @@ int CVFRenderer::DbgElement(const Element& element) {
   return 1;
 }
 
-CVFRenderer::ElementFunction CVFRenderer::FindElementFunction(std::uint16_t type) {
+// Inline: it runs for every element drawn, and only this file calls it.
+inline CVFRenderer::ElementFunction CVFRenderer::FindElementFunction(std::uint16_t type) {
   struct Row {
     std::uint16_t type;
     ElementFunction function;
@@ -390,16 +426,15 @@ CVFRenderer::ElementFunction CVFRenderer::FindElementFunction(std::uint16_t type
       {kVFDbgOn, &CVFRenderer::DbgOnElement},
       {kVFDbg, &CVFRenderer::DbgElement},
   };
-  for (const Row& row : kRows) {
-    if (row.type == type) return row.function;
-  }
-  return nullptr;
-}
-
-int CVFRenderer::DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition) {
-  const ElementFunction function = FindElementFunction(frame->GetType(position));
-  if (!function) return 1;
-  return (this->*function)(Element{frame, position, depth, condition});
+  // Every element of every frame is looked up here, so the rows are laid out once by type.
+  struct ByType {
+    ElementFunction functions[kVFTest + 1] = {};
+    constexpr ByType() {
+      for (const Row& row : kRows) functions[row.type] = row.function;
+    }
+  };
+  static constexpr ByType kByType;
+  return type <= kVFTest ? kByType.functions[type] : nullptr;
 }
 
 int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,
@@ -411,26 +446,31 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
     ~Nesting() { --count; }
   } nesting{++rendering_};
   if (rendering_ == 1) positionsLeft_ = kMaxVFrameRenderElements;
-  ResetVFrameRenderer();
+  // ResetVFrameRenderer with the placement given, the end terms worked out once.
+  ResetDrawStateFields();
   baseX_ = baseX;
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
+  UpdateEndTerms();
   Condition condition = Condition::kDrawing;
-  for (int pos = 1; pos <= frame->GetStoredEnd(); ++pos) {
+  const CVFElement* elements = frame->StoredElements();
+  const int end = frame->GetStoredEnd();
+  for (int pos = 1; pos <= end; ++pos) {
     // Reported where the budget runs out; the enclosing renders then fail without a word of their own.
     if (--positionsLeft_ < 0) {
       PrintMessage("ERROR (RenderVFrame): More than %d elements in one render", kMaxVFrameRenderElements);
       return 0;
     }
+    const CVFElement& element = elements[pos - 1];
     if (condition == Condition::kDrawing) {
-      if (!DrawElement(frame, pos, depth, &condition)) return 0;
+      const ElementFunction function = FindElementFunction(element.type);
+      if (function && !(this->*function)(Element{frame, &element, pos, depth, &condition})) return 0;
       continue;
     }
-    const std::uint16_t type = frame->GetType(pos);
-    if (type == kVFCEnd) {
+    if (element.type == kVFCEnd) {
       condition = Condition::kDrawing;
-    } else if (type == kVFCElse && condition == Condition::kSkipToElse) {
+    } else if (element.type == kVFCElse && condition == Condition::kSkipToElse) {
       condition = Condition::kDrawing;
     }
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 #include "graphics/vector_frame.h"
 
@@ -44,18 +45,27 @@ class CVFRenderer {
   float Ky() const { return elementScaleY_ * renderScaleY_; }
   // The float bracket of the end transform: base and offset summed as integers, then the adjustment.
   float Bracket(int base, int offset, float adjust) const;
-  int EndCoord(int value, float k, int base, int offset, float adjust) const;
+  // The end transform of two ends in place (x1, y1, x2, y2), mirrors included.
+  void TransformEnds(int* ends) const;
+  // ResetVFrameDrawState without its UpdateEndTerms, for a caller that changes the placement next.
+  void ResetDrawStateFields();
+  // Brings endTerms_ up to date after the placement, a scale, the offset or an adjustment changed.
+  void UpdateEndTerms();
   // The element at a position of the frame being run, as each element's function sees it.
   struct Element {
     const CVFrame* frame;
+    const CVFElement* element;
     int position;
     std::uint8_t depth;
     Condition* condition;
   };
+  template <class R>
+  static const R* Record(const Element& element) {
+    return std::get_if<R>(&element.element->record);
+  }
   using ElementFunction = int (CVFRenderer::*)(const Element& element);
   // The function of an element kind; null for kinds that draw nothing and change nothing.
   static ElementFunction FindElementFunction(std::uint16_t type);
-  int DrawElement(const CVFrame* frame, int position, std::uint8_t depth, Condition* condition);
   int DrawLineElement(const Element& element);
   int DrawImageElement(const Element& element);
   int DrawImageRefElement(const Element& element);
@@ -95,6 +105,12 @@ class CVFRenderer {
   float adjustX1_ = 0.0f, adjustY1_ = 0.0f, adjustX2_ = 0.0f, adjustY2_ = 0.0f;
   std::uint8_t drawingType_ = 0;
   std::uint8_t trace_ = 0;
+  // What the end transform of every drawing element shares, worked out when the state changes rather than per end:
+  // kx, ky and the float brackets of both ends.
+  struct EndTerms {
+    float kx = 1.0f, ky = 1.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+  } endTerms_;
   CVFrameSet* set_ = nullptr;
   // Renders under way (FRAME elements nest them) and the positions the outermost one may still run.
   int rendering_ = 0;

@@ -231,6 +231,22 @@ TEST_F(FirstPersonRenderTest, OpenViewDrawsEverySideKeyAndTheCentre) {
             "....G...\n");
 }
 
+// Offsets set after Init move the next render: distances 0 to 3 land on columns 1, 3, 4 and 4.
+TEST_F(FirstPersonRenderTest, OffsetsSetAfterInitPlaceTheNextRender) {
+  View({"...", "...", "...", "...", "...", "..."});
+  ASSERT_EQ(display.SetRenderOffset(1, 0), 1);
+  ASSERT_EQ(display.SetSideOffset(2, 0), 1);
+  EXPECT_EQ(View({"...", "...", "...", "...", "...", "..."}),
+            ".W.WW...\n"
+            ".W.WW...\n"
+            ".W.WW...\n"
+            ".W.WW...\n"
+            ".W.WW...\n"
+            ".W.WW...\n"
+            ".W.WW...\n"
+            "........\n");
+}
+
 TEST_F(FirstPersonRenderTest, WallAheadEndsTheViewAndHidesTheSidesThere) {
   EXPECT_EQ(View({"...", "...", "...", "...", "...", "..."}), View({"...", "...", "...", "...", "...", "..."}));
   EXPECT_EQ(View({"...", "...", "...", ".#.", "...", "..."}),

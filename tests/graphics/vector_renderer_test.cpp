@@ -239,6 +239,86 @@ TEST_F(VectorRendererTest, TraceAndStateDumpPrintTheirLines) {
   EXPECT_NE(log.find("*** DBG: E#3\nX: ST 0  SC 1  ESC 1  OS 0  EOS 0\n"), std::string::npos) << log;
 }
 
+// Random frame sets of every element kind, nested and conditional, some with ends outside the target, drawn at
+// the placements of a first-person view. The hash of every render's pixels and result was recorded from the plain
+// element-by-element renderer: a faster path must draw exactly the same.
+TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
+  vectortest::WriteImage(dir, "red.til", 3, 2, 255, 0, 0);
+  std::uint32_t state = 12345;
+  auto next = [&state](int n) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7fff) % n;
+  };
+  auto coord = [&](int extent) { return std::to_string(next(extent + 8) - 2); };
+  auto scale = [&] {
+    static const char* kScales[] = {"1", "0.5", "2", "0.75", "1.5", "-1", "0.3"};
+    return std::string(kScales[next(7)]);
+  };
+  auto element = [&](int frame, int frames) -> std::string {
+    const std::string x1 = coord(64), y1 = coord(48), x2 = coord(64), y2 = coord(48);
+    const std::string ends = x1 + " " + y1 + " " + x2 + " " + y2 + "\n";
+    switch (next(21)) {
+      case 0: case 1: return "COLOR " + std::to_string(next(256)) + " " + std::to_string(next(256)) + " 7\n";
+      case 2: case 3: return "LINE " + ends;
+      case 4: return "BOX " + ends;
+      case 5: return "VFILL " + ends;
+      case 6: return "HFILL " + ends;
+      case 7: return "HFILLFVL " + x1 + " " + y1 + " " + y2 + " " + std::to_string(next(4)) + "\n";
+      case 8: return "CLINE " + x1 + " " + y1 + " " + x2 + " " + y2 + " -RT " + std::to_string(next(2)) + " -RAM 0.5\n";
+      case 9: return "PIXELS 3 " + x1 + " " + y1 + " " + x2 + " " + y2 + " " + coord(64) + " " + coord(48) + "\n";
+      case 10: return "PPATBOX " + std::to_string(next(20)) + " " + std::to_string(next(20)) + " " +
+                      std::to_string(next(3)) + " 1" + (next(2) ? " -FAST\n" : " -OFFSET 1 1\n");
+      case 11: return "SCALE " + scale() + " " + scale() + "\n";
+      case 12: return "OFFSET " + std::to_string(next(40) - 8) + " " + std::to_string(next(30) - 8) + "\n";
+      case 13: return next(2) ? "RA 0.5 -1.25\n" : "RA2 -0.75 1.5\n";
+      case 14: return "REV " + std::to_string(next(2)) + " " + std::to_string(next(2)) + " " +
+                      std::to_string(next(2)) + " " + std::to_string(next(2)) + "\n";
+      case 15: return "TYPE " + std::to_string(next(4)) + "\n";
+      case 16: return std::string("CSCALE ") + (next(2) ? "0.5 0.5\n" : "0.2 0.9\n");
+      case 17: return next(2) ? "CELSE\n" : "CEND\n";
+      case 18: return "IMAGE red.til\n";
+      case 19: return "IMAGEREF 0 1\n";
+      default: return frame < frames ? "FRAME " + std::to_string(frame + 1 + next(frames - frame)) + "\n" : "TEST\n";
+    }
+  };
+  struct Placement {
+    int x, y;
+    float scale;
+  };
+  static constexpr Placement kPlacements[] = {{0, 0, 1.0f}, {16, 8, 0.5f}, {24, 12, 0.25f}, {28, 14, 0.125f},
+                                              {31, 15, 1.0f / 1024}, {5, -3, 0.75f}};
+  std::uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+  int drawn = 0;
+  for (int scene = 0; scene < 60; ++scene) {
+    constexpr int kFrames = 5;
+    std::string text = "FS: 40\n";
+    for (int f = 1; f <= kFrames; ++f) {
+      const int count = 1 + next(12);
+      text += "F: " + std::to_string(f) + " " + std::to_string(count) + "\n";
+      // Position 1 an image, so IMAGEREF 0 1 sometimes finds one.
+      if (next(2)) text += "IMAGE red.til\n";
+      else text += element(f, kFrames);
+      for (int e = 1; e < count; ++e) text += element(f, kFrames);
+    }
+    set = LoadFrames(dir, text, &log);
+    ASSERT_TRUE(set) << log << text;
+    target = BlackImage(64, 48);
+    renderer.SetVFrameRendererTarget(target.get());
+    renderer.SetVFrameRendererSet(set.get());
+    for (const Placement& p : kPlacements) {
+      for (std::uint16_t id = 1; id <= kFrames; ++id) {
+        const int result = renderer.RenderVFrameByID(id, p.x, p.y, p.scale, p.scale);
+        drawn += result;
+        mix(static_cast<std::uint64_t>(result));
+        for (int i = 0; i < target->ByteSize(); ++i) mix(target->Data()[i]);
+      }
+    }
+  }
+  EXPECT_GT(drawn, 600);
+  EXPECT_EQ(hash, 6111540696916597084ull) << drawn;
+}
+
 TEST_F(VectorRendererTest, TargetsMustHoldFourBytePixels) {
   CBArray twoByte;
   ASSERT_EQ(twoByte.Create(4, 4, 2), 1);
