@@ -108,10 +108,12 @@ bool CLineCursor::Word(std::string* out) {
   return true;
 }
 
-std::string CLineCursor::Token(const char* stops) {
+std::string CLineCursor::Token(const char* stops) { return std::string(TokenView(stops)); }
+
+std::string_view CLineCursor::TokenView(const char* stops) {
   const std::size_t start = at_;
   while (!AtEnd() && !IsRuleBlank(text_[at_]) && !InSet(stops, text_[at_])) ++at_;
-  return std::string(text_.substr(start, std::min(at_ - start, rules_.wordLimit)));
+  return text_.substr(start, std::min(at_ - start, rules_.wordLimit));
 }
 
 std::string CLineCursor::Until(const char* stops) {

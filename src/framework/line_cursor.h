@@ -77,6 +77,8 @@ class CLineCursor {
   bool Word(std::string* out);
   // The characters from here up to a blank or one of stops, with no blanks skipped first.
   std::string Token(const char* stops = "");
+  // The same, viewed in the line: it holds while the line's text does.
+  std::string_view TokenView(const char* stops = "");
   // The characters from here up to one of stops or the line end.
   std::string Until(const char* stops);
   // A quoted text after blanks, ended by the rules' quote end; false when no quote opens it.

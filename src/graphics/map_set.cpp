@@ -195,24 +195,24 @@ int HandleB(LoadState& s, CLineCursor& c) {
   for (;;) {
     c.SkipBlanks();
     if (c.AtEnd() || c.Peek() == ';') break;
-    std::string side = c.Token(";");
+    const std::string_view side = c.TokenView(";");
     if (side == "ALL") {
       std::fill(std::begin(s.map->borders), std::end(s.map->borders), b);
     } else if (const SideWord* row = FindKeywordRow(kSideWords, side)) {
       s.map->borders[row->slot] = b;
     } else {
-      PrintMessage("ERROR (%s, B): Invalid border %s", kOperation, side.c_str());
+      PrintMessage("ERROR (%s, B): Invalid border %s", kOperation, std::string(side).c_str());
     }
   }
   if (!c.SkipBlanks(";")) return 1;
-  std::string view = c.Token(";");
+  const std::string_view view = c.TokenView(";");
   if (view.empty()) return 1;
   if (const WordValue* row = FindKeywordRow(kViewWords, view)) {
     b->viewKind = row->value;
     if (b->viewKind == kBorderViewFill) Word16(c, &b->fillTile);
   }
   if (!c.SkipBlanks(";")) return 1;
-  std::string action = c.Token(";");
+  const std::string_view action = c.TokenView(";");
   if (action.empty()) return 1;
   if (const WordValue* row = FindKeywordRow(kActionWords, action)) {
     b->action = row->value;
@@ -367,14 +367,14 @@ int HandleUDB(LoadState& s, CLineCursor& c) {
   if (!r) return 0;
   for (;;) {
     c.SkipBlanks();
-    std::string word = c.Token();
+    const std::string_view word = c.TokenView();
     if (word.empty()) break;
     if (word == "U") {
       s.map->up = r;
     } else if (word == "D") {
       s.map->down = r;
     } else {
-      PrintMessage("ERROR (%s, UDB): Invalid UD border %s", kOperation, word.c_str());
+      PrintMessage("ERROR (%s, UDB): Invalid UD border %s", kOperation, std::string(word).c_str());
     }
   }
   return 1;
@@ -512,24 +512,38 @@ class MapSetLines {
         regular_(length >= 0),
         block_(static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kMaxBlock))) {}
 
-  // One line without its "\n"; false only when the file ends before any character of it.
-  bool Next(std::string* line) {
-    line->clear();
-    bool any = false;
+  // One line without its "\n", cut at the line reader's length; false only when the file ends before any
+  // character of it. A line that lies inside one block is viewed where it lies, with no copy; the view holds
+  // until the next call.
+  bool Next(std::string_view* line) {
+    if (at_ == end_ && !Fill()) return false;
+    const char* start = block_.data() + at_;
+    const std::size_t left = end_ - at_;
+    if (const char* stop = static_cast<const char*>(std::memchr(start, '\n', left))) {
+      const std::size_t n = static_cast<std::size_t>(stop - start);
+      at_ += n + 1;
+      *line = std::string_view(start, std::min(n, kRawLines.maxLength));
+      return true;
+    }
+    // The line goes on past this block, or ends the file without a "\n".
+    carried_.clear();
     for (;;) {
-      if (at_ == end_ && !Fill()) return any;
-      any = true;
-      const char* start = block_.data() + at_;
-      const std::size_t left = end_ - at_;
-      const char* stop = static_cast<const char*>(std::memchr(start, '\n', left));
-      const std::size_t n = stop ? static_cast<std::size_t>(stop - start) : left;
-      if (line->size() < kRawLines.maxLength) line->append(start, std::min(n, kRawLines.maxLength - line->size()));
+      if (at_ == end_ && !Fill()) break;
+      const char* from = block_.data() + at_;
+      const std::size_t rest = end_ - at_;
+      const char* stop = static_cast<const char*>(std::memchr(from, '\n', rest));
+      const std::size_t n = stop ? static_cast<std::size_t>(stop - from) : rest;
+      if (carried_.size() < kRawLines.maxLength) {
+        carried_.append(from, std::min(n, kRawLines.maxLength - carried_.size()));
+      }
       at_ += n;
       if (stop) {
         ++at_;
-        return true;
+        break;
       }
     }
+    *line = carried_;
+    return true;
   }
 
  private:
@@ -553,13 +567,15 @@ class MapSetLines {
   bool ended_ = false;
   std::vector<char> block_;
   std::size_t at_ = 0, end_ = 0;
+  std::string carried_;
 };
 
-// Whether the line's first word, after the map set's blanks, is "M:".
+// Whether the line's first word, after the map set's blanks, is "M:". Most lines are passed over by their
+// first character, so this is the one test every line of the file meets.
 bool StartsWithMapWord(std::string_view line) {
   std::size_t at = 0;
   while (at < line.size() && IsLineBlank(line[at])) ++at;
-  if (line.compare(at, 2, "M:") != 0) return false;
+  if (line.size() - at < 2 || line[at] != 'M' || line[at + 1] != ':') return false;
   at += 2;
   return at == line.size() || IsLineBlank(line[at]);
 }
@@ -567,7 +583,7 @@ bool StartsWithMapWord(std::string_view line) {
 int ReadMapSet(MapSetLines& lines, LoadState& s) {
   bool seen = false;
   bool inSection = false;
-  std::string line;
+  std::string_view line;
   while (lines.Next(&line)) {
     // An "M:" without a readable map ID goes on with the word after it, as if that word began the line.
     std::string_view text = line;
@@ -577,7 +593,7 @@ int ReadMapSet(MapSetLines& lines, LoadState& s) {
       if (!inSection && !StartsWithMapWord(text)) break;
       CLineCursor c(text, kMapSetLine);
       c.SkipBlanks();
-      std::string word = c.Token();
+      const std::string_view word = c.TokenView();
       if (word.empty()) break;
       if (word == "M:") {
         // The section of the map ends at the next map's line.
