@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/last_error.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
 #include "support/console_capture.h"
@@ -194,6 +195,39 @@ TEST_F(MapSetTest, CRLFFilesReadTheSame) {
   EXPECT_EQ(map->borders[kBorderE]->facing, 1);
   EXPECT_STREQ(map->borders[kBorderE]->message, "Go.");
   EXPECT_STREQ(map->gameDataName, "g.dat");
+}
+
+// A map set larger than the blocks it is read in: lines cut at the line length, a line that runs across blocks,
+// one longer than a block, and a last line without a line end all read as the line reader gives them.
+TEST_F(MapSetTest, LongFilesReadLineByLineAcrossBlocks) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/wrong.map", 4, 3, 700);
+  // Only the first 4095 characters of a line count: the "M:" past them begins no line.
+  std::string text = "# " + std::string(4093, 'x') + "M: 12 wrong\n";
+  // A line that runs into the second block, whose tail there starts with "M:", is no line either.
+  constexpr std::size_t kBlock = 65536;
+  text += "# " + std::string(kBlock - text.size() - 2, 'y') + "M: 12 wrong " + std::string(kBlock, 'y') + "\n";
+  // The section's first line starts just before a block ends.
+  const std::size_t at = 3 * kBlock - 5;
+  const std::size_t pad = at - text.size() - 1;
+  text += std::string(pad, '#') + "\n";
+  ASSERT_EQ(text.size(), at);
+  text += "M: 12 town ; 1 2 3\n";
+  // A message cut before its closing quote is none.
+  text += "B: E ; FILL 40 ; EXIT 3 5 7 1\nBMESSAGE: \"" + std::string(5000, 'z') + "\"\n";
+  text += "GAMEDAT: g.dat";
+  WriteMapSet(text);
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+  EXPECT_EQ(map->startX, 1);
+  EXPECT_EQ(map->startY, 2);
+  EXPECT_EQ(map->startFacing, 3);
+  ASSERT_NE(map->borders[kBorderE], nullptr);
+  EXPECT_EQ(map->borders[kBorderE]->fillTile, 40);
+  EXPECT_EQ(map->borders[kBorderE]->message, nullptr);
+  EXPECT_STREQ(map->gameDataName, "g.dat");
+  // The saved copy looked for and missing leaves the text its failed load would.
+  EXPECT_STREQ(GetLastErrorText(), "CBArray::Load: Failed to open file \"save\\Default1\\12.map\"");
 }
 
 TEST_F(MapSetTest, TheSavedCopyWinsOverTheDataSet) {
