@@ -180,6 +180,31 @@ std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) 
   return file;
 }
 
+int OpenReadChecked(const char* path, std::int64_t* size) {
+  if (!path || !*path) return -1;
+  // Found as FOpenChecked finds a name for reading: as written first, in any case only when missing.
+  const std::string written = NormalizePath(path);
+  int fd = open(written.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    const int missing = errno;
+    const std::string resolved = ResolveMissingPath(path);
+    if (resolved != written) {
+      fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+      errno = missing;
+    }
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+  return fd;
+}
+
 int FileExists(const char* path) {
   if (!path || !*path) return 0;
   struct stat st;

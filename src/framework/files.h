@@ -13,6 +13,8 @@
 std::FILE* FOpenChecked(const char* path, const char* mode);
 // The same, with the length of a regular file (-1 for any other kind) from the look the open takes anyway.
 std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size);
+// The same for reading through a descriptor (open with O_RDONLY), where no stream is wanted; -1 when refused.
+int OpenReadChecked(const char* path, std::int64_t* size);
 int FileExists(const char* path);
 int GetFileLength(std::int64_t* length, const char* path);
 // A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.

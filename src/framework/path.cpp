@@ -116,6 +116,8 @@ std::string FindCaseInsensitive(const std::string& folder, const std::string& na
 
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
+  parts.reserve(1 + static_cast<std::size_t>(std::count_if(path.begin(), path.end(),
+                                                           [](char c) { return c == '/' || c == '\\'; })));
   std::string current;
   for (char c : path) {
     if (c == '/' || c == '\\') {
@@ -152,8 +154,11 @@ namespace {
 // ("/" or "" for none), the path as far as it exists when every component does.
 struct WrittenPath {
   explicit WrittenPath(const std::string& path) {
+    std::vector<std::string> split = SplitComponents(path);
+    parts.reserve(split.size());
+    prefixes.reserve(split.size() + 1);
     prefixes.emplace_back(!path.empty() && (path[0] == '/' || path[0] == '\\') ? "/" : "");
-    for (std::string& part : SplitComponents(path)) {
+    for (std::string& part : split) {
       if (part.empty()) continue;
       prefixes.push_back(Child(prefixes.back(), part));
       parts.push_back(std::move(part));
@@ -215,6 +220,35 @@ std::string ResolvePath(const std::string& path) {
   return ResolveMissing(WrittenPath(path));
 }
 
+namespace {
+
+// The folder ResolveExisting last found missing in any case (a game's folder before its first save): the next
+// look for a name in it asks the kept listing of the folder's parent first, one look at the parent in all.
+std::string& MissingFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// Whether folderPath is known missing in any case from its parent's kept listing, the parent unchanged.
+bool KnownMissing(const std::string& folderPath) {
+  std::lock_guard<std::mutex> lock(ListingsMutex());
+  if (MissingFolder() != folderPath) return false;
+  const std::size_t slash = folderPath.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string parent = folderPath.substr(0, slash);
+    const std::string name = folderPath.substr(slash + 1);
+    struct stat status;
+    if (name != "." && name != ".." && Exists(parent, &status)) {
+      const std::vector<std::string>* names = Listings().Find(parent, status);
+      if (names && BestMatch(*names, name).empty()) return true;
+    }
+  }
+  MissingFolder().clear();
+  return false;
+}
+
+}  // namespace
+
 bool ResolveExisting(const std::string& path, std::string* resolved) {
   const std::string written = NormalizePath(path);
   const std::size_t slash = written.rfind('/');
@@ -223,6 +257,10 @@ bool ResolveExisting(const std::string& path, std::string* resolved) {
     const std::string last = written.substr(slash + 1);
     struct stat folder;
     if (last != "." && last != "..") {
+      if (KnownMissing(folderPath)) {
+        *resolved = Child(folderPath, last);
+        return false;
+      }
       if (Exists(folderPath, &folder)) {
         std::lock_guard<std::mutex> lock(ListingsMutex());
         if (const std::vector<std::string>* names = Listings().Find(folderPath, folder)) {
@@ -237,6 +275,8 @@ bool ResolveExisting(const std::string& path, std::string* resolved) {
         // A folder that matches nothing in any case holds nothing (a game's folder before its first save).
         const std::string folderResolved = ResolveMissing(WrittenPath(folderPath));
         if (folderResolved == folderPath) {
+          std::lock_guard<std::mutex> lock(ListingsMutex());
+          MissingFolder() = folderPath;
           *resolved = Child(folderPath, last);
           return false;
         }

@@ -73,9 +73,12 @@ std::string DataMapPath(std::uint16_t dataSet, const std::string& name) {
   return DataFolder(dataSet) + "\\" + name + kMapFileExtension;
 }
 
+// The name GetSavedMapPath writes, built without a format: it is made at every map load.
 std::string SavedMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
-  char path[128];
-  GetSavedMapPath(path, sizeof(path), dataSet, mapId);
+  std::string path;
+  path.reserve(32);
+  path.append(kSavedMapPrefix).append(std::to_string(dataSet)).append("\\").append(std::to_string(mapId));
+  path.append(kMapFileExtension);
   return path;
 }
 
@@ -100,7 +103,7 @@ int LoadSavedOrDataCells(CGMap* map, std::uint16_t dataSet, const std::string& d
   if (ResolveExisting(savedPath, &resolved)) {
     if (LoadMapCells(map->cells.get(), savedPath, operation)) return 1;
   } else {
-    SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", savedPath.c_str());
+    SetLastErrorJoined({"CBArray::Load: Failed to open file \"", savedPath, "\""});
   }
   return LoadMapCells(map->cells.get(), dataPath, operation);
 }
@@ -507,8 +510,8 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
 class MapSetLines {
  public:
   // length: the file's length when it is a regular file, else -1.
-  MapSetLines(std::FILE* file, std::int64_t length)
-      : fd_(fileno(file)),
+  MapSetLines(int fd, std::int64_t length)
+      : fd_(fd),
         regular_(length >= 0),
         block_(static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kMaxBlock))) {}
 
@@ -701,21 +704,21 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path = DataFolder(dataSet) + "\\" + kMapSetFileName;
   std::int64_t length = -1;
-  std::FILE* file = FOpenChecked(path.c_str(), "r", &length);
-  if (!file) {
+  const int fd = OpenReadChecked(path.c_str(), &length);
+  if (fd < 0) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());
     return 0;
   }
   std::unique_ptr<CGMap> map = NewMap(mapId);
   if (!map) {
     PrintMessage("ERROR (%s): Could not create map object", kOperation);
-    std::fclose(file);
+    close(fd);
     return 0;
   }
   LoadState state{map.get(), dataSet};
-  MapSetLines lines(file, length);
+  MapSetLines lines(fd, length);
   int ok = ReadMapSet(lines, state);
-  std::fclose(file);
+  close(fd);
   if (!ok) return 0;
   if (out) *out = std::move(map);
   return 1;

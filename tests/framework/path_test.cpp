@@ -105,3 +105,24 @@ TEST(PathTest, KeptFolderNamesFollowEveryChange) {
     std::filesystem::remove(dir.Path("save/" + name));
   }
 }
+
+// A folder found missing is next looked for in its parent's kept listing; a folder made since, in any case, is
+// found all the same.
+TEST(PathTest, MissingFoldersFollowTheirParentsChanges) {
+  TempDir dir;
+  dir.MakeDir("save");
+  const std::string path = dir.Path("save/Default1/12.map");
+  std::string resolved;
+  for (const char* folder : {"default1", "Default1", "DEFAULT1"}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_FALSE(ResolveExisting(path, &resolved)) << folder;
+    EXPECT_FALSE(ResolveExisting(path, &resolved)) << folder;
+    EXPECT_EQ(resolved, dir.Path("save/Default1/12.map")) << folder;
+    dir.MakeDir(std::string("save/") + folder);
+    EXPECT_FALSE(ResolveExisting(path, &resolved)) << folder;
+    dir.Write(std::string("save/") + folder + "/12.map", "m");
+    EXPECT_TRUE(ResolveExisting(path, &resolved)) << folder;
+    EXPECT_EQ(resolved, dir.Path(std::string("save/") + folder + "/12.map")) << folder;
+    std::filesystem::remove_all(dir.Path(std::string("save/") + folder));
+  }
+}
