@@ -95,6 +95,41 @@ void WalkPixelColumn(std::uint8_t* cell, std::ptrdiff_t rowBytes, int height, in
   }
 }
 
+// Neighbouring columns of a narrow vertical fill of pixels are walked together a row at a time, as the lanes of one
+// vector of a row's cells: the lanes' cells are next to each other, so each row costs one load and one store for
+// all of them where walking the columns one by one costs one of each per column.
+constexpr int kWalkLanes = 4;
+using PixelLanes = std::uint32_t __attribute__((vector_size(kWalkLanes * sizeof(std::uint32_t))));
+
+// The walks of up to kWalkLanes columns from column0 (the first column's cell in row 0), whose kWalkLanes cells of a
+// row are all inside the array. A lane past the fill's columns never starts: its cell is read and written back as
+// it was. Each lane reads and writes only its own column, as the column walks one by one do.
+void WalkPixelLanes(std::uint8_t* column0, std::ptrdiff_t rowBytes, int height, const int* startRows, int count,
+                    int dy, std::uint32_t pixel, std::uint32_t stop) {
+  PixelLanes starts;
+  int first = startRows[0], lastStart = startRows[0];
+  for (int i = 0; i < kWalkLanes; ++i) {
+    starts[i] = i < count ? static_cast<std::uint32_t>(startRows[i]) : ~0u;
+    if (i < count && (startRows[i] - first) * dy < 0) first = startRows[i];
+    if (i < count && (startRows[i] - lastStart) * dy > 0) lastStart = startRows[i];
+  }
+  const PixelLanes fill = PixelLanes{} + pixel, boundary = PixelLanes{} + stop;
+  PixelLanes going = {};
+  for (int y = first; y >= 0 && y < height; y += dy) {
+    std::uint8_t* cells = column0 + y * rowBytes;
+    PixelLanes cell;
+    std::memcpy(&cell, cells, sizeof(cell));
+    // Comparisons give all ones or all zeros per lane.
+    going = reinterpret_cast<PixelLanes>(starts == static_cast<std::uint32_t>(y)) |
+            (going & reinterpret_cast<PixelLanes>(cell != boundary));
+    const PixelLanes written = (fill & going) | (cell & ~going);
+    std::memcpy(cells, &written, sizeof(written));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &going, sizeof(halves));
+    if (!(halves[0] | halves[1]) && (y - lastStart) * dy >= 0) break;
+  }
+}
+
 }  // namespace
 
 bool CBArray::CellEquals(int x, int y, const std::uint8_t* value) const {
@@ -230,6 +265,14 @@ int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* bounda
   for (int& start : startRows) {
     start = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(row + rounding), 0, height_ - 1));
     row += slope;
+  }
+  // One column walks faster on its own; the lanes need a whole vector of cells inside each row.
+  const std::size_t columns = startRows.size();
+  if (bytesPerCell_ == kPixelBytes && columns >= 2 && columns <= static_cast<std::size_t>(kWalkLanes) &&
+      x0 + kWalkLanes <= width_) {
+    WalkPixelLanes(CellPtr(x0, 0), static_cast<std::ptrdiff_t>(width_) * kPixelBytes, height_, startRows.data(),
+                   static_cast<int>(columns), dy, LoadPixel(value), LoadPixel(boundary));
+    return 1;
   }
   if (bytesPerCell_ == kPixelBytes && startRows.size() <= kMaxColumnsWalked) {
     const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width_) * kPixelBytes;

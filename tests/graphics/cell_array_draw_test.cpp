@@ -363,6 +363,24 @@ TEST(CellArrayDrawTest, PixelsAndOneByteCellsDrawAlike) {
   ASSERT_EQ(steep.pixels.VFillFromLine(palette[1], palette[0], 0, 0, 15, 39, 0, 0), 1);
   ASSERT_EQ(steep.indices.VFillFromLine(&one, &zero, 0, 0, 15, 39, 0, 0), 1);
   EXPECT_TRUE(same(steep));
+  // Narrow fills (far walls) from every column, the right edge included: up and down, both roundings, on the
+  // boundary colour and off it.
+  constexpr int kNarrowWidth = 9, kNarrowHeight = 50;
+  for (int x0 = 0; x0 < kNarrowWidth; ++x0) {
+    for (int n = 1; n <= 5 && x0 + n <= kNarrowWidth; ++n) {
+      for (int round = 0; round < 8; ++round) {
+        Pair q = make(kNarrowWidth, kNarrowHeight);
+        const int v = pick(kColours), b = round % 2 ? v : pick(kColours);
+        const std::uint8_t vi = static_cast<std::uint8_t>(v), bi = static_cast<std::uint8_t>(b);
+        const std::uint8_t toward = static_cast<std::uint8_t>(round / 2 % 2);
+        const int rounding = round / 4, y0 = pick(kNarrowHeight), y1 = pick(kNarrowHeight), x1 = x0 + n - 1;
+        SCOPED_TRACE(testing::Message() << "narrow " << x0 << "+" << n << " round " << round);
+        EXPECT_EQ(q.pixels.VFillFromLine(palette[v], palette[b], x0, y0, x1, y1, toward, rounding), 1);
+        EXPECT_EQ(q.indices.VFillFromLine(&vi, &bi, x0, y0, x1, y1, toward, rounding), 1);
+        ASSERT_TRUE(same(q));
+      }
+    }
+  }
 }
 
 }  // namespace
