@@ -149,59 +149,66 @@ bool IsRegularFile(const std::string& path) {
 
 std::FILE* FOpenChecked(const char* path, const char* mode) { return FOpenChecked(path, mode, nullptr); }
 
+namespace {
+
+// Tries open on the name as written and, only when that is missing, on its match in any case: a read creates
+// nothing, so a name that opens as written needs no look at its folders. errno is the failure that counts.
+template <class Open>
+bool OpenAsWrittenFirst(const char* path, Open open) {
+  const std::string written = NormalizePath(path);
+  if (open(written.c_str())) return true;
+  if (errno != ENOENT && errno != ENOTDIR) return false;
+  const int missing = errno;
+  const std::string resolved = ResolveMissingPath(path);
+  if (resolved != written) return open(resolved.c_str());
+  errno = missing;
+  return false;
+}
+
+// An open file is refused when it is a folder (or cannot be looked at); size, when given, gets the length of a
+// regular file and -1 for any other kind.
+bool AcceptOpened(int fd, std::int64_t* size) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+  return true;
+}
+
+}  // namespace
+
 std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) {
   if (!path || !*path || !mode) return nullptr;
   std::FILE* file = nullptr;
   if (mode[0] == 'r') {
-    // A read creates nothing, so a name that opens as written needs no look at its folders; only a missing
-    // one is searched for in any case.
-    const std::string written = NormalizePath(path);
-    file = std::fopen(written.c_str(), mode);
-    if (!file && (errno == ENOENT || errno == ENOTDIR)) {
-      const int missing = errno;
-      const std::string resolved = ResolveMissingPath(path);
-      if (resolved != written) {
-        file = std::fopen(resolved.c_str(), mode);
-      } else {
-        errno = missing;
-      }
-    }
+    OpenAsWrittenFirst(path, [&](const char* name) { return (file = std::fopen(name, mode)) != nullptr; });
   } else {
     file = std::fopen(Resolve(path).c_str(), mode);
   }
   if (!file) return nullptr;
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (!AcceptOpened(fileno(file), size)) {
+    const int refused = errno;
     std::fclose(file);
-    errno = EISDIR;
+    errno = refused;
     return nullptr;
   }
-  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
   return file;
 }
 
 int OpenReadChecked(const char* path, std::int64_t* size) {
   if (!path || !*path) return -1;
-  // Found as FOpenChecked finds a name for reading: as written first, in any case only when missing.
-  const std::string written = NormalizePath(path);
-  int fd = open(written.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    const int missing = errno;
-    const std::string resolved = ResolveMissingPath(path);
-    if (resolved != written) {
-      fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    } else {
-      errno = missing;
-    }
-  }
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
+  int fd = -1;
+  if (!OpenAsWrittenFirst(path, [&](const char* name) { return (fd = open(name, O_RDONLY | O_CLOEXEC)) >= 0; })) {
     return -1;
   }
-  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+  if (!AcceptOpened(fd, size)) {
+    const int refused = errno;
+    close(fd);
+    errno = refused;
+    return -1;
+  }
   return fd;
 }
 
