@@ -12,7 +12,6 @@
 #include "data/keyword_tables.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
-#include "framework/decimal.h"
 #include "framework/files.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
@@ -97,7 +96,8 @@ void SetFlagByNumber(CHeadRead& r, std::string_view value, int flag) {
 template <auto LinkType, auto Map>
 void SetLink(CHeadRead& r, std::string_view value, int) {
   const std::string word = Cursor(value).Word();
-  const std::uint16_t map = ToU16(LeadingNumber(word.c_str()));
+  std::uint16_t map = 0;
+  Cursor(word).U16(&map);
   r.data->*Map = map;
   if (map == 0) r.data->*LinkType = ParseLinkType(word.c_str());
 }

@@ -30,7 +30,7 @@ std::string Describe(const D& d) {
       {"flags", [](const D& x) -> std::int64_t { return x.flags; }},
       {"dark", [](const D& x) -> std::int64_t { return x.darkness; }},
       {"wind", [](const D& x) -> std::int64_t { return x.wind; }},
-      {"food", [](const D& x) -> std::int64_t { return x.food + 1; }},  // shown one up, so the default is 0
+      {"food", [](const D& x) -> std::int64_t { return x.food; }},
       {"enctable", [](const D& x) -> std::int64_t { return x.encTable; }},
       {"egtable", [](const D& x) -> std::int64_t { return x.egTable; }},
       {"triggers", [](const D& x) -> std::int64_t { return x.triggerList; }},
@@ -67,12 +67,13 @@ std::string Describe(const D& d) {
       {"split", [](const D& x) -> std::int64_t { return x.partySplit; }},
       {"psttrigger", [](const D& x) -> std::int64_t { return x.psTrigger; }},
   };
+  const D fresh;
   std::string out;
   for (const Field& f : kFields) {
     const std::int64_t v = f.get(d);
-    if (v == 0) continue;
+    if (v == f.get(fresh)) continue;
     if (!out.empty()) out += ' ';
-    out += std::string(f.name) + "=" + std::to_string(f.name == std::string("food") ? v - 1 : v);
+    out += std::string(f.name) + "=" + std::to_string(v);
   }
   if (d.battleStartText) out += std::string(out.empty() ? "" : " ") + "bstart='" + d.battleStartText.get() + "'";
   return out;
@@ -145,6 +146,7 @@ TEST_F(MapGameDataTest, EachKeyTakesItsValueAtItsFieldsWidth) {
       {"AIATTACKTYPE: 7\nSECURITY: 102\nPARTYSPLIT: zoom", "aiattack=7 security=102"},
       // Links: a number is the map, a word the link type (and map 0).
       {"UPMAP: 12", "up=12"},
+      {"UPMAP: 7th\nDOWNMAP: -1", "up=7 down=65535"},
       {"UPMAP: ENTER", "uplink=2"},
       {"UPMAP: ENTER\nUPMAP: 7", "uplink=2 up=7"},
       {"UPMAP: 7\nUPMAP: ENTER", "uplink=2"},
