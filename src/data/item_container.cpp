@@ -58,6 +58,7 @@ void ApplyVehicleItem(CGItemObj* item, int node, const CVPList* vehicleDefs) {
 }  // namespace
 
 int CIContainer::Init() {
+  Destroy();
   items.reset(new (std::nothrow) CVPLinkedList);
   return items ? 1 : 0;
 }

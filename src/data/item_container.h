@@ -18,7 +18,7 @@ class CIContainer {
   CIContainer(const CIContainer&) = delete;
   CIContainer& operator=(const CIContainer&) = delete;
 
-  // The empty item list; 1, or 0 when it cannot be made.
+  // The empty item list (content held before is destroyed); 1, or 0 when it cannot be made.
   int Init();
   // Destroys and frees every item object and the list.
   void Destroy();

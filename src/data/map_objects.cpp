@@ -1,7 +1,9 @@
 // Map objects: initialising, binding to definitions, names, destruction and the object lists.
 #include "data/map_objects.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "data/item_container.h"
 #include "framework/console.h"
@@ -9,6 +11,11 @@
 namespace {
 
 const char* DefName(const CGDef* def) { return def ? def->name.Show() : ""; }
+
+// Hit points of a definition as an object's signed count: a large maximum stays alive instead of wrapping.
+std::int16_t ObjectHP(std::uint16_t hp) {
+  return static_cast<std::int16_t>(std::min<int>(hp, std::numeric_limits<std::int16_t>::max()));
+}
 
 // Which item type each kind of attachment belongs to, by the attachment's tag (monostate fits every type).
 constexpr std::uint16_t kAttachmentItemType[] = {0, kItemTypeContainer, kItemTypeVehicle, kItemTypeIContainer};
@@ -57,7 +64,7 @@ int BindCreatureObjDef(CGCreatureObj* obj, std::uint16_t gameID, CGCreatureDef* 
   obj->gameID = gameID;
   obj->def.reset(def);
   obj->defID = def->id;
-  if (obj->hp == 0) obj->hp = static_cast<std::int16_t>(def->maxHP);
+  if (obj->hp == 0) obj->hp = ObjectHP(def->maxHP);
   if (obj->behavior == 0) obj->behavior = def->behavior;
   if (def->flags & kCreatureFlagDefender) obj->creatureFlags |= kCreatureObjDefender;
   if (obj->anchorX < 0) obj->anchorX = obj->x;
@@ -80,7 +87,7 @@ int BindVehicleObjDef(CGVehicleObj* obj, std::uint16_t gameID, CGVehicleDef* def
   obj->gameID = gameID;
   obj->def.reset(def);
   obj->defID = def->id;
-  if (obj->hp == 0) obj->hp = static_cast<std::int16_t>(def->hp);
+  if (obj->hp == 0) obj->hp = ObjectHP(def->hp);
   return 1;
 }
 

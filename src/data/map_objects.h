@@ -21,8 +21,8 @@ constexpr std::uint8_t kObjStateOffMap = 1;
 constexpr std::int16_t kNoPosition = -1;
 constexpr std::uint8_t kNoFacing = 255;
 
-// Creature object flags.
-constexpr std::uint8_t kCreatureObjFlagKept = 1;
+// Creature object flags. The rules set the first when the creature has no display tile.
+constexpr std::uint8_t kCreatureObjFlagInvisible = 1;
 constexpr std::uint8_t kCreatureObjFlagPeaceful = 2;
 constexpr std::uint8_t kCreatureObjFlagTempDef = 4;
 constexpr std::uint8_t kCreatureObjFlagTempRepDef = 8;
@@ -112,7 +112,7 @@ class CGCreatureObj : public CGObject {
   std::uint8_t attackTargets = 0;
   std::uint8_t creatureFlags = 0;
   std::uint8_t targetGroup = 0;
-  // Signed: damage may take it below 0 before the rules remove the creature.
+  // Signed: damage may take it below 0 before the rules remove the creature. Binding takes at most 32767.
   std::int16_t hp = 0;
   std::uint8_t armsParalysed = 0;
   std::uint8_t legsParalysed = 0;
@@ -214,11 +214,11 @@ void InitVehicleObj(CGVehicleObj* obj);
 void InitItemObj(CGItemObj* obj);
 
 // Store the game ID and link (and hold) the definition and its ID, then fill the object's defaults from it.
-// 1; 0 for a missing object or definition (the object is left as it was).
+// 1; 0 for a missing object or definition (the object is left as it was). Binding never starts or ends the
+// ownership of a private definition: that is the flag's alone.
 int BindCreatureObjDef(CGCreatureObj* obj, std::uint16_t gameID, CGCreatureDef* def);
 int BindLocationObjDef(CGLocationObj* obj, std::uint16_t gameID, CGLocationDef* def);
 int BindVehicleObjDef(CGVehicleObj* obj, std::uint16_t gameID, CGVehicleDef* def);
-// Binding never ends or starts the ownership of a private definition: that is the flag's alone.
 // An attached object that does not fit the definition's type is dropped with a warning line.
 int BindItemObjDef(CGItemObj* obj, std::uint16_t gameID, CGItemDef* def);
 

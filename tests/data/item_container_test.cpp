@@ -291,6 +291,9 @@ TEST_F(ItemContainerTest, DestroyingFreesTheContentAndOptionsStartAsTheMenuNeeds
   Put(stone, 2);
   box.items->AddHead(nullptr);
   EXPECT_EQ(stone->holds.count, 2);
+  ASSERT_EQ(box.Init(), 1);  // a new list: the old content goes
+  EXPECT_EQ(stone->holds.count, 0);
+  Put(stone, 1);
   box.Destroy();
   EXPECT_FALSE(box.items);
   EXPECT_EQ(stone->holds.count, 0);

@@ -118,6 +118,11 @@ TEST_F(MapObjectsTest, BindingTheOtherKindsAndRebindingMoveTheHold) {
   EXPECT_EQ(vehicle.hp, 7);
   EXPECT_EQ(vehicleDef->holds.count, 0);
   EXPECT_EQ(other->holds.count, 1);
+  other->hp = 40000;  // more than a signed count holds: the most it holds, not a wrapped negative
+  vehicle.hp = 0;
+  ASSERT_EQ(BindVehicleObjDef(&vehicle, 3, other), 1);
+  EXPECT_EQ(vehicle.hp, 32767);
+  EXPECT_EQ(other->holds.count, 1);
 
   auto* itemDef = MakeItemDef(5, 1);
   itemDef->charges = 3;
