@@ -340,10 +340,12 @@ struct CGItemSpell {
   std::uint16_t e = 0;
 };
 
-// Item types the loader treats specially.
+// Item types the loader treats specially, and those that carry an attached object.
 constexpr std::uint16_t kItemTypeShield = 8;
 constexpr std::uint16_t kItemTypeAmmo = 9;
 constexpr std::uint16_t kItemTypeSpell = 10;
+constexpr std::uint16_t kItemTypeContainer = 12;
+constexpr std::uint16_t kItemTypeVehicle = 15;
 constexpr std::uint16_t kItemTypeIContainer = 16;
 // Item flags.
 constexpr std::uint8_t kItemFlagCore = 1;

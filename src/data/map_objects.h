@@ -12,10 +12,6 @@
 
 class CIContainer;
 
-// Item types that carry an attached object.
-constexpr std::uint16_t kItemTypeContainer = 12;
-constexpr std::uint16_t kItemTypeVehicle = 15;
-
 // The state of an object that is off the map (not shown, not acting).
 constexpr std::uint8_t kObjStateOffMap = 1;
 constexpr std::int16_t kNoPosition = -1;
