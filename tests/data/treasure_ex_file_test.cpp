@@ -150,6 +150,16 @@ TEST_F(TreasureExFileTest, EndStopsTheLoad) {
   EXPECT_EQ(GetTreasureExTable(list.get(), 2), nullptr);
 }
 
+TEST_F(TreasureExFileTest, ATableIdUsedAgainReplacesTheTable) {
+  std::string printed;
+  ExListPtr list = Load("LIST: 1\nTABLE: 1 2\nE: 0 1 0 0 0\nTABLE: 1 1 SELECT\nE: 5 2 0 0 0\n", &printed);
+  ASSERT_TRUE(list) << printed;
+  const CGTreasureExTable* table = GetTreasureExTable(list.get(), 1);
+  EXPECT_EQ(table->size, 1);
+  EXPECT_EQ(table->total, 5);
+  EXPECT_EQ(GetTreasureExEntry(table, 0)->id, 2);
+}
+
 TEST_F(TreasureExFileTest, IncludedFilesStayInTheDataFolder) {
   dir_.Write("DATA1/more.dat", "TABLE: 2 1\nA: 4 1\n");
   std::string printed;
