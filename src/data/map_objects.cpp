@@ -12,11 +12,6 @@ namespace {
 
 const char* DefName(const CGDef* def) { return def ? def->name.Show() : ""; }
 
-// Hit points of a definition as an object's signed count: a large maximum stays alive instead of wrapping.
-std::int16_t ObjectHP(std::uint16_t hp) {
-  return static_cast<std::int16_t>(std::min<int>(hp, std::numeric_limits<std::int16_t>::max()));
-}
-
 // Which item type each kind of attachment belongs to, by the attachment's tag (monostate fits every type).
 constexpr std::uint16_t kAttachmentItemType[] = {0, kItemTypeContainer, kItemTypeVehicle, kItemTypeIContainer};
 static_assert(std::size(kAttachmentItemType) == std::variant_size_v<CItemAttachment>);
@@ -64,7 +59,7 @@ int BindCreatureObjDef(CGCreatureObj* obj, std::uint16_t gameID, CGCreatureDef* 
   obj->gameID = gameID;
   obj->def.reset(def);
   obj->defID = def->id;
-  if (obj->hp == 0) obj->hp = ObjectHP(def->maxHP);
+  if (obj->hp == 0) obj->hp = def->maxHP;
   if (obj->behavior == 0) obj->behavior = def->behavior;
   if (def->flags & kCreatureFlagDefender) obj->creatureFlags |= kCreatureObjDefender;
   if (obj->anchorX < 0) obj->anchorX = obj->x;
@@ -87,7 +82,7 @@ int BindVehicleObjDef(CGVehicleObj* obj, std::uint16_t gameID, CGVehicleDef* def
   obj->gameID = gameID;
   obj->def.reset(def);
   obj->defID = def->id;
-  if (obj->hp == 0) obj->hp = ObjectHP(def->hp);
+  if (obj->hp == 0) obj->hp = def->hp;
   return 1;
 }
 

@@ -103,13 +103,13 @@ class CGCreatureObj : public CGObject {
   // The spot the creature keeps to.
   std::int16_t anchorX = kNoPosition;
   std::int16_t anchorY = kNoPosition;
-  // 0: unlimited. Signed, as the rules compare it with distances.
-  std::int16_t aiDist = 0;
+  // 0: unlimited.
+  std::uint16_t aiDist = 0;
   std::uint8_t attackTargets = 0;
   std::uint8_t creatureFlags = 0;
   std::uint8_t targetGroup = 0;
-  // Signed: damage may take it below 0 before the rules remove the creature. Binding takes at most 32767.
-  std::int16_t hp = 0;
+  // Kept whole (a definition's 65535 stays 65535); rules that let damage go below 0 compare it signed.
+  std::uint16_t hp = 0;
   std::uint8_t armsParalysed = 0;
   std::uint8_t legsParalysed = 0;
   // The power that put it to sleep.
@@ -166,7 +166,7 @@ class CGVehicleObj : public CGObject {
  public:
   std::uint16_t defID = 0;
   CDefLink<CGVehicleDef> def;
-  std::int16_t hp = 0;
+  std::uint16_t hp = 0;
   std::uint8_t defender = 0;
   std::uint16_t ammo = 0;
   // Owned, or none.

@@ -56,9 +56,11 @@ TEST_F(MapObjectsTest, NewObjectsHaveTheirDefaults) {
 TEST_F(MapObjectsTest, BindingACreatureFillsOnlyWhatIsUnset) {
   struct Case {
     const char* what;
-    std::int16_t hp, anchorX, anchorY;
+    std::uint16_t hp;
+    std::int16_t anchorX, anchorY;
     std::uint8_t behavior, defFlags, defDefFlags, objCreatureFlags;
-    std::int16_t wantHP, wantAnchorX, wantAnchorY;
+    std::uint16_t wantHP;
+    std::int16_t wantAnchorX, wantAnchorY;
     std::uint8_t wantBehavior, wantCreatureFlags, wantObjFlags;
   };
   // The object stands at (7, 8); the definition has 12 hit points and behaviour 5.
@@ -118,10 +120,10 @@ TEST_F(MapObjectsTest, BindingTheOtherKindsAndRebindingMoveTheHold) {
   EXPECT_EQ(vehicle.hp, 7);
   EXPECT_EQ(vehicleDef->holds.count, 0);
   EXPECT_EQ(other->holds.count, 1);
-  other->hp = 40000;  // more than a signed count holds: the most it holds, not a wrapped negative
+  other->hp = 65535;  // the widest count is taken whole
   vehicle.hp = 0;
   ASSERT_EQ(BindVehicleObjDef(&vehicle, 3, other), 1);
-  EXPECT_EQ(vehicle.hp, 32767);
+  EXPECT_EQ(vehicle.hp, 65535);
   EXPECT_EQ(other->holds.count, 1);
 
   auto* itemDef = MakeItemDef(5, 1);
