@@ -1,9 +1,8 @@
 // Map objects: initialising, binding to definitions, names, destruction and the object lists.
 #include "data/map_objects.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <limits>
+#include <iterator>
 
 #include "data/item_container.h"
 #include "framework/console.h"
