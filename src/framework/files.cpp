@@ -197,12 +197,16 @@ std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) 
   return file;
 }
 
-int OpenReadChecked(const char* path, std::int64_t* size) {
+int OpenForRead(const char* path) {
   if (!path || !*path) return -1;
   int fd = -1;
-  if (!OpenAsWrittenFirst(path, [&](const char* name) { return (fd = open(name, O_RDONLY | O_CLOEXEC)) >= 0; })) {
-    return -1;
-  }
+  OpenAsWrittenFirst(path, [&](const char* name) { return (fd = open(name, O_RDONLY | O_CLOEXEC)) >= 0; });
+  return fd;
+}
+
+int OpenReadChecked(const char* path, std::int64_t* size) {
+  const int fd = OpenForRead(path);
+  if (fd < 0) return -1;
   if (!AcceptOpened(fd, size)) {
     const int refused = errno;
     close(fd);

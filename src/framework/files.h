@@ -15,6 +15,10 @@ std::FILE* FOpenChecked(const char* path, const char* mode);
 std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size);
 // The same for reading through a descriptor (open with O_RDONLY), where no stream is wanted; -1 when refused.
 int OpenReadChecked(const char* path, std::int64_t* size);
+// open with O_RDONLY of the path as written, else of its match in any case, without a look at what it opened:
+// a folder opens too and its first read fails with EISDIR, which is where a reader that reads anyway refuses
+// it. -1 when refused.
+int OpenForRead(const char* path);
 int FileExists(const char* path);
 int GetFileLength(std::int64_t* length, const char* path);
 // A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.
