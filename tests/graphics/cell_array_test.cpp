@@ -89,6 +89,10 @@ TEST_F(CellArrayFileTest, HeaderVersionWordsAndExtraTokensAreIgnored) {
   EXPECT_EQ(a.Width(), 2);
   EXPECT_EQ(a.Height(), 1);
   EXPECT_EQ(Cells(a), (std::vector<std::uint8_t>{'A', 'B'}));
+  // A size may carry a plus.
+  CBArray b;
+  ASSERT_EQ(b.Load(Write("p.til", "VORANTHIELKOSS B1 V1\n+1 +2 1\n<Data>\nCD").c_str()), 1);
+  EXPECT_EQ(Cells(b), (std::vector<std::uint8_t>{'C', 'D'}));
 }
 
 // The cells are read from right after the data tag, wherever the head's reading stopped: a head longer than
