@@ -147,8 +147,6 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::FILE* FOpenChecked(const char* path, const char* mode) { return FOpenChecked(path, mode, nullptr); }
-
 namespace {
 
 // Tries open on the name as written and, only when that is missing, on its match in any case: a read creates
@@ -165,21 +163,19 @@ bool OpenAsWrittenFirst(const char* path, Open open) {
   return false;
 }
 
-// An open file is refused when it is a folder (or cannot be looked at); size, when given, gets the length of a
-// regular file and -1 for any other kind.
-bool AcceptOpened(int fd, std::int64_t* size) {
+// An open file is refused when it is a folder (or cannot be looked at).
+bool AcceptOpened(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     return false;
   }
-  if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
   return true;
 }
 
 }  // namespace
 
-std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) {
+std::FILE* FOpenChecked(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
   std::FILE* file = nullptr;
   if (mode[0] == 'r') {
@@ -188,7 +184,7 @@ std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) 
     file = std::fopen(Resolve(path).c_str(), mode);
   }
   if (!file) return nullptr;
-  if (!AcceptOpened(fileno(file), size)) {
+  if (!AcceptOpened(fileno(file))) {
     const int refused = errno;
     std::fclose(file);
     errno = refused;
@@ -197,18 +193,10 @@ std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size) 
   return file;
 }
 
-int OpenReadChecked(const char* path, std::int64_t* size) {
+int OpenForRead(const char* path) {
   if (!path || !*path) return -1;
   int fd = -1;
-  if (!OpenAsWrittenFirst(path, [&](const char* name) { return (fd = open(name, O_RDONLY | O_CLOEXEC)) >= 0; })) {
-    return -1;
-  }
-  if (!AcceptOpened(fd, size)) {
-    const int refused = errno;
-    close(fd);
-    errno = refused;
-    return -1;
-  }
+  OpenAsWrittenFirst(path, [&](const char* name) { return (fd = open(name, O_RDONLY | O_CLOEXEC)) >= 0; });
   return fd;
 }
 

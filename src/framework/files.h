@@ -11,10 +11,10 @@
 
 // fopen of the resolved path; null for a null or empty path and for a folder.
 std::FILE* FOpenChecked(const char* path, const char* mode);
-// The same, with the length of a regular file (-1 for any other kind) from the look the open takes anyway.
-std::FILE* FOpenChecked(const char* path, const char* mode, std::int64_t* size);
-// The same for reading through a descriptor (open with O_RDONLY), where no stream is wanted; -1 when refused.
-int OpenReadChecked(const char* path, std::int64_t* size);
+// open with O_RDONLY of the path as written, else of its match in any case, without a look at what it opened:
+// a folder opens too and its first read fails with EISDIR, which is where a reader that reads anyway refuses
+// it. -1 when refused.
+int OpenForRead(const char* path);
 int FileExists(const char* path);
 int GetFileLength(std::int64_t* length, const char* path);
 // A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.

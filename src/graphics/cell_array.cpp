@@ -1,6 +1,7 @@
 // Cell arrays: the record and its basic operations, flips and turns, the cell-array file and colour adjustments.
 #include "graphics/cell_array.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 #include <new>
 #include <utility>
 
-#include "framework/char_stream.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/files.h"
 #include "framework/text_chars.h"
 #include "framework/last_error.h"
@@ -28,12 +29,13 @@ std::uint8_t* AllocCells(std::int64_t bytes) {
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)];
 }
 
-// The read buffer of a cell file's text head, which is a few short lines.
-constexpr std::size_t kHeadBuffer = 512;
-// Files shorter than this are read whole at once: a read costs more than copying them again.
-constexpr std::int64_t kWholeRead = 32768;
+// The first read of a cell file and every later read of its head: a small file comes in whole with it.
+constexpr std::size_t kHeadBuffer = 4096;
+// Cells up to this many bytes are read without a look at the file's length first: so small an allocation needs
+// no guard, and a file that holds fewer fails at its short read. Larger ones are checked before the allocation.
+constexpr std::int64_t kUncheckedCells = 1 << 20;
 
-// Reads exactly bytes at offset of a regular file, straight into out.
+// Reads exactly bytes at offset of a file, straight into out.
 bool ReadAt(int fd, std::uint8_t* out, std::int64_t bytes, std::int64_t offset) {
   while (bytes > 0) {
     const ssize_t got = pread(fd, out, static_cast<std::size_t>(bytes), static_cast<off_t>(offset));
@@ -46,17 +48,38 @@ bool ReadAt(int fd, std::uint8_t* out, std::int64_t bytes, std::int64_t offset) 
   return true;
 }
 
+// Bytes of a file past offset: a regular file's length tells them, any other kind is measured by its end.
+std::int64_t BytesAfter(int fd, std::int64_t offset) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return -1;
+  if (S_ISREG(st.st_mode)) return static_cast<std::int64_t>(st.st_size) - offset;
+  const off_t end = lseek(fd, 0, SEEK_END);
+  return end < 0 ? -1 : static_cast<std::int64_t>(end) - offset;
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() { close(fd_); }
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
 
-// The text head of a cell-array file, read as the file holds it. Tokens are bounded: a longer one is consumed
-// whole and matches nothing.
+ private:
+  int fd_;
+};
+
+// The text head of a cell-array file, read through its descriptor as the file holds it. The first read is
+// the only look at what was opened: a folder fails it. Reads are positioned, so a file that cannot seek shows
+// at once (it is read on, and its cells refused later, as their count cannot be checked against it). Tokens
+// are bounded: a longer one is consumed whole and matches nothing.
 class HeadReader {
  public:
-  explicit HeadReader(std::FILE* f) : s_(f, kRawChars) {}
+  explicit HeadReader(int fd) : fd_(fd) {}
 
   // Reads one white-space-delimited token; false at the end of the file.
   bool Token() {
@@ -70,9 +93,9 @@ class HeadReader {
       } else {
         tooLong_ = true;
       }
-      c = s_.Get();
+      c = Get();
     }
-    s_.Unget(c);
+    Unget(c);
     token_[length_] = '\0';
     return true;
   }
@@ -81,56 +104,98 @@ class HeadReader {
 
   void SkipLine() {
     int c;
-    while ((c = s_.Get()) != EOF && c != '\n') {
+    while ((c = Get()) != EOF && c != '\n') {
     }
   }
 
-  // An unsigned decimal number after white space, held once past 2^40. 0: end of file before it, -1: something
-  // that is no number.
+  // An unsigned decimal number after white space ("+" may lead), held once past 2^40. 0: end of file before
+  // it, -1: something that is no number.
   int Number(std::uint64_t* out) {
+    *out = 0;
+    int c = SkipSpace();
+    if (c == EOF) return 0;
+    if (c == '+') c = Get();
+    if (!IsDigit(c)) {
+      Unget(c);
+      return -1;
+    }
     std::int64_t value = 0;
-    StreamNumber read = s_.Number(&value, kCellHeadNumbers);
-    *out = read == StreamNumber::kRead ? static_cast<std::uint64_t>(value) : 0;
-    if (read == StreamNumber::kEnd) return 0;
-    return read == StreamNumber::kRead ? 1 : -1;
+    while (IsDigit(c)) {
+      value = AddDecimalDigit(value, c - '0', DecimalCap::kHold40Bits);
+      c = Get();
+    }
+    Unget(c);
+    *out = static_cast<std::uint64_t>(value);
+    return 1;
   }
 
-  // Bytes of the file read so far, net of what was given back.
-  std::int64_t Taken() const { return s_.Taken(); }
+  // Passes over the byte after the data tag; the cells follow it.
+  void SkipByte() { Get(); }
 
-  // Passes over the byte after the data tag; the cells are read from the file right after it.
-  bool SkipByte() {
-    bool read = s_.Get() != EOF;
-    s_.Release();
-    return read;
-  }
+  // Whether the first read found a folder.
+  bool Folder() const { return folder_; }
+  bool Seekable() const { return seekable_; }
+  // Bytes of the file consumed so far: the offset of what follows.
+  std::int64_t Taken() const { return read_ - static_cast<std::int64_t>(end_ - at_); }
+  // Bytes read past what was consumed, and the offset of the file's next unread byte.
+  const char* Buffered() const { return buffer_ + at_; }
+  std::size_t BufferedSize() const { return end_ - at_; }
+  std::int64_t ReadOffset() const { return read_; }
 
  private:
   static constexpr std::size_t kMaxToken = 64;
-  char token_[kMaxToken + 1] = {};
-  std::size_t length_ = 0;
-  bool tooLong_ = false;
 
+  int Get() {
+    if (at_ == end_ && !Fill()) return EOF;
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+  // c was the last byte Get gave (EOF gives nothing back).
+  void Unget(int c) {
+    if (c != EOF) --at_;
+  }
   int SkipSpace() {
     int c;
-    while ((c = s_.Get()) != EOF && IsSpace(c)) {
+    while ((c = Get()) != EOF && IsSpace(c)) {
     }
     return c;
   }
+  ssize_t ReadBlock() {
+    ssize_t got;
+    do {
+      got = seekable_ ? pread(fd_, buffer_, sizeof buffer_, static_cast<off_t>(read_))
+                      : read(fd_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    return got;
+  }
+  bool Fill() {
+    if (ended_) return false;
+    ssize_t got = ReadBlock();
+    if (got < 0 && errno == ESPIPE && seekable_) {
+      seekable_ = false;
+      got = ReadBlock();
+    }
+    folder_ = got < 0 && errno == EISDIR;
+    if (got <= 0) {
+      ended_ = true;
+      return false;
+    }
+    at_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    read_ += got;
+    return true;
+  }
 
-  CFileCharStream s_;
+  int fd_;
+  char buffer_[kHeadBuffer];
+  std::size_t at_ = 0, end_ = 0;
+  std::int64_t read_ = 0;
+  bool seekable_ = true;
+  bool ended_ = false;
+  bool folder_ = false;
+  char token_[kMaxToken + 1] = {};
+  std::size_t length_ = 0;
+  bool tooLong_ = false;
 };
-
-// Bytes left between the position and the end of a file that is not a regular one (whose length its open
-// tells), measured by seeking to its end and back; -1 when that cannot be told.
-std::int64_t BytesLeft(std::FILE* f) {
-  const off_t here = ftello(f);
-  if (here < 0) return -1;
-  if (fseeko(f, 0, SEEK_END) != 0) return -1;
-  const off_t end = ftello(f);
-  if (end < 0 || fseeko(f, here, SEEK_SET) != 0) return -1;
-  return static_cast<std::int64_t>(end) - here;
-}
 
 // Clamps in floating point first, so no value (NaN, huge) is converted outside the byte range.
 std::uint8_t ClampToByte(float v, float low) {
@@ -371,27 +436,19 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Empty string invalid file name");
     return 0;
   }
-  std::int64_t length = -1;
-  // Declared before the file, so they outlive the file's use of them. A small regular file comes in with one
-  // read; a larger one reads its head through a small buffer and its cells straight into the array, so none of
-  // its bytes is copied twice.
-  char headBuffer[kHeadBuffer];
-  std::unique_ptr<char[]> wholeBuffer;
-  FilePtr f(FOpenChecked(path, "rb", &length));
-  if (!f) {
+  const int fd = OpenForRead(path);
+  if (fd < 0) {
     SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
     return 0;
   }
-  const bool whole = length >= 0 && length < kWholeRead;
-  if (whole) wholeBuffer.reset(new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
-  if (wholeBuffer) {
-    std::setvbuf(f.get(), wholeBuffer.get(), _IOFBF, static_cast<std::size_t>(length) + 1);
-  } else if (length >= 0) {
-    std::setvbuf(f.get(), headBuffer, _IOFBF, sizeof headBuffer);
-  }
-  HeadReader head(f.get());
+  FdCloser closer(fd);
+  HeadReader head(fd);
   if (!head.Token()) {
-    SetLastErrorText("CBArray::Load: Failed to load file type header");
+    if (head.Folder()) {
+      SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
+    } else {
+      SetLastErrorText("CBArray::Load: Failed to load file type header");
+    }
     return 0;
   }
   if (!head.TokenIs(kCellArrayProductWord)) {
@@ -428,10 +485,10 @@ int CBArray::Load(const char* path) {
   }
   head.SkipByte();
 
-  // The file must hold every cell before a byte is allocated for them.
+  // A file that cannot seek cannot show that it holds every cell; a large count must be held by the file
+  // before a byte is allocated for it.
   const std::int64_t bytes = static_cast<std::int64_t>(height * width * bpc);
-  const std::int64_t left = length >= 0 ? length - head.Taken() : BytesLeft(f.get());
-  if (left < bytes) {
+  if (!head.Seekable() || (bytes > kUncheckedCells && BytesAfter(fd, head.Taken()) < bytes)) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }
@@ -440,10 +497,10 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Failed to resize memory");
     return 0;
   }
-  const bool read = length >= 0 && !wholeBuffer ? ReadAt(fileno(f.get()), cells.get(), bytes, head.Taken())
-                                 : std::fread(cells.get(), 1, static_cast<std::size_t>(bytes), f.get()) ==
-                                       static_cast<std::size_t>(bytes);
-  if (!read) {
+  // The cells the head's last read brought are copied; the rest are read straight into the array.
+  const std::size_t buffered = std::min(static_cast<std::size_t>(bytes), head.BufferedSize());
+  std::memcpy(cells.get(), head.Buffered(), buffered);
+  if (!ReadAt(fd, cells.get() + buffered, bytes - static_cast<std::int64_t>(buffered), head.ReadOffset())) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }

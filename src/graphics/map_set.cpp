@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -509,18 +510,22 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
 // straight from the file: the file is small and read whole at every map load.
 class MapSetLines {
  public:
-  // length: the file's length when it is a regular file, else -1.
-  MapSetLines(int fd, std::int64_t length)
-      : fd_(fd),
-        regular_(length >= 0),
-        block_(static_cast<std::size_t>(std::clamp<std::int64_t>(length + 1, 1, kMaxBlock))) {}
+  explicit MapSetLines(int fd) : fd_(fd), block_(new (std::nothrow) char[kBlock]) {}
+
+  // Reads the first block: the only look at what was opened, so false when it is a folder (or no block could
+  // be had for it).
+  bool Begin() {
+    if (!block_) return false;
+    Fill();
+    return !folder_;
+  }
 
   // One line without its "\n", cut at the line reader's length; false only when the file ends before any
   // character of it. A line that lies inside one block is viewed where it lies, with no copy; the view holds
   // until the next call.
   bool Next(std::string_view* line) {
     if (at_ == end_ && !Fill()) return false;
-    const char* start = block_.data() + at_;
+    const char* start = block_.get() + at_;
     const std::size_t left = end_ - at_;
     if (const char* stop = static_cast<const char*>(std::memchr(start, '\n', left))) {
       const std::size_t n = static_cast<std::size_t>(stop - start);
@@ -532,7 +537,7 @@ class MapSetLines {
     carried_.clear();
     for (;;) {
       if (at_ == end_ && !Fill()) break;
-      const char* from = block_.data() + at_;
+      const char* from = block_.get() + at_;
       const std::size_t rest = end_ - at_;
       const char* stop = static_cast<const char*>(std::memchr(from, '\n', rest));
       const std::size_t n = stop ? static_cast<std::size_t>(stop - from) : rest;
@@ -550,25 +555,26 @@ class MapSetLines {
   }
 
  private:
-  static constexpr std::int64_t kMaxBlock = 65536;
+  static constexpr std::size_t kBlock = 65536;
 
   bool Fill() {
     if (ended_) return false;
     ssize_t got;
     do {
-      got = read(fd_, block_.data(), block_.size());
+      got = read(fd_, block_.get(), kBlock);
     } while (got < 0 && errno == EINTR);
+    folder_ = got < 0 && errno == EISDIR;
     at_ = 0;
     end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-    // A regular file that gives less than asked has no more to give.
-    ended_ = got <= 0 || (regular_ && end_ < block_.size());
+    // Only an empty read ends the file: a short one does so only for a regular file, whose kind is not asked.
+    ended_ = got <= 0;
     return end_ > 0;
   }
 
   int fd_;
-  bool regular_;
   bool ended_ = false;
-  std::vector<char> block_;
+  bool folder_ = false;
+  std::unique_ptr<char[]> block_;
   std::size_t at_ = 0, end_ = 0;
   std::string carried_;
 };
@@ -703,10 +709,15 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path = DataFolder(dataSet) + "\\" + kMapSetFileName;
-  std::int64_t length = -1;
-  const int fd = OpenReadChecked(path.c_str(), &length);
+  const int fd = OpenForRead(path.c_str());
   if (fd < 0) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());
+    return 0;
+  }
+  MapSetLines lines(fd);
+  if (!lines.Begin()) {
+    PrintDebug("WARNING: Could not open file: %s", path.c_str());
+    close(fd);
     return 0;
   }
   std::unique_ptr<CGMap> map = NewMap(mapId);
@@ -716,7 +727,6 @@ int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uin
     return 0;
   }
   LoadState state{map.get(), dataSet};
-  MapSetLines lines(fd, length);
   int ok = ReadMapSet(lines, state);
   close(fd);
   if (!ok) return 0;

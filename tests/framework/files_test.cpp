@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,21 @@ TEST(FilesTest, PathsResolveBackslashesAndCase) {
   EXPECT_EQ(GetFileLength(&length, dir.Path("none").c_str()), 0);
   EXPECT_EQ(FOpenChecked("", "r"), nullptr);
   EXPECT_EQ(FOpenChecked(nullptr, "r"), nullptr);
+  EXPECT_EQ(FOpenChecked(dir.Path("Data1").c_str(), "r"), nullptr);
+
+  // A descriptor open finds the name in any case; a folder opens and its first read refuses it.
+  const int fd = OpenForRead(written.c_str());
+  ASSERT_GE(fd, 0);
+  char bytes[8];
+  EXPECT_EQ(read(fd, bytes, sizeof bytes), 3);
+  close(fd);
+  const int folder = OpenForRead((dir.Path() + "\\data1").c_str());
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(read(folder, bytes, sizeof bytes), -1);
+  EXPECT_EQ(errno, EISDIR);
+  close(folder);
+  EXPECT_EQ(OpenForRead(dir.Path("none").c_str()), -1);
+  EXPECT_EQ(OpenForRead(""), -1);
 }
 
 TEST(FilesTest, Int32IsLittleEndian) {

@@ -2,6 +2,7 @@
 #include "graphics/cell_array.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/last_error.h"
@@ -87,6 +89,10 @@ TEST_F(CellArrayFileTest, HeaderVersionWordsAndExtraTokensAreIgnored) {
   EXPECT_EQ(a.Width(), 2);
   EXPECT_EQ(a.Height(), 1);
   EXPECT_EQ(Cells(a), (std::vector<std::uint8_t>{'A', 'B'}));
+  // A size may carry a plus.
+  CBArray b;
+  ASSERT_EQ(b.Load(Write("p.til", "VORANTHIELKOSS B1 V1\n+1 +2 1\n<Data>\nCD").c_str()), 1);
+  EXPECT_EQ(Cells(b), (std::vector<std::uint8_t>{'C', 'D'}));
 }
 
 // The cells are read from right after the data tag, wherever the head's reading stopped: a head longer than
@@ -107,6 +113,53 @@ TEST_F(CellArrayFileTest, CellsStartRightAfterTheDataTagWhateverTheHeadsLength) 
       Write("n.til", head + " <Data>\n" + cells.substr(1));
       EXPECT_EQ(a.Load(path.c_str()), 0) << width << " " << noise;
     }
+  }
+}
+
+// Cells up to 1 MB are read without a look at the file's length, larger counts only after one: either way a
+// whole file loads and a file one byte short is refused with the array left as it was.
+TEST_F(CellArrayFileTest, CellCountsEitherSideOfTheLengthCheckLoadWholeAndFailShort) {
+  for (int height : {1024, 1025}) {
+    SCOPED_TRACE(height);
+    const std::string head = "VORANTHIELKOSS B1 V1\n" + std::to_string(height) + " 1024 1\n<Data>\n";
+    std::string cells(static_cast<std::size_t>(height) * 1024, 'c');
+    cells.back() = 'z';
+    const std::string path = Write("big.til", head + cells);
+    CBArray a;
+    ASSERT_EQ(a.Load(path.c_str()), 1);
+    EXPECT_EQ(a.Height(), height);
+    EXPECT_EQ(a.Data()[a.ByteSize() - 1], 'z');
+    Write("big.til", head + cells.substr(1));
+    CBArray b;
+    ASSERT_EQ(b.Create(2, 1, 1), 1);
+    ClearLastErrorText();
+    EXPECT_EQ(b.Load(path.c_str()), 0);
+    EXPECT_STREQ(GetLastErrorText(), "CBArray::Load: Failed to load byte data");
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Height(), 1);
+  }
+}
+
+// A pipe cannot show that it holds every cell: its head is read, and its cells are refused however few.
+TEST_F(CellArrayFileTest, CellsFromAPipeAreRefused) {
+  const std::string path = PathOf("pipe.til");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  struct Case {
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {"VORANTHIELKOSS B1 V1\n1 2 1\n<Data>\nAB", "CBArray::Load: Failed to load byte data"},
+      {"OTHER B1 V1\n1 2 1\n<Data>\nAB", "CBArray::Load: Incorrect header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::thread writer([&] { std::ofstream(path, std::ios::binary) << c.bytes; });
+    CBArray a;
+    ClearLastErrorText();
+    EXPECT_EQ(a.Load(path.c_str()), 0);
+    writer.join();
+    EXPECT_STREQ(GetLastErrorText(), c.error);
+    EXPECT_EQ(a.Data(), nullptr);
   }
 }
 
@@ -195,7 +248,15 @@ TEST_F(CellArrayFileTest, PathErrorsGoToTheLastErrorText) {
   const std::string missing = PathOf("missing.til");
   EXPECT_EQ(a.Load(missing.c_str()), 0);
   EXPECT_EQ(GetLastErrorText(), "CBArray::Load: Failed to open file \"" + missing + "\"");
+  // A folder opens, and is refused at its first read with the text of a file that did not open.
   EXPECT_EQ(a.Load(dir_.string().c_str()), 0);
+  EXPECT_EQ(GetLastErrorText(), "CBArray::Load: Failed to open file \"" + dir_.string() + "\"");
+  // A name in another case opens the file that matches it.
+  CBArray one;
+  ASSERT_EQ(one.Create(1, 1, 1), 1);
+  ASSERT_EQ(one.Save(PathOf("one.til").c_str()), 1);
+  CBArray loaded;
+  EXPECT_EQ(loaded.Load(PathOf("ONE.Til").c_str()), 1);
 
   ASSERT_EQ(a.Create(1, 1, 1), 1);
   const std::string nowhere = PathOf("no/such/folder.til");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/console.h"
 #include "framework/last_error.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
@@ -291,6 +292,33 @@ TEST_F(MapSetTest, MapsWithoutCellsOrSectionFailWithTheirLines) {
   WriteCells("DATA1/30.map", 2, 2, 1, 4);
   EXPECT_EQ(Load(30), 0);
   EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS): DATA1\\30.map has 4 bytes per cell, 2 expected")) << log;
+}
+
+// A folder where the map set or a map's cells should be is refused as a file that does not open.
+TEST_F(MapSetTest, FoldersInPlaceOfTheFilesAreRefused) {
+  fs::create_directories(dir.Path("DATA1/MAPSET.dat"));
+  WriteCells("DATA1/12.map", 2, 2, 500);
+  ToggleDebugMessages();
+  ConsoleCapture capture;
+  const int fromMapSet = LoadCreateMapMS(&map, 1, 12);
+  log = capture.Take();
+  ToggleDebugMessages();
+  EXPECT_EQ(fromMapSet, 0);
+  EXPECT_EQ(map, nullptr);
+  EXPECT_TRUE(Logged("DBG: WARNING: Could not open file: DATA1\\MAPSET.dat")) << log;
+  // The map is then read from its cells alone.
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(Cell(*map, 0, 0), 500);
+
+  fs::remove(dir.Path("DATA1/MAPSET.dat"));
+  WriteMapSet("M: 12 town ; 1 1 0\n");
+  fs::create_directories(dir.Path("DATA1/town.map"));
+  fs::remove(dir.Path("DATA1/12.map"));
+  fs::create_directories(dir.Path("DATA1/12.map"));
+  EXPECT_EQ(Load(12), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, M): Could not load DATA1\\town.map")) << log;
+  EXPECT_TRUE(Logged("ERROR: Could not load DATA1\\12.map")) << log;
+  EXPECT_STREQ(GetLastErrorText(), "CBArray::Load: Failed to open file \"DATA1\\12.map\"");
 }
 
 TEST_F(MapSetTest, BadLinesArePrintedAndSkipped) {
