@@ -31,6 +31,8 @@ std::uint8_t* AllocCells(std::int64_t bytes) {
 
 // The first read of a cell file and every later read of its head: a small file comes in whole with it.
 constexpr std::size_t kHeadBuffer = 4096;
+// A head is a line and a few numbers: past this, the source is no cell file (a device that never ends, say).
+constexpr std::int64_t kMaxHeadBytes = 1 << 20;
 // Cells up to this many bytes are read without a look at the file's length first: so small an allocation needs
 // no guard, and a file that holds fewer fails at its short read. Larger ones are checked before the allocation.
 constexpr std::int64_t kUncheckedCells = 1 << 20;
@@ -168,7 +170,7 @@ class HeadReader {
     return got;
   }
   bool Fill() {
-    if (ended_) return false;
+    if (ended_ || read_ >= kMaxHeadBytes) return false;
     ssize_t got = ReadBlock();
     if (got < 0 && errno == ESPIPE && seekable_) {
       seekable_ = false;

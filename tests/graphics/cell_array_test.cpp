@@ -163,6 +163,27 @@ TEST_F(CellArrayFileTest, CellsFromAPipeAreRefused) {
   }
 }
 
+// A source that never ends is read no further than any head could reach, then refused.
+TEST_F(CellArrayFileTest, AnEndlessSourceIsRefusedAtItsHead) {
+  std::string endless(1 << 21, ' ');
+  endless.replace(0, 25, "VORANTHIELKOSS B1 V1\n1 2 1");
+  std::ofstream(PathOf("blank.til"), std::ios::binary) << endless << "<Data>\nAB";
+  struct Case {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {"/dev/zero", "CBArray::Load: Incorrect header"},
+      {PathOf("blank.til"), "CBArray::Load: Failed to find data tag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CBArray a;
+    ClearLastErrorText();
+    EXPECT_EQ(a.Load(c.path.c_str()), 0);
+    EXPECT_STREQ(GetLastErrorText(), c.error);
+  }
+}
+
 TEST_F(CellArrayFileTest, SameByteSizeKeepsTheBufferAndTakesTheNewShape) {
   CBArray wide;
   ASSERT_EQ(wide.Create(64, 16, 4), 1);
