@@ -1,0 +1,86 @@
+// The player character record: what the game knows of one character beyond its figure on the map.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/byte_word_lists.h"
+
+class CGClass;
+class CGInventory;
+class CPointCounterModList;
+class CPCResList;
+class CGCreatureObj;
+class CGVehicleObj;
+
+// The vehicle armour class of a character on foot.
+constexpr std::int16_t kNotAboard = -1;
+// The behaviour (AI mode) that marks a party member's figure.
+constexpr std::uint8_t kPartyMemberBehavior = 9;
+// Status flag: put to sleep by the extended sleep power.
+constexpr std::uint8_t kPCStatusAsleep = 1;
+
+// The copies of the game's per-character turn state kept while another party member is active; never saved.
+struct CPCSwitchState {
+  std::uint8_t turnState = 0;
+  std::uint8_t effectState = 0;
+  std::uint16_t effectValue = 0;
+  std::uint8_t effectTurns = 0;
+  std::uint8_t effectFlags = 0;
+};
+
+// Fields in record order. The pointers below are the record's own: DestroyPC frees every one of them.
+class CGPC {
+ public:
+  std::uint16_t mapID = 0;
+  // The figure's own tile and movement class, restored when the character leaves a vehicle.
+  std::uint16_t baseTile = 0;
+  std::uint16_t baseMoveClass = 0;
+  std::uint16_t classID = 0;
+  // Bound by the character's creator; not owned.
+  CGClass* classDef = nullptr;
+  std::uint16_t race = 0;
+  std::uint8_t gender = 0;
+  // Strength, agility, stamina, intelligence, wisdom, charisma.
+  std::uint16_t attributes[6] = {};
+  std::uint16_t baseAC = 0;
+  std::uint16_t baseAB = 0;
+  std::uint16_t baseDiceCount = 0;
+  std::uint16_t baseDiceSides = 0;
+  std::int16_t damageBonus = 0;
+  std::int32_t level = 0;
+  std::int32_t experience = 0;
+  std::uint16_t spellPoints = 0;
+  // 0: the character casts no spells.
+  std::uint16_t maxSpellPoints = 0;
+  // Complex-spell IDs; none = knows none.
+  CWordArray* spells = nullptr;
+  CGInventory* inventory = nullptr;
+  // Item definition IDs; 0 = none.
+  std::uint16_t weapon = 0;
+  std::uint16_t armor = 0;
+  std::uint16_t shield = 0;
+  std::uint16_t ammo = 0;
+  std::uint16_t spellItem = 0;
+  // Thousandths of a weight unit.
+  std::int32_t capacity = 0;
+  std::int32_t carried = 0;
+  std::int16_t moraleTotal = 0;
+  // Signed 16-bit category values; none = no morale.
+  CCountedArray* morale = nullptr;
+  CPointCounterModList* pointMods = nullptr;
+  CPCResList* resistances = nullptr;
+  // kNotAboard when on foot.
+  std::int16_t vehicleAC = kNotAboard;
+  std::uint8_t ammoNeeded = 0;
+  std::uint8_t ammoLoaded = 0;
+  // Names "pcid%d.dat" of a record carried by a creature; 0 = none.
+  std::uint16_t characterID = 0;
+  CPCSwitchState switchState;
+  std::uint8_t statusFlags = 0;
+  // Bound to a private creature definition (behaviour kPartyMemberBehavior) that the record owns.
+  CGCreatureObj* figure = nullptr;
+  // The vehicle the character is in; none = on foot.
+  CGVehicleObj* vehicle = nullptr;
+  // Byte flags, positions from 1.
+  CBList* flags = nullptr;
+};
