@@ -262,6 +262,18 @@ char* ReadLineOpenFile(std::FILE* file) { return ReadUpTo(file, '\n'); }
 
 char* ReadToSemicolonOpenFile(std::FILE* file) { return ReadUpTo(file, ';'); }
 
+char* ReadListEntryOpenFile(std::FILE* file) {
+  if (!file) return nullptr;
+  int c = std::getc(file);
+  if (c != ' ' && c != ';') {
+    Unread(file, c);
+    return nullptr;
+  }
+  while (c == ' ' || c == ';') c = std::getc(file);
+  Unread(file, c);
+  return ReadUpTo(file, ';');
+}
+
 char* ReadWordAfterBlankOpenFile(std::FILE* file) {
   if (!file) return nullptr;
   int c = std::getc(file);

@@ -73,6 +73,10 @@ int SkipToKeywordOpenFile(std::FILE* file, const char* keyword);
 int ReadKeyLine(std::FILE* file, const char* key, char* out, std::size_t outSize);
 char* ReadLineOpenFile(std::FILE* file);
 char* ReadToSemicolonOpenFile(std::FILE* file);
+// One entry of a list line ("KEY: a b; c d; e"): after a run of at least one space or ";", the text up to the
+// next ";" or the line end, both left unread ("\r" before the line end dropped); null when no separator or no
+// text follows, so the line's last entry ends the scan.
+char* ReadListEntryOpenFile(std::FILE* file);
 char* ReadWordAfterBlankOpenFile(std::FILE* file);
 char* ReadWordOpenFile(std::FILE* file);
 // Heap copies, freed with std::free.

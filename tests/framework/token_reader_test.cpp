@@ -218,6 +218,26 @@ TEST_F(TokenReaderTest, ValueReadersStayOnTheKeywordsLine) {
   EXPECT_EQ(reader->SkipToKeyword("NOPE:"), 0);
 }
 
+TEST_F(TokenReaderTest, ListEntriesAreReadUpToTheirSeparators) {
+  CDataFileReader* reader = OpenText("FLAGS: 9; 1 2;;  3 4;\r\nNEXT\nE: ;;x\nF:\tz\nG: \n");
+  ASSERT_EQ(reader->SkipToKeyword("FLAGS:"), 1);
+  std::FILE* file = reader->GetFile();
+  EXPECT_STREQ(ReadListEntryOpenFile(file), "9");
+  EXPECT_STREQ(ReadListEntryOpenFile(file), "1 2");
+  EXPECT_STREQ(ReadListEntryOpenFile(file), "3 4");
+  EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);  // ";" and "\r" with nothing after them
+  reader->SkipLine();
+  EXPECT_STREQ(reader->NextToken(), "NEXT");
+  ASSERT_EQ(reader->SkipToKeyword("E:"), 1);
+  EXPECT_STREQ(ReadListEntryOpenFile(file), "x");  // blanks and ";" make one separator
+  ASSERT_EQ(reader->SkipToKeyword("F:"), 1);
+  EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);  // a tab is no separator
+  ASSERT_EQ(reader->SkipToKeyword("G:"), 1);
+  EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);
+  reader->SkipLine();
+  EXPECT_EQ(reader->NextToken(), nullptr);
+}
+
 TEST_F(TokenReaderTest, LongLinesAreCutAndDrained) {
   std::string rest(5000, 'v');
   CDataFileReader* reader = OpenText("K:" + rest + "\nNEXT 7\n");
