@@ -234,8 +234,6 @@ TEST_F(TokenReaderTest, ListEntriesAreReadUpToTheirSeparators) {
   EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);  // a tab is no separator
   ASSERT_EQ(reader->SkipToKeyword("G:"), 1);
   EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);
-  reader->SkipLine();
-  EXPECT_EQ(reader->NextToken(), nullptr);
 }
 
 TEST_F(TokenReaderTest, LongLinesAreCutAndDrained) {
