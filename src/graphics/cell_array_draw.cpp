@@ -256,8 +256,15 @@ int CBArray::VFillFromLine(const std::uint8_t* value, const std::uint8_t* bounda
     std::swap(y0, y1);
   }
   const double rounding = roundingFlag == 1 ? 0.0 : 0.5;
-  const double slope = x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
   const int dy = towardRow0 ? -1 : 1;
+  if (x0 == x1 && bytesPerCell_ == kPixelBytes) {
+    // One column (a far wall's fill): its walk starts at its own row, with none of the many columns' set-up.
+    const int start = static_cast<int>(std::clamp<std::int64_t>(TruncBounded(y0 + rounding), 0, height_ - 1));
+    WalkPixelColumn(CellPtr(x0, start), static_cast<std::ptrdiff_t>(width_) * kPixelBytes, height_, start, dy,
+                    LoadPixel(value), LoadPixel(boundary));
+    return 1;
+  }
+  const double slope = x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
   // Where each column's walk starts; worked out in column order, as the sum of slopes must be.
   static std::vector<int> startRows;
   startRows.resize(static_cast<std::size_t>(x1 - x0 + 1));

@@ -201,22 +201,27 @@ void CVFRenderer::DumpState(int position) const {
                static_cast<double>(Bracket(baseY_, offsetY_, adjustY2_)), static_cast<double>(adjustY2_), mirrorY2_);
 }
 
+// Inline: lines and boxes of far walls shrink to one cell, and this is all they draw.
+inline bool CVFRenderer::SetOneCell(const int* ends) {
+  if (ends[0] != ends[2] || ends[1] != ends[3] ||
+      static_cast<unsigned>(ends[0]) >= static_cast<unsigned>(target_->Width()) ||
+      static_cast<unsigned>(ends[1]) >= static_cast<unsigned>(target_->Height())) {
+    return false;
+  }
+  std::memcpy(target_->Data() + 4 * (static_cast<std::size_t>(ends[1]) * target_->Width() + ends[0]), colour_, 4);
+  return true;
+}
+
 int CVFRenderer::DrawLineElement(const Element& element) {
   const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
   TransformEnds(e);
-  int ok = 0;
-  if (e[0] == e[2] && e[1] == e[3] && static_cast<unsigned>(e[0]) < static_cast<unsigned>(target_->Width()) &&
-      static_cast<unsigned>(e[1]) < static_cast<unsigned>(target_->Height())) {
-    // A line of one cell, as every line of a far wall is: whatever its rounding, it is that cell.
-    std::memcpy(target_->Data() + 4 * (static_cast<std::size_t>(e[1]) * target_->Width() + e[0]), colour_, 4);
-    ok = 1;
-  } else {
-    ok = drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
-                           : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]);
+  // A line of one cell, as every line of a far wall is: whatever its rounding, it is that cell.
+  if (!SetOneCell(e) && !(drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
+                                            : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]))) {
+    return 0;
   }
-  if (!ok) return 0;
   if (trace_) {
     TraceLine(*rec, element.position, e);
     trace_ = 0;
@@ -266,6 +271,7 @@ int CVFRenderer::DrawBoxElement(const Element& element) {
   if (!rec || !target_) return 0;
   int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
   TransformEnds(e);
+  if (SetOneCell(e)) return 1;
   return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
 }
 
@@ -437,6 +443,21 @@ inline CVFRenderer::ElementFunction CVFRenderer::FindElementFunction(std::uint16
   return type <= kVFTest ? kByType.functions[type] : nullptr;
 }
 
+// The kinds a wall is made of are tested in turn and called directly: each test is a branch of its own that the
+// processor learns from the elements before it, where one shared indirect call (or a jump table) keeps missing its
+// target when a far view runs many small elements; the calls can also be inlined. Written as tests rather than a
+// switch, which the compiler would turn back into a jump table.
+inline int CVFRenderer::RunElement(const Element& element) {
+  const std::uint16_t type = element.element->type;
+  if (type == kVFLine) return DrawLineElement(element);
+  if (type == kVFColor) return SetColorElement(element);
+  if (type == kVFFrame) return DrawFrameElement(element);
+  if (type == kVFBox) return DrawBoxElement(element);
+  if (type == kVFVFill) return DrawVFillElement(element);
+  const ElementFunction function = FindElementFunction(type);
+  return !function || (this->*function)(element);
+}
+
 int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,
                               std::uint8_t depth) {
   if (depth >= kMaxVFrameDepth || !frame) return 0;
@@ -464,8 +485,7 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
     }
     const CVFElement& element = elements[pos - 1];
     if (condition == Condition::kDrawing) {
-      const ElementFunction function = FindElementFunction(element.type);
-      if (function && !(this->*function)(Element{frame, &element, pos, depth, &condition})) return 0;
+      if (!RunElement(Element{frame, &element, pos, depth, &condition})) return 0;
       continue;
     }
     if (element.type == kVFCEnd) {

@@ -66,6 +66,10 @@ class CVFRenderer {
   using ElementFunction = int (CVFRenderer::*)(const Element& element);
   // The function of an element kind; null for kinds that draw nothing and change nothing.
   static ElementFunction FindElementFunction(std::uint16_t type);
+  // Runs an element through its function; 1 for kinds that have none.
+  int RunElement(const Element& element);
+  // Sets the cell when both transformed ends are the same cell of the target; false, drawing nothing, otherwise.
+  bool SetOneCell(const int* ends);
   int DrawLineElement(const Element& element);
   int DrawImageElement(const Element& element);
   int DrawImageRefElement(const Element& element);

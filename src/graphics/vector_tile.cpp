@@ -24,11 +24,9 @@ int CVTile::SetVTileFrame(int row, int column, std::uint16_t frameID) {
   return 1;
 }
 
-std::uint16_t CVTile::GetVTileFrame(int row, int step) const {
-  if (row < 0 || row >= rows_ || columns_ <= 0) return 0;
-  int column = step % columns_;
-  if (column < 0) column += columns_;
-  return grid_[static_cast<std::size_t>(row) * columns_ + column];
+int CVTile::WrapStep(int step) const {
+  const int column = step % columns_;
+  return column < 0 ? column + columns_ : column;
 }
 
 int CVTile::SetVTileName(const char* text) {
@@ -72,9 +70,8 @@ int CVTile::MatchVTileCondition(std::uint8_t* row, std::uint8_t key, std::uint8_
   return 0;
 }
 
-int CVTile::GetVTileViewFrame(std::uint16_t* frameID, int step, std::uint8_t key, std::uint8_t distance,
-                              std::uint8_t facing) const {
-  if (!frameID) return 0;
+int CVTile::GetVTileViewFrameByConditions(std::uint16_t* frameID, int step, std::uint8_t key,
+                                          std::uint8_t distance, std::uint8_t facing) const {
   std::uint8_t row = 0;
   switch (MatchVTileCondition(&row, key, distance, facing)) {
     case kVTileMatchNoList:

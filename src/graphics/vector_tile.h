@@ -2,6 +2,7 @@
 // with conditions on distance and facing; and the set that finds them by ID.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -43,7 +44,13 @@ class CVTile {
   // Replaces the grid with a zeroed one; 0 for sizes outside 0 to the bounds or when it cannot be allocated.
   int InitVTileGrid(int rows, int columns);
   int SetVTileFrame(int row, int column, std::uint16_t frameID);
-  std::uint16_t GetVTileFrame(int row, int step) const;
+  // Inline, with the steps below the column count taken as they are: a first-person render looks up several
+  // frames per distance.
+  std::uint16_t GetVTileFrame(int row, int step) const {
+    if (row < 0 || row >= rows_ || columns_ <= 0) return 0;
+    const int column = static_cast<unsigned>(step) < static_cast<unsigned>(columns_) ? step : WrapStep(step);
+    return grid_[static_cast<std::size_t>(row) * columns_ + column];
+  }
   int SetVTileName(const char* text);
   const char* GetVTileName() const { return name_.get(); }
   int AllocVTileConditions(int n);
@@ -52,8 +59,16 @@ class CVTile {
   int GetVTileConditionCount() const { return conditionCount_; }
   bool HasVTileConditions() const { return conditions_ != nullptr; }
   int MatchVTileCondition(std::uint8_t* row, std::uint8_t key, std::uint8_t distance, std::uint8_t facing) const;
+  // A tile without conditions shows the row of its key, found without the condition walk.
   int GetVTileViewFrame(std::uint16_t* frameID, int step, std::uint8_t key, std::uint8_t distance,
-                        std::uint8_t facing) const;
+                        std::uint8_t facing) const {
+    if (!frameID) return 0;
+    if (!conditions_) {
+      *frameID = GetVTileFrame(key, step);
+      return 1;
+    }
+    return GetVTileViewFrameByConditions(frameID, step, key, distance, facing);
+  }
   int GetRows() const { return rows_; }
   int GetColumns() const { return columns_; }
 
@@ -63,6 +78,11 @@ class CVTile {
   std::uint8_t defaultMode = kVTileDefaultEmpty;
 
  private:
+  // The column of a step outside 0 to columns_ - 1.
+  int WrapStep(int step) const;
+  int GetVTileViewFrameByConditions(std::uint16_t* frameID, int step, std::uint8_t key, std::uint8_t distance,
+                                    std::uint8_t facing) const;
+
   std::unique_ptr<std::uint16_t[]> grid_;
   int columns_ = 0;
   int rows_ = 0;

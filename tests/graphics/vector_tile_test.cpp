@@ -14,6 +14,10 @@ TEST(VectorTileTest, GridRepeatsRowsOverTheAnimationSteps) {
   EXPECT_EQ(tile.SetVTileFrame(0, 2, 1), 0);
   EXPECT_EQ(tile.GetVTileFrame(1, 5), 11);
   EXPECT_EQ(tile.GetVTileFrame(1, 4), 10);
+  // Steps inside the columns are taken as they are; steps below 0 wrap from the last column.
+  EXPECT_EQ(tile.GetVTileFrame(1, 1), 11);
+  EXPECT_EQ(tile.GetVTileFrame(1, -1), 11);
+  EXPECT_EQ(tile.GetVTileFrame(1, -4), 10);
   EXPECT_EQ(tile.GetVTileFrame(2, 0), 0);
   EXPECT_EQ(tile.InitVTileGrid(kMaxVTileRows + 1, 1), 0);
   CVTile noColumns;
