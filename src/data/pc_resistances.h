@@ -48,7 +48,8 @@ class CPCResList {
 void InitPCResEntry(CPCRes* entry);
 void FreePCResList(CPCResList* list);
 CPCRes* AddPCResHead(CPCResList* list);
-// After entry, or at the head when entry is null; null when it cannot be allocated or entry is not in the list.
+// After an entry of the list, or at the head when after is null; null when it cannot be allocated. Not checked
+// against the list, so a reader can append a long line in linear time.
 CPCRes* AddPCResAfter(CPCResList* list, CPCRes* after);
 CPCRes* FindPCRes(const CPCResList* list, std::uint16_t resID);
 int RemovePCResEntry(CPCResList* list, CPCRes* entry);
