@@ -55,7 +55,7 @@ CWList* CreateInvOrderList(const CVPList* itemDefs) {
     return nullptr;
   }
   std::size_t place = 0;
-  const int slots = itemDefs->GetCount();
+  const int slots = std::min(itemDefs->GetCount(), kMaxOrderSize);
   for (int id = 1; id <= slots && place < order->Words().size(); ++id) {
     if (IsDefined(itemDefs, id)) order->Words()[place++] = static_cast<std::uint16_t>(id);
   }
@@ -113,7 +113,9 @@ int CheckInvOrderList(CWList* order, const CVPList* itemDefs) {
     }
   }
   std::size_t open = 0;
-  for (int id = 1; id <= slots; ++id) {
+  // Only 16-bit IDs can stand in the list.
+  const int ids = std::min(slots, kMaxOrderSize);
+  for (int id = 1; id <= ids; ++id) {
     if (met[static_cast<std::size_t>(id)] || !IsDefined(itemDefs, id)) continue;
     while (open < places.size() && places[open] != 0) ++open;
     if (open == places.size()) {
