@@ -1,5 +1,4 @@
-// The container block of a character or map file (a vehicle's cargo, a container item's content) and the
-// item entries with their secondary lines, which the character's inventory lines share.
+// The container block (a vehicle's cargo, a container item's content) and the item entries inventories share.
 #include "data/container_entries.h"
 
 #include <cctype>

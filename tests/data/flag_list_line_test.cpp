@@ -1,5 +1,4 @@
-// The flag line: sparse lists read back to the same bytes, and damaged lines neither allocate nor lose the
-// list a character had.
+// The flag line: sparse lists read back to the same bytes; damaged lines neither allocate nor lose a list.
 #include "data/flag_list_line.h"
 
 #include <gtest/gtest.h>

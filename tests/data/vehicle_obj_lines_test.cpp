@@ -1,5 +1,4 @@
-// Vehicle entry and name lines: what is written reads back, malformed lines, replaced objects and names
-// that cannot be written.
+// Vehicle entry and name lines: round trips, damaged lines, replaced objects, names that cannot be written.
 #include "data/vehicle_obj_lines.h"
 
 #include <gtest/gtest.h>
