@@ -259,6 +259,16 @@ int LoadPCMListOpenFile(CDataFileReader* reader, CPointCounterModList** list) {
     if (!mod || !ReadModifierEntry(text, mod)) return 0;
     last = mod;
   }
+  // The scan takes nothing that a blank other than a space leads (a tab after the key); that is refused, not
+  // passed over, so no modifier is dropped unseen.
+  if (const char* rest = ReadLineOpenFile(reader->GetFile())) {
+    CLineCursor cursor(rest, kModifierEntry);
+    std::string word;
+    if (cursor.Word(&word)) {
+      PrintMessage("ERROR (LoadPCMListOpenFile MT): Invalid token: %s", word.c_str());
+      return 0;
+    }
+  }
   delete *list;
   *list = loaded.release();
   return 1;

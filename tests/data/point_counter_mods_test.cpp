@@ -227,6 +227,7 @@ TEST_F(ModifierLineTest, ReadsModifiersInOrder) {
       {"POINTCM: PTS 4;UM 3 ;  MT WILL\nNEXT\n", {{0, 0, 4, 0}, {0, 0, 0, 3}, {6, 0, 0, 0}}},
       {"POINTCM:\nNEXT\n", {}},
       {"POINTCM: \nNEXT\n", {}},
+      {"POINTCM:\t \r\nNEXT\n", {}},
       {"POINTCM: MT 9 GR 65535 PTS -32768 UM 255\r\nNEXT\r\n", {{9, 65535, -32768, 255}}},
       {"POINTCM: GR -1 UM 300\nNEXT\n", {{0, 65535, 0, 44}}},  // reduced to the field's width
   };
@@ -254,6 +255,7 @@ TEST_F(ModifierLineTest, RefusedLinesKeepTheOldList) {
       {"POINTCM: PTS 1; GR\n", "ERROR (LoadPCMListOpenFile GR): Missing parameter\n"},
       {"POINTCM: PTS x\n", "ERROR (LoadPCMListOpenFile PTS): Missing parameter\n"},
       {"POINTCM: UM\n2\n", "ERROR (LoadPCMListOpenFile UM): Missing parameter\n"},
+      {"POINTCM:\tMT AC\n", "ERROR (LoadPCMListOpenFile MT): Invalid token: MT\n"},
       {"POINTCM: MT AC XX 3\n", "ERROR (LoadPCMListOpenFile MT): Invalid token: XX\n"},
       {"POINTCM: PTS 1 2\n", "ERROR (LoadPCMListOpenFile MT): Invalid token: 2\n"},
       {"POINTCM: " + kLongWord + "\n",
