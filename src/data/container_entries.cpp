@@ -82,16 +82,6 @@ bool HasOwnCharges(const CGItemObj* item) {
   return item->charges != 0 && (!item->def || item->charges != item->def->charges);
 }
 
-// Whether a number starts on this line after blanks: the weight must not be taken from a later line.
-bool NumberFollowsOnLine(std::FILE* file) {
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c == ' ' || c == '\t');
-  if (c != EOF) std::ungetc(c, file);
-  return std::isdigit(c) || c == '-' || c == '+';
-}
-
 }  // namespace
 
 int ParseInventoryEntry(const char* text, CGItemObj* item) {
@@ -151,7 +141,7 @@ CContainerPtr LoadContainerEntries(CDataFileReader* reader) {
     return nullptr;
   }
   std::FILE* file = reader->GetFile();
-  if (!file || !NumberFollowsOnLine(file) || !reader->ReadInt(&container->weight)) {
+  if (!file || !NumberFollowsOnLineOpenFile(file) || !reader->ReadInt(&container->weight)) {
     PrintMessage("ERROR (LoadContainerEntries): Could not read weight");
     return nullptr;
   }

@@ -13,16 +13,6 @@ namespace {
 
 constexpr CLineRules kFlagEntry{LineBlanks::kBlank};
 
-// Whether a number starts on this line after blanks: the size must not be taken from a later line.
-bool NumberFollowsOnLine(std::FILE* file) {
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c == ' ' || c == '\t');
-  if (c != EOF) std::ungetc(c, file);
-  return std::isdigit(c) || c == '-' || c == '+';
-}
-
 // One "position value" entry; an entry without a number is passed over.
 void LoadFlagEntry(CBList* list, const char* text) {
   CLineCursor c(text, kFlagEntry);
@@ -45,7 +35,7 @@ int LoadCreateBListOpenFile(std::FILE* file, CBList** list) {
     return 0;
   }
   std::int64_t size = 0;
-  if (!NumberFollowsOnLine(file) || !ReadNumberOpenFile(file, &size)) {
+  if (!NumberFollowsOnLineOpenFile(file) || !ReadNumberOpenFile(file, &size)) {
     PrintMessage("ERROR (LoadCreateBListOpenFile): Missing list size");
     return 0;
   }

@@ -274,6 +274,16 @@ char* ReadListEntryOpenFile(std::FILE* file) {
   return ReadUpTo(file, ';');
 }
 
+bool NumberFollowsOnLineOpenFile(std::FILE* file) {
+  if (!file) return false;
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c == ' ' || c == '\t');
+  Unread(file, c);
+  return IsDigit(c) || c == '-' || c == '+';
+}
+
 char* ReadWordAfterBlankOpenFile(std::FILE* file) {
   if (!file) return nullptr;
   int c = std::getc(file);

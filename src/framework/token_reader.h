@@ -77,6 +77,9 @@ char* ReadToSemicolonOpenFile(std::FILE* file);
 // next ";" or the line end, both left unread ("\r" before the line end dropped); null when no separator or no
 // text follows, so the line's last entry ends the scan.
 char* ReadListEntryOpenFile(std::FILE* file);
+// Whether a number starts on this line after spaces and tabs (passed over): the number reads below pass line
+// ends, so a value missing at a line's end would otherwise be taken from the next line.
+bool NumberFollowsOnLineOpenFile(std::FILE* file);
 char* ReadWordAfterBlankOpenFile(std::FILE* file);
 char* ReadWordOpenFile(std::FILE* file);
 // Heap copies, freed with std::free.

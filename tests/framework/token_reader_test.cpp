@@ -236,6 +236,21 @@ TEST_F(TokenReaderTest, ListEntriesAreReadUpToTheirSeparators) {
   EXPECT_EQ(ReadListEntryOpenFile(file), nullptr);
 }
 
+TEST_F(TokenReaderTest, ANumberIsLookedForOnItsOwnLineOnly) {
+  CDataFileReader* reader = OpenText("A: \t-5\nB:\n7\nC: x\n");
+  std::FILE* file = reader->GetFile();
+  ASSERT_EQ(reader->SkipToKeyword("A:"), 1);
+  EXPECT_TRUE(NumberFollowsOnLineOpenFile(file));
+  std::int32_t value = 0;
+  ASSERT_EQ(reader->ReadInt(&value), 1);
+  EXPECT_EQ(value, -5);
+  ASSERT_EQ(reader->SkipToKeyword("B:"), 1);
+  EXPECT_FALSE(NumberFollowsOnLineOpenFile(file));
+  ASSERT_EQ(reader->SkipToKeyword("C:"), 1);
+  EXPECT_FALSE(NumberFollowsOnLineOpenFile(file));
+  EXPECT_STREQ(reader->ReadWord(), "x");
+}
+
 TEST_F(TokenReaderTest, LongLinesAreCutAndDrained) {
   std::string rest(5000, 'v');
   CDataFileReader* reader = OpenText("K:" + rest + "\nNEXT 7\n");
