@@ -1,7 +1,6 @@
 // The container block (a vehicle's cargo, a container item's content) and the item entries inventories share.
 #include "data/container_entries.h"
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <new>

@@ -1,7 +1,6 @@
 // The flag line of a character file: the byte flags as their list size and the positions that are set.
 #include "data/flag_list_line.h"
 
-#include <cctype>
 #include <memory>
 #include <new>
 
