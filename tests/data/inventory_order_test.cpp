@@ -11,6 +11,7 @@
 
 #include "data/inventory.h"
 #include "framework/token_reader.h"
+#include "support/display_lines.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 #include "support/text_window.h"
@@ -177,11 +178,7 @@ class ReorderTest : public TextWindowTest {
   // Every line written so far, without the padding.
   std::string Shown() {
     std::string text;
-    for (int i = 0; i <= d.currentLine; ++i) {
-      std::string line(d.RingLine(i), 40);
-      line.erase(line.find_last_not_of(' ') + 1);
-      text += line + "\n";
-    }
+    for (const std::string& line : DisplayLines(d, d.currentLine + 1)) text += line + "\n";
     return text;
   }
 

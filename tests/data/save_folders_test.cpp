@@ -16,6 +16,7 @@
 #include "framework/text_display.h"
 #include "framework/window.h"
 #include "graphics/map_set.h"
+#include "support/display_lines.h"
 #include "support/headless.h"
 #include "support/key_router.h"
 #include "support/work_folder.h"
@@ -226,15 +227,7 @@ class SavePromptTest : public HeadlessTest {
     Headless().PushKey(plat::VK_RETURN);
   }
   // Every line the display holds, trailing blanks cut.
-  std::string Shown() const {
-    std::string all;
-    for (int i = 0; i < display.ringLines; ++i) {
-      std::string line(display.RingLine(i), static_cast<std::size_t>(display.columns));
-      line.erase(line.find_last_not_of(' ') + 1);
-      if (!line.empty()) all += line + "\n";
-    }
-    return all;
-  }
+  std::string Shown() const { return ShownText(display); }
   void WriteArchive(const std::string& name, const std::string& bytes) const { dir.Write("save/" + name, bytes); }
   // A combined file of the small save, made by the archive's own writer.
   void CombineSave(const std::string& name) const {

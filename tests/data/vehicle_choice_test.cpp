@@ -12,6 +12,7 @@
 #include "framework/message_loop.h"
 #include "framework/text_display.h"
 #include "framework/window.h"
+#include "support/display_lines.h"
 #include "support/console_capture.h"
 #include "support/headless.h"
 #include "support/key_router.h"
@@ -109,15 +110,7 @@ class VehicleSelectTest : public HeadlessTest, protected VehicleListFixture {
     Headless().PushKey(plat::VK_RETURN);
   }
   // Every line the display holds, trailing blanks cut.
-  std::string Shown() const {
-    std::string all;
-    for (int i = 0; i < display.ringLines; ++i) {
-      std::string line(display.RingLine(i), static_cast<std::size_t>(display.columns));
-      line.erase(line.find_last_not_of(' ') + 1);
-      if (!line.empty()) all += line + "\n";
-    }
-    return all;
-  }
+  std::string Shown() const { return ShownText(display); }
 
   CTextDisplay display;
   CKeyInput input{&display};

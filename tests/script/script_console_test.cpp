@@ -14,6 +14,7 @@
 #include "framework/window.h"
 #include "script/script_loader.h"
 #include "script/script_run.h"
+#include "support/display_lines.h"
 #include "support/headless.h"
 #include "support/key_router.h"
 
@@ -62,15 +63,7 @@ class ConsoleLayerScriptTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
   // The ring lines written so far, without their trailing blanks.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i <= display.GetLine(); ++i) {
-      std::string line(display.RingLine(i), static_cast<std::size_t>(display.columns));
-      line.erase(line.find_last_not_of(' ') + 1);
-      lines.push_back(line);
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() const { return DisplayLines(display, display.GetLine() + 1); }
 
   CTextDisplay display;
   CKeyInput keys{&display};

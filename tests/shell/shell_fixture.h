@@ -12,6 +12,7 @@
 #include "framework/console.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
+#include "support/display_lines.h"
 #include "support/headless.h"
 #include "support/game/recording_game.h"
 #include "support/work_folder.h"
@@ -87,15 +88,7 @@ class ShellTest : public HeadlessTest {
     Headless().PushKey(plat::VK_RETURN);
   }
   // The display's lines in ring order, blanks trimmed on the right.
-  static std::vector<std::string> Lines(const CTextDisplay* display) {
-    std::vector<std::string> out;
-    for (int i = 0; i < display->ringLines; ++i) {
-      std::string line(display->RingLine(i), static_cast<std::size_t>(display->columns));
-      line.erase(line.find_last_not_of(' ') + 1);
-      out.push_back(line);
-    }
-    return out;
-  }
+  static std::vector<std::string> Lines(const CTextDisplay* display) { return DisplayLines(*display); }
   static bool HasLine(const CTextDisplay* display, const std::string& text) {
     for (const std::string& line : Lines(display)) {
       if (line == text) return true;
