@@ -450,3 +450,23 @@ TEST(PCFileDefaultTest, DefaultSaveOfADataSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample scenario's template character loads as a template, and binds to the scenario's items.
+TEST(PCFileTemplateTest, SampleScenarioTemplateLoads) {
+  const std::string path = std::string(ORVANEL_GAME_DIR) + "/DATA1/pc.dat";
+  PCPtr pc = FreshPC();
+  ConsoleCapture capture;
+  ASSERT_EQ(LoadPC(pc.get(), path.c_str(), nullptr, 0), 1) << capture.Take();
+  EXPECT_EQ(capture.Take().find("ERROR"), std::string::npos);
+  EXPECT_EQ(pc->figure->def->maxHP, 18);
+  EXPECT_EQ(pc->weapon, 2);
+  EXPECT_EQ(pc->figure->def->name.get(), nullptr);
+  ASSERT_NE(pc->morale, nullptr);
+  ASSERT_EQ(FinishPCParts(pc.get(), 8, nullptr, nullptr), 1);
+  EXPECT_EQ(GetInvItemQty(pc->inventory, 1), 25);
+  EXPECT_EQ(GetInvItemQty(pc->inventory, 5), 20);
+}
+
+}  // namespace
