@@ -11,6 +11,7 @@ class CPointCounterModList;
 class CPCResList;
 class CGCreatureObj;
 class CGVehicleObj;
+class CVPList;
 
 // The vehicle armour class of a character on foot.
 constexpr std::int16_t kNotAboard = -1;
@@ -84,3 +85,17 @@ class CGPC {
   // Byte flags, positions from 1.
   CBList* flags = nullptr;
 };
+
+// Every field back to its initial value; what the record owned is freed first. The record.
+CGPC* InitPC(CGPC* pc);
+// The figure (bound to a new private creature definition of behaviour kPartyMemberBehavior, game ID 0) and an
+// empty inventory; what they replace is freed. 1, or 0 when any cannot be made.
+int CreatePCParts(CGPC* pc);
+// Frees everything the record owns and leaves its pointers null; the record itself is its owner's.
+void DestroyPC(CGPC* pc);
+// DestroyPC, then the record: how a creature definition that owns a record frees it.
+void DeletePC(CGPC* pc);
+// What every creator does after the character file: an empty flag list when none was read, an item list of at
+// least minInvSize slots, and, given the definitions, the inventory's items and the boarded vehicle with its
+// cargo bound to them. 1, or 0 without a record or inventory, or when a list cannot be made.
+int FinishPCParts(CGPC* pc, std::uint16_t minInvSize, const CVPList* itemDefs, const CVPList* vehicleDefs);

@@ -1,0 +1,652 @@
+// The character file: one player character record as the text file "pc.dat" (a save or a scenario's template).
+#include "data/pc_file.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "data/container_entries.h"
+#include "data/flag_list_line.h"
+#include "data/inventory.h"
+#include "data/inventory_entries.h"
+#include "data/item_container.h"
+#include "data/map_objects.h"
+#include "data/pc_morale.h"
+#include "data/pc_record.h"
+#include "data/pc_resistances.h"
+#include "data/point_counter_mods.h"
+#include "data/save_folders.h"
+#include "data/vehicle_obj_lines.h"
+#include "framework/byte_word_lists.h"
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/line_cursor.h"
+#include "framework/text_chars.h"
+#include "framework/token_reader.h"
+#include "graphics/tile_set.h"
+
+namespace {
+
+PCSaveStep g_saveFault = PCSaveStep::kNone;
+
+bool Faulted(PCSaveStep step) { return g_saveFault == step; }
+
+// ---- Reading ----
+
+constexpr CLineRules kValueLine{LineBlanks::kBlank};
+// A key word longer than any key is no key; its line is skipped like any other.
+constexpr int kKeyWordSize = 64;
+// The movement-class word of "BDEF:" and "DEF:".
+constexpr std::size_t kMoveWordLimit = 511;
+
+enum class Section { kGeneral, kCharacter, kInventory };
+
+struct CPCLoad {
+  CDataFileReader* reader;
+  std::FILE* file;
+  CGPC* pc;
+  CGCreatureObj* figure;
+  CGCreatureDef* def;
+  const std::uint16_t* minInvSize;
+  // The inventory entry the secondary lines add to.
+  CGItemObj* last = nullptr;
+};
+
+
+struct CValueLine {
+  explicit CValueLine(std::FILE* file) : text(ReadLineOpenFile(file) ? GetSharedLineBuffer() : ""), c(text, kValueLine) {}
+  std::string text;
+  CLineCursor c;
+};
+
+std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xff); }
+
+bool ReadU8(CLineCursor& c, std::uint8_t* out) {
+  std::uint16_t value = 0;
+  if (!c.U16(&value)) return false;
+  *out = LowByte(value);
+  return true;
+}
+
+// A tile and a movement class given as a terrain keyword or a number.
+void ReadTileAndClass(std::FILE* file, std::uint16_t* tile, std::uint16_t* moveClass) {
+  CValueLine line(file);
+  line.c.U16(tile);
+  std::string word;
+  if (line.c.Word(&word)) {
+    if (word.size() > kMoveWordLimit) word.resize(kMoveWordLimit);
+    *moveClass = ParseTerrainKeyword(word.c_str());
+  }
+}
+
+int LoadBaseDef(CPCLoad& s) {
+  ReadTileAndClass(s.file, &s.pc->baseTile, &s.pc->baseMoveClass);
+  return 1;
+}
+
+int LoadDef(CPCLoad& s) {
+  ReadTileAndClass(s.file, &s.def->tile, &s.def->movement);
+  return 1;
+}
+
+int LoadPosition(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->mapID);
+  line.c.S16(&s.figure->x);
+  line.c.S16(&s.figure->y);
+  std::uint8_t facing = kNoFacing;
+  ReadU8(line.c, &facing);
+  s.figure->facing = facing;
+  return 1;
+}
+
+int LoadName(CPCLoad& s) {
+  const char* text = ReadLineOpenFile(s.file);
+  if (!text) return 1;
+  while (*text == ' ' || *text == '\t') ++text;
+  if (*text && !SetDefName(s.def, text)) {
+    PrintMessage("ERROR (LoadPC NAME): Could not keep the name");
+    return 0;
+  }
+  return 1;
+}
+
+int LoadType(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->classID);
+  line.c.U16(&s.pc->race);
+  ReadU8(line.c, &s.pc->gender);
+  return 1;
+}
+
+int LoadLevelXP(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.S32(&s.pc->level);
+  line.c.S32(&s.pc->experience);
+  return 1;
+}
+
+int LoadAttributes(CPCLoad& s) {
+  CValueLine line(s.file);
+  for (std::uint16_t& attribute : s.pc->attributes) line.c.U16(&attribute);
+  return 1;
+}
+
+int LoadBaseStats(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->baseAC);
+  line.c.U16(&s.pc->baseAB);
+  line.c.U16(&s.pc->baseDiceCount);
+  line.c.U16(&s.pc->baseDiceSides);
+  line.c.S16(&s.pc->damageBonus);
+  return 1;
+}
+
+int LoadStats(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.S16(&s.def->defence);
+  line.c.U16(&s.def->toHit);
+  for (std::uint16_t& die : s.def->dice) line.c.U16(&die);
+  return 1;
+}
+
+int LoadRange(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.def->range);
+  return 1;
+}
+
+int LoadAttackDelay(CPCLoad& s) {
+  CValueLine line(s.file);
+  ReadU8(line.c, &s.def->attackDelay);
+  return 1;
+}
+
+int LoadAttackEffect(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.def->arEffect);
+  return 1;
+}
+
+int LoadSaves(CPCLoad& s) {
+  CValueLine line(s.file);
+  for (std::uint16_t& save : s.def->saves) line.c.U16(&save);
+  return 1;
+}
+
+int LoadHP(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.figure->hp);
+  line.c.U16(&s.def->maxHP);
+  return 1;
+}
+
+int LoadSpellPoints(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->spellPoints);
+  line.c.U16(&s.pc->maxSpellPoints);
+  return 1;
+}
+
+int LoadCondition(CPCLoad& s) {
+  CValueLine line(s.file);
+  ReadU8(line.c, &s.figure->armsParalysed);
+  ReadU8(line.c, &s.figure->legsParalysed);
+  line.c.U16(&s.figure->poisoned);
+  line.c.U16(&s.figure->asleep);
+  return 1;
+}
+
+int LoadPoison(CPCLoad& s) {
+  CValueLine line(s.file);
+  ReadU8(line.c, &s.figure->poison);
+  return 1;
+}
+
+int LoadEquipment(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->weapon);
+  line.c.U16(&s.pc->armor);
+  line.c.U16(&s.pc->spellItem);
+  return 1;
+}
+
+int LoadShield(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->shield);
+  return 1;
+}
+
+int LoadAmmo(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->ammo);
+  return 1;
+}
+
+int LoadAmmoTypes(CPCLoad& s) {
+  CValueLine line(s.file);
+  ReadU8(line.c, &s.pc->ammoNeeded);
+  ReadU8(line.c, &s.pc->ammoLoaded);
+  return 1;
+}
+
+int LoadWeight(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.S32(&s.pc->carried);
+  line.c.S32(&s.pc->capacity);
+  return 1;
+}
+
+int LoadMorale(CPCLoad& s) { return LoadPCMoraleOpenFile(s.reader, s.pc); }
+int LoadPointMods(CPCLoad& s) { return LoadPCMListOpenFile(s.reader, &s.pc->pointMods); }
+int LoadResistances(CPCLoad& s) { return LoadPCResListOpenFile(s.reader, &s.pc->resistances); }
+int LoadFlags(CPCLoad& s) { return LoadCreateBListOpenFile(s.file, &s.pc->flags); }
+
+int LoadVehicleAC(CPCLoad& s) {
+  CValueLine line(s.file);
+  std::uint16_t value = 0;
+  // 65535 is -1: not aboard.
+  if (line.c.U16(&value)) s.pc->vehicleAC = static_cast<std::int16_t>(value);
+  return 1;
+}
+
+int LoadVehicle(CPCLoad& s) { return LoadVehicleObjLine(s.file, &s.pc->vehicle); }
+
+int LoadCargo(CPCLoad& s) {
+  if (!s.pc->vehicle) {
+    PrintMessage("ERROR (LoadPC): Could not load vehicle inventory, no vehicle object defined; ignoring");
+    return 1;
+  }
+  CContainerPtr cargo = LoadContainerEntries(s.reader);
+  if (!cargo) return 0;
+  s.pc->vehicle->cargo = std::move(cargo);
+  return 1;
+}
+
+int LoadVehicleAmmo(CPCLoad& s) {
+  if (!s.pc->vehicle) {
+    PrintMessage("ERROR (LoadPC): Could not load vehicle readied ammo, no vehicle object defined; ignoring");
+    return 1;
+  }
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->vehicle->ammo);
+  return 1;
+}
+
+int LoadVehicleName(CPCLoad& s) {
+  if (!s.pc->vehicle) {
+    PrintMessage("ERROR (LoadPC): Could not load vehicle name, no vehicle object defined; ignoring");
+    return 1;
+  }
+  // A name line without a quoted name leaves the name as it was.
+  LoadVehicleNameLine(s.file, s.pc->vehicle);
+  return 1;
+}
+
+int LoadSpells(CPCLoad& s) {
+  std::uint16_t* values = nullptr;
+  std::int16_t count = 0;
+  if (!ReadSizedWordArray(s.file, &values, &count, kMaxPCSpells + 1)) {
+    PrintMessage("ERROR (LoadPC SPELLS): Failed to read list");
+    return 0;
+  }
+  CWordArray* spells = new (std::nothrow) CWordArray;
+  if (!spells) {
+    std::free(values);
+    PrintMessage("ERROR (LoadPC SPELLS): Failed to create list object");
+    return 0;
+  }
+  SetWordArrayBuffer(spells, values, count, count);
+  delete s.pc->spells;
+  s.pc->spells = spells;
+  return 1;
+}
+
+int LoadCreatureDefID(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.figure->defID);
+  return 1;
+}
+
+int LoadNPCDefID(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.figure->npcDefID);
+  return 1;
+}
+
+int LoadCharacterID(CPCLoad& s) {
+  CValueLine line(s.file);
+  line.c.U16(&s.pc->characterID);
+  return 1;
+}
+
+int LoadInventory(CPCLoad& s) {
+  return LoadInventoryList(s.file, s.pc->inventory, &s.last, s.minInvSize);
+}
+
+int LoadMoreInventory(CPCLoad& s) {
+  if (!s.pc->inventory->items) {
+    PrintMessage("ERROR (LoadPC): Inventory entries before the inventory list");
+    return 0;
+  }
+  return LoadInventoryEntry(s.file, s.pc->inventory->items.get(), &s.last);
+}
+
+struct CPCKeyRow {
+  const char* key;
+  int (*load)(CPCLoad& s);
+};
+
+constexpr CPCKeyRow kGeneralKeys[] = {
+    {"BDEF:", LoadBaseDef},
+    {"DEF:", LoadDef},
+    {"POS:", LoadPosition},
+};
+
+constexpr CPCKeyRow kCharacterKeys[] = {
+    {"NAME:", LoadName},           {"TYPE:", LoadType},
+    {"LVLXP:", LoadLevelXP},       {"ATTRIB:", LoadAttributes},
+    {"BCSTATS:", LoadBaseStats},   {"CSTATS:", LoadStats},
+    {"RANGE:", LoadRange},         {"ATTACKDELAY:", LoadAttackDelay},
+    {"AREFFECT:", LoadAttackEffect}, {"SAVES:", LoadSaves},
+    {"HP:", LoadHP},               {"SP:", LoadSpellPoints},
+    {"CONDITION:", LoadCondition}, {"POISON:", LoadPoison},
+    {"EQUIPMENT:", LoadEquipment}, {"SHIELD:", LoadShield},
+    {"AMMO:", LoadAmmo},           {"AMMORQ:", LoadAmmoTypes},
+    {"INVWEIGHT:", LoadWeight},    {"MORALE:", LoadMorale},
+    {"POINTCM:", LoadPointMods},   {"RESIST:", LoadResistances},
+    {"FLAGS:", LoadFlags},         {"VAC:", LoadVehicleAC},
+    {"V:", LoadVehicle},           {"INV:", LoadCargo},
+    {"VAMMO:", LoadVehicleAmmo},   {"VNAME:", LoadVehicleName},
+    {"SPELLS:", LoadSpells},       {"CDEF:", LoadCreatureDefID},
+    {"NPCDEF:", LoadNPCDefID},     {"ID:", LoadCharacterID},
+};
+
+// The secondary lines of an entry are any other word of the section (LoadInventorySecEntries).
+constexpr CPCKeyRow kInventoryKeys[] = {
+    {"INV:", LoadInventory},
+    {"INVEX:", LoadMoreInventory},
+};
+
+template <std::size_t N>
+const CPCKeyRow* FindKey(const CPCKeyRow (&rows)[N], const char* word) {
+  for (const CPCKeyRow& row : rows) {
+    if (std::strcmp(row.key, word) == 0) return &row;
+  }
+  return nullptr;
+}
+
+const CPCKeyRow* FindSectionKey(Section section, const char* word) {
+  switch (section) {
+    case Section::kGeneral: return FindKey(kGeneralKeys, word);
+    case Section::kCharacter: return FindKey(kCharacterKeys, word);
+    case Section::kInventory: return FindKey(kInventoryKeys, word);
+  }
+  return nullptr;
+}
+
+struct CSectionRow {
+  const char* word;
+  Section section;
+};
+
+constexpr CSectionRow kSections[] = {
+    {kPCSectionGeneral, Section::kGeneral},
+    {kPCSectionCharacter, Section::kCharacter},
+    {kPCSectionInventory, Section::kInventory},
+};
+
+const CSectionRow* FindSection(const char* word) {
+  for (const CSectionRow& row : kSections) {
+    if (std::strcmp(row.word, word) == 0) return &row;
+  }
+  return nullptr;
+}
+
+// The next run of non-blank characters after white space (line ends included), cut to the buffer; false at
+// the end of the file.
+bool ReadKeyWord(std::FILE* file, char* word, int size) {
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && IsSpace(c));
+  if (c == EOF) return false;
+  int n = 0;
+  while (c != EOF && !IsSpace(c)) {
+    if (n < size - 1) word[n++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  word[n] = '\0';
+  return true;
+}
+
+// ---- Writing ----
+
+struct CPCSave {
+  std::FILE* file;
+  bool ok = true;
+};
+
+void Line(CPCSave& s, const char* format, ...) ORVANEL_PRINTF(2, 3);
+void Line(CPCSave& s, const char* format, ...) {
+  if (!s.ok) return;
+  std::va_list args;
+  va_start(args, format);
+  const int written = std::vfprintf(s.file, format, args);
+  va_end(args);
+  if (written < 0 || std::fputc('\n', s.file) == EOF) s.ok = false;
+}
+
+// A sub-list writer's 0 is a refusal (printed, the save goes on) unless the file itself failed.
+void SubList(CPCSave& s, int result) {
+  if (s.ok && !result && std::ferror(s.file)) s.ok = false;
+}
+
+// The name as the reader gives it back: it starts after the blanks and ends at the line end.
+std::string SavableName(const char* name) {
+  if (!name) return "";
+  while (*name == ' ' || *name == '\t') ++name;
+  std::string text(name, std::strcspn(name, "\r\n"));
+  if (text.size() != std::strlen(name)) PrintMessage("ERROR (SavePC): Name cut at its line end");
+  return text;
+}
+
+bool HasPointMods(const CGPC* pc) { return pc->pointMods && pc->pointMods->GetHead(); }
+bool HasResistances(const CGPC* pc) { return pc->resistances && pc->resistances->head; }
+
+void WriteVehicle(CPCSave& s, const CGVehicleObj* vehicle) {
+  SubList(s, SaveVehicleObjLine(s.file, vehicle));
+  // A vehicle not yet bound to its definition keeps its cargo: nothing read is lost.
+  if (vehicle->cargo && (!vehicle->def || vehicle->def->cargoCapacity != 0)) {
+    SubList(s, SaveContainerEntries(s.file, vehicle->cargo.get()));
+  }
+  if (vehicle->ammo != 0) Line(s, "VAMMO: %d", vehicle->ammo);
+  if (vehicle->ownName) SubList(s, SaveVehicleNameLine(s.file, vehicle));
+}
+
+void WriteSpells(CPCSave& s, const CWordArray* spells) {
+  if (!spells || spells->GetCount() < 1) return;
+  if (spells->GetCount() > kMaxPCSpells) {
+    PrintMessage("ERROR (SavePC): %d known spells, at most %d can be saved; the list is left out",
+                 spells->GetCount(), kMaxPCSpells);
+    return;
+  }
+  if (s.ok && std::fputs("SPELLS: ", s.file) == EOF) s.ok = false;
+  if (s.ok) {
+    SubList(s, WriteSizedWordArray(s.file, spells->GetItems(), static_cast<std::int16_t>(spells->GetCount())));
+  }
+}
+
+// Everything after the header, in the file's order.
+void WriteBody(CPCSave& s, const CGPC* pc) {
+  const CGCreatureObj* figure = pc->figure;
+  const CGCreatureDef* def = figure ? figure->def.get() : nullptr;
+  const CGCreatureObj noFigure;
+  const CGCreatureDef noDef;
+  if (!figure) figure = &noFigure;
+  if (!def) def = &noDef;
+
+  Line(s, "%s", kPCSectionGeneral);
+  Line(s, "BDEF: %d %d", pc->baseTile, pc->baseMoveClass);
+  Line(s, "DEF: %d %d", def->tile, def->movement);
+  Line(s, "POS: %d %d %d %d", pc->mapID, figure->x, figure->y, figure->facing);
+  Line(s, "%s", "");
+
+  Line(s, "%s", kPCSectionCharacter);
+  Line(s, "NAME: %s", SavableName(def->name.get()).c_str());
+  Line(s, "TYPE: %d %d %d", pc->classID, pc->race, pc->gender);
+  Line(s, "LVLXP: %d %d", pc->level, pc->experience);
+  Line(s, "ATTRIB: %d %d %d %d %d %d", pc->attributes[0], pc->attributes[1], pc->attributes[2], pc->attributes[3],
+       pc->attributes[4], pc->attributes[5]);
+  Line(s, "BCSTATS: %d %d %d %d %d", pc->baseAC, pc->baseAB, pc->baseDiceCount, pc->baseDiceSides,
+       pc->damageBonus);
+  Line(s, "CSTATS: %d %d %d %d %d", def->defence, def->toHit, def->dice[0], def->dice[1], def->dice[2]);
+  if (def->range != 0) Line(s, "RANGE: %d", def->range);
+  if (def->attackDelay != 0) Line(s, "ATTACKDELAY: %d", def->attackDelay);
+  if (def->arEffect != 0) Line(s, "AREFFECT: %d", def->arEffect);
+  Line(s, "SAVES: %d %d %d", def->saves[0], def->saves[1], def->saves[2]);
+  Line(s, "HP: %d %d", figure->hp, def->maxHP);
+  // Current points are kept even when the maximum is 0, so a save never loses them.
+  if (pc->maxSpellPoints != 0 || pc->spellPoints != 0) Line(s, "SP: %d %d", pc->spellPoints, pc->maxSpellPoints);
+  Line(s, "CONDITION: %d %d %d %d", figure->armsParalysed, figure->legsParalysed, figure->poisoned, figure->asleep);
+  if (figure->poison != 0) Line(s, "POISON: %d", figure->poison);
+  Line(s, "EQUIPMENT: %d %d %d", pc->weapon, pc->armor, pc->spellItem);
+  if (pc->shield != 0) Line(s, "SHIELD: %d", pc->shield);
+  if (pc->ammo != 0) Line(s, "AMMO: %d", pc->ammo);
+  Line(s, "INVWEIGHT: %d %d", pc->carried, pc->capacity);
+  if (s.ok && pc->morale) SubList(s, SavePCMoraleOpenFile(s.file, pc, "MORALE"));
+  if (s.ok && HasPointMods(pc)) SubList(s, SavePCMListOpenFile(s.file, pc->pointMods, "POINTCM"));
+  if (s.ok && pc->flags) SubList(s, SaveBListOpenFile(s.file, pc->flags, kFlagListKey));
+  // Any value but "not aboard" is kept; the reader gives 65535 back as -1.
+  if (pc->vehicleAC != kNotAboard) Line(s, "VAC: %d", pc->vehicleAC);
+  if (pc->ammoNeeded != 0 || pc->ammoLoaded != 0) Line(s, "AMMORQ: %d %d", pc->ammoNeeded, pc->ammoLoaded);
+  if (s.ok && HasResistances(pc)) SubList(s, SavePCResListOpenFile(s.file, pc->resistances, kPCResKey));
+  if (figure->defID != 0) Line(s, "CDEF: %d", figure->defID);
+  if (figure->npcDefID != 0) Line(s, "NPCDEF: %d", figure->npcDefID);
+  if (pc->characterID != 0) Line(s, "ID: %d", pc->characterID);
+  if (s.ok && pc->vehicle) WriteVehicle(s, pc->vehicle);
+  WriteSpells(s, pc->spells);
+  Line(s, "%s", "");
+
+  Line(s, "%s", kPCSectionInventory);
+  if (s.ok && pc->inventory && !SaveInventoryList(s.file, pc->inventory->items.get())) s.ok = false;
+  if (s.ok && std::ferror(s.file)) s.ok = false;
+}
+
+}  // namespace
+
+void SetPCSaveFault(PCSaveStep step) { g_saveFault = step; }
+
+int SavePC(const CGPC* pc, const char* path) {
+  PrintDebug("Saving PC data");
+  if (!pc || !path || !*path) {
+    PrintMessage("ERROR (SavePC): Missing parameter(s)");
+    return 0;
+  }
+  const std::string temp = std::string(path) + kPCSaveTempSuffix;
+  std::FILE* file = Faulted(PCSaveStep::kOpen) ? nullptr : CreateFileNoFollow(temp.c_str());
+  if (!file) {
+    PrintMessage("ERROR (SavePC): Could not open file: %s", temp.c_str());
+    return 0;
+  }
+  CPCSave s{file};
+  Line(s, "%s", kPCFileHeader);
+  if (!s.ok) {
+    PrintMessage("ERROR: Failed to write to character file");
+  } else {
+    Line(s, "%s", "");
+    WriteBody(s, pc);
+    if (Faulted(PCSaveStep::kWrite)) s.ok = false;
+    if (!s.ok) PrintMessage("ERROR (SavePC): Could not write %s", temp.c_str());
+  }
+  if (s.ok && (std::fflush(file) != 0 || Faulted(PCSaveStep::kFlush))) {
+    PrintMessage("ERROR (SavePC): Could not flush %s", temp.c_str());
+    s.ok = false;
+  }
+  // Closed in every case; a close that fails may have lost buffered bytes.
+  if (std::fclose(file) != 0 || Faulted(PCSaveStep::kClose)) {
+    if (s.ok) PrintMessage("ERROR (SavePC): Could not close %s", temp.c_str());
+    s.ok = false;
+  }
+  if (s.ok && (Faulted(PCSaveStep::kRename) || !RenameFile(temp.c_str(), path))) {
+    PrintMessage("ERROR (SavePC): Could not replace %s", path);
+    s.ok = false;
+  }
+  if (!s.ok) {
+    RemoveFile(temp.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet) {
+  char folder[kSavePathSize];
+  if (!GetDefaultSaveDir(folder, sizeof(folder), dataSet)) return 0;
+  char path[kSavePathSize];
+  if (std::snprintf(path, sizeof(path), "%s\\%s", folder, kPCFileName) >= static_cast<int>(sizeof(path))) return 0;
+  return SavePC(pc, path);
+}
+
+int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSave) {
+  PrintDebug("Loading PC data");
+  if (!pc || !pc->figure || !pc->figure->def || !pc->inventory) {
+    PrintMessage("ERROR (LoadPC): The record has no figure or inventory");
+    return 0;
+  }
+  CDataFileReader reader;
+  if (!path || !reader.Open(path)) {
+    PrintMessage("ERROR (LoadPC): Could not open file: %s", path ? path : "");
+    return 0;
+  }
+  std::FILE* file = reader.GetFile();
+  if (!file) {
+    PrintMessage("ERROR (LoadPC): Could not get file handle");
+    return 0;
+  }
+  CPCLoad s{&reader, file, pc, pc->figure, pc->figure->def.get(), minInvSize};
+  Section section = Section::kGeneral;
+  bool anyKey = false;
+  bool reachedInventory = false;
+  char word[kKeyWordSize];
+  while (ReadKeyWord(file, word, sizeof(word))) {
+    if (const CSectionRow* row = FindSection(word)) {
+      section = row->section;
+      reachedInventory = reachedInventory || section == Section::kInventory;
+    } else if (const CPCKeyRow* key = FindSectionKey(section, word)) {
+      anyKey = true;
+      if (!key->load(s)) return 0;
+    } else if (section == Section::kInventory) {
+      if (!LoadInventorySecEntries(word, file, s.last)) return 0;
+    }
+    SkipLineOpenFile(file);
+  }
+  if (std::ferror(file)) {
+    PrintMessage("ERROR (LoadPC): Could not read %s", path);
+    return 0;
+  }
+  // References read from the file are trusted only once every entry is known.
+  if (pc->resistances) CheckPCResPools(pc->resistances);
+  if (!anyKey) {
+    PrintMessage("ERROR (LoadPC): No character data in %s", path);
+    return 0;
+  }
+  if (isSave && !reachedInventory) {
+    PrintMessage("ERROR (LoadPC): The save %s ends before its %s section", path, kPCSectionInventory);
+    return 0;
+  }
+  return 1;
+}
+
+int LoadPCFromDefault(CGPC* pc, std::uint16_t dataSet, const std::uint16_t* minInvSize) {
+  char folder[kSavePathSize];
+  if (!GetDefaultSaveDir(folder, sizeof(folder), dataSet)) return 0;
+  char path[kSavePathSize];
+  if (std::snprintf(path, sizeof(path), "%s\\%s", folder, kPCFileName) >= static_cast<int>(sizeof(path))) return 0;
+  return LoadPC(pc, path, minInvSize, 1);
+}
