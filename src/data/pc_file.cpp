@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "data/container_entries.h"
 #include "data/flag_list_line.h"
@@ -57,11 +58,17 @@ struct CPCLoad {
   CGItemObj* last = nullptr;
 };
 
-
 struct CValueLine {
   explicit CValueLine(std::FILE* file) : text(ReadLineOpenFile(file) ? GetSharedLineBuffer() : ""), c(text, kValueLine) {}
   std::string text;
   CLineCursor c;
+};
+
+template <class M>
+struct MemberOwner;
+template <class T, class C>
+struct MemberOwner<T C::*> {
+  using type = C;
 };
 
 std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xff); }
@@ -71,6 +78,39 @@ bool ReadU8(CLineCursor& c, std::uint8_t* out) {
   if (!c.U16(&value)) return false;
   *out = LowByte(value);
   return true;
+}
+
+// The field a number of a line goes to: the record's, the figure's or its definition's, by the field's class.
+template <auto Field>
+auto& FieldOf(CPCLoad& s) {
+  using Owner = typename MemberOwner<decltype(Field)>::type;
+  if constexpr (std::is_same_v<Owner, CGPC>) {
+    return s.pc->*Field;
+  } else if constexpr (std::is_base_of_v<Owner, CGCreatureObj>) {
+    return s.figure->*Field;
+  } else {
+    return s.def->*Field;
+  }
+}
+
+// One number at the field's width (a byte takes the low byte of a 16-bit number); an array takes one per element.
+bool ReadField(CLineCursor& c, std::uint16_t* out) { return c.U16(out); }
+bool ReadField(CLineCursor& c, std::int16_t* out) { return c.S16(out); }
+bool ReadField(CLineCursor& c, std::int32_t* out) { return c.S32(out); }
+bool ReadField(CLineCursor& c, std::uint8_t* out) { return ReadU8(c, out); }
+template <class T, std::size_t N>
+bool ReadField(CLineCursor& c, T (*out)[N]) {
+  for (T& value : *out) ReadField(c, &value);
+  return true;
+}
+
+// A key whose line holds numbers for the fields, in order; a missing number leaves its field (and those after it)
+// as it was.
+template <auto... Fields>
+int LoadNumbers(CPCLoad& s) {
+  CValueLine line(s.file);
+  (ReadField(line.c, &FieldOf<Fields>(s)), ...);
+  return 1;
 }
 
 // A tile and a movement class given as a terrain keyword or a number.
@@ -113,132 +153,6 @@ int LoadName(CPCLoad& s) {
     PrintMessage("ERROR (LoadPC NAME): Could not keep the name");
     return 0;
   }
-  return 1;
-}
-
-int LoadType(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->classID);
-  line.c.U16(&s.pc->race);
-  ReadU8(line.c, &s.pc->gender);
-  return 1;
-}
-
-int LoadLevelXP(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.S32(&s.pc->level);
-  line.c.S32(&s.pc->experience);
-  return 1;
-}
-
-int LoadAttributes(CPCLoad& s) {
-  CValueLine line(s.file);
-  for (std::uint16_t& attribute : s.pc->attributes) line.c.U16(&attribute);
-  return 1;
-}
-
-int LoadBaseStats(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->baseAC);
-  line.c.U16(&s.pc->baseAB);
-  line.c.U16(&s.pc->baseDiceCount);
-  line.c.U16(&s.pc->baseDiceSides);
-  line.c.S16(&s.pc->damageBonus);
-  return 1;
-}
-
-int LoadStats(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.S16(&s.def->defence);
-  line.c.U16(&s.def->toHit);
-  for (std::uint16_t& die : s.def->dice) line.c.U16(&die);
-  return 1;
-}
-
-int LoadRange(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.def->range);
-  return 1;
-}
-
-int LoadAttackDelay(CPCLoad& s) {
-  CValueLine line(s.file);
-  ReadU8(line.c, &s.def->attackDelay);
-  return 1;
-}
-
-int LoadAttackEffect(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.def->arEffect);
-  return 1;
-}
-
-int LoadSaves(CPCLoad& s) {
-  CValueLine line(s.file);
-  for (std::uint16_t& save : s.def->saves) line.c.U16(&save);
-  return 1;
-}
-
-int LoadHP(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.figure->hp);
-  line.c.U16(&s.def->maxHP);
-  return 1;
-}
-
-int LoadSpellPoints(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->spellPoints);
-  line.c.U16(&s.pc->maxSpellPoints);
-  return 1;
-}
-
-int LoadCondition(CPCLoad& s) {
-  CValueLine line(s.file);
-  ReadU8(line.c, &s.figure->armsParalysed);
-  ReadU8(line.c, &s.figure->legsParalysed);
-  line.c.U16(&s.figure->poisoned);
-  line.c.U16(&s.figure->asleep);
-  return 1;
-}
-
-int LoadPoison(CPCLoad& s) {
-  CValueLine line(s.file);
-  ReadU8(line.c, &s.figure->poison);
-  return 1;
-}
-
-int LoadEquipment(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->weapon);
-  line.c.U16(&s.pc->armor);
-  line.c.U16(&s.pc->spellItem);
-  return 1;
-}
-
-int LoadShield(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->shield);
-  return 1;
-}
-
-int LoadAmmo(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->ammo);
-  return 1;
-}
-
-int LoadAmmoTypes(CPCLoad& s) {
-  CValueLine line(s.file);
-  ReadU8(line.c, &s.pc->ammoNeeded);
-  ReadU8(line.c, &s.pc->ammoLoaded);
-  return 1;
-}
-
-int LoadWeight(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.S32(&s.pc->carried);
-  line.c.S32(&s.pc->capacity);
   return 1;
 }
 
@@ -307,24 +221,6 @@ int LoadSpells(CPCLoad& s) {
   return 1;
 }
 
-int LoadCreatureDefID(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.figure->defID);
-  return 1;
-}
-
-int LoadNPCDefID(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.figure->npcDefID);
-  return 1;
-}
-
-int LoadCharacterID(CPCLoad& s) {
-  CValueLine line(s.file);
-  line.c.U16(&s.pc->characterID);
-  return 1;
-}
-
 int LoadInventory(CPCLoad& s) {
   return LoadInventoryList(s.file, s.pc->inventory, &s.last, s.minInvSize);
 }
@@ -349,22 +245,40 @@ constexpr CPCKeyRow kGeneralKeys[] = {
 };
 
 constexpr CPCKeyRow kCharacterKeys[] = {
-    {"NAME:", LoadName},           {"TYPE:", LoadType},
-    {"LVLXP:", LoadLevelXP},       {"ATTRIB:", LoadAttributes},
-    {"BCSTATS:", LoadBaseStats},   {"CSTATS:", LoadStats},
-    {"RANGE:", LoadRange},         {"ATTACKDELAY:", LoadAttackDelay},
-    {"AREFFECT:", LoadAttackEffect}, {"SAVES:", LoadSaves},
-    {"HP:", LoadHP},               {"SP:", LoadSpellPoints},
-    {"CONDITION:", LoadCondition}, {"POISON:", LoadPoison},
-    {"EQUIPMENT:", LoadEquipment}, {"SHIELD:", LoadShield},
-    {"AMMO:", LoadAmmo},           {"AMMORQ:", LoadAmmoTypes},
-    {"INVWEIGHT:", LoadWeight},    {"MORALE:", LoadMorale},
-    {"POINTCM:", LoadPointMods},   {"RESIST:", LoadResistances},
-    {"FLAGS:", LoadFlags},         {"VAC:", LoadVehicleAC},
-    {"V:", LoadVehicle},           {"INV:", LoadCargo},
-    {"VAMMO:", LoadVehicleAmmo},   {"VNAME:", LoadVehicleName},
-    {"SPELLS:", LoadSpells},       {"CDEF:", LoadCreatureDefID},
-    {"NPCDEF:", LoadNPCDefID},     {"ID:", LoadCharacterID},
+    {"NAME:", LoadName},
+    {"TYPE:", LoadNumbers<&CGPC::classID, &CGPC::race, &CGPC::gender>},
+    {"LVLXP:", LoadNumbers<&CGPC::level, &CGPC::experience>},
+    {"ATTRIB:", LoadNumbers<&CGPC::attributes>},
+    {"BCSTATS:", LoadNumbers<&CGPC::baseAC, &CGPC::baseAB, &CGPC::baseDiceCount, &CGPC::baseDiceSides,
+                             &CGPC::damageBonus>},
+    {"CSTATS:", LoadNumbers<&CGCreatureDef::defence, &CGCreatureDef::toHit, &CGCreatureDef::dice>},
+    {"RANGE:", LoadNumbers<&CGCreatureDef::range>},
+    {"ATTACKDELAY:", LoadNumbers<&CGCreatureDef::attackDelay>},
+    {"AREFFECT:", LoadNumbers<&CGCreatureDef::arEffect>},
+    {"SAVES:", LoadNumbers<&CGCreatureDef::saves>},
+    {"HP:", LoadNumbers<&CGCreatureObj::hp, &CGCreatureDef::maxHP>},
+    {"SP:", LoadNumbers<&CGPC::spellPoints, &CGPC::maxSpellPoints>},
+    {"CONDITION:", LoadNumbers<&CGCreatureObj::armsParalysed, &CGCreatureObj::legsParalysed,
+                               &CGCreatureObj::poisoned, &CGCreatureObj::asleep>},
+    {"POISON:", LoadNumbers<&CGCreatureObj::poison>},
+    {"EQUIPMENT:", LoadNumbers<&CGPC::weapon, &CGPC::armor, &CGPC::spellItem>},
+    {"SHIELD:", LoadNumbers<&CGPC::shield>},
+    {"AMMO:", LoadNumbers<&CGPC::ammo>},
+    {"AMMORQ:", LoadNumbers<&CGPC::ammoNeeded, &CGPC::ammoLoaded>},
+    {"INVWEIGHT:", LoadNumbers<&CGPC::carried, &CGPC::capacity>},
+    {"MORALE:", LoadMorale},
+    {"POINTCM:", LoadPointMods},
+    {"RESIST:", LoadResistances},
+    {"FLAGS:", LoadFlags},
+    {"VAC:", LoadVehicleAC},
+    {"V:", LoadVehicle},
+    {"INV:", LoadCargo},
+    {"VAMMO:", LoadVehicleAmmo},
+    {"VNAME:", LoadVehicleName},
+    {"SPELLS:", LoadSpells},
+    {"CDEF:", LoadNumbers<&CGCreatureObj::defID>},
+    {"NPCDEF:", LoadNumbers<&CGCreatureObj::npcDefID>},
+    {"ID:", LoadNumbers<&CGPC::characterID>},
 };
 
 // The secondary lines of an entry are any other word of the section (LoadInventorySecEntries).
