@@ -322,23 +322,6 @@ const CSectionRow* FindSection(const char* word) {
   return nullptr;
 }
 
-// The next run of non-blank characters after white space (line ends included), cut to the buffer; false at
-// the end of the file.
-bool ReadKeyWord(std::FILE* file, char* word, int size) {
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c != EOF && IsSpace(c));
-  if (c == EOF) return false;
-  int n = 0;
-  while (c != EOF && !IsSpace(c)) {
-    if (n < size - 1) word[n++] = static_cast<char>(c);
-    c = std::getc(file);
-  }
-  if (c != EOF) std::ungetc(c, file);
-  word[n] = '\0';
-  return true;
-}
 
 // ---- Writing ----
 
@@ -528,7 +511,7 @@ int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSa
   bool anyKey = false;
   bool reachedInventory = false;
   char word[kKeyWordSize];
-  while (ReadKeyWord(file, word, sizeof(word))) {
+  while (ReadTokenOpenFile(file, word, sizeof(word))) {
     if (const CSectionRow* row = FindSection(word)) {
       section = row->section;
       reachedInventory = reachedInventory || section == Section::kInventory;

@@ -31,24 +31,6 @@ void Unread(std::FILE* file, int c) {
   if (c != EOF) std::ungetc(c, file);
 }
 
-// One white-space-delimited token, cut to size - 1 characters (the rest is read and dropped); false when the
-// file ends before any character of one.
-bool ReadToken(std::FILE* file, char* buffer, int size) {
-  buffer[0] = '\0';
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c != EOF && IsSpace(c));
-  if (c == EOF) return false;
-  int n = 0;
-  while (c != EOF && !IsSpace(c)) {
-    if (n < size - 1) buffer[n++] = static_cast<char>(c);
-    c = std::getc(file);
-  }
-  Unread(file, c);
-  buffer[n] = '\0';
-  return true;
-}
 
 // The characters up to the line end (or a stop character), which is left unread; trailing "\r" dropped.
 char* ReadUpTo(std::FILE* file, int stop) {
@@ -90,6 +72,24 @@ int SkipBlanks(std::FILE* file) {
 
 }  // namespace
 
+bool ReadTokenOpenFile(std::FILE* file, char* buffer, int size) {
+  if (!file || !buffer || size < 1) return false;
+  buffer[0] = '\0';
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c != EOF && IsSpace(c));
+  if (c == EOF) return false;
+  int n = 0;
+  while (c != EOF && !IsSpace(c)) {
+    if (n < size - 1) buffer[n++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  Unread(file, c);
+  buffer[n] = '\0';
+  return true;
+}
+
 char* GetSharedTokenBuffer() { return g_token; }
 char* GetSharedLineBuffer() { return g_line; }
 
@@ -117,7 +117,7 @@ char* CDataFileReader::NextToken() {
       [&] {
         std::FILE* file = GetFile();
         if (!file || AtEnd(file)) return false;
-        ReadToken(file, token_, kTokenBufferSize);
+        ReadTokenOpenFile(file, token_, kTokenBufferSize);
         return true;
       },
       [&] {
@@ -223,7 +223,7 @@ int SkipToKeywordOpenFile(std::FILE* file, const char* keyword) {
   CCommentFilter comments(kDataFileComments);
   for (;;) {
     if (AtEnd(file)) return 0;
-    ReadToken(file, g_line, kLineBufferSize);
+    ReadTokenOpenFile(file, g_line, kLineBufferSize);
     if (!comments.IsComment(g_line) && g_line[0] != '\0' && std::strcmp(g_line, keyword) == 0) return 1;
     SkipLineOpenFile(file);
   }

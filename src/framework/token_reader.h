@@ -68,6 +68,9 @@ class CDataFileReader {
 std::FILE* GetFirstField(const CDataFileReader* reader);
 
 // Free readers on an open file.
+// One white-space-delimited token, cut to size - 1 characters (the rest is read and dropped); false when the
+// file ends before any character of one.
+bool ReadTokenOpenFile(std::FILE* file, char* buffer, int size);
 int SkipToKeywordOpenFile(std::FILE* file, const char* keyword);
 // Finds a line "key: value" from the current position; the file is rewound afterwards in every case.
 int ReadKeyLine(std::FILE* file, const char* key, char* out, std::size_t outSize);
