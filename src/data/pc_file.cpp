@@ -1,7 +1,6 @@
 // The character file: one player character record as the text file "pc.dat" (a save or a scenario's template).
 #include "data/pc_file.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +26,6 @@
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/line_cursor.h"
-#include "framework/text_chars.h"
 #include "framework/token_reader.h"
 #include "graphics/tile_set.h"
 
