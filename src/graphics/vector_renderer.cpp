@@ -2,6 +2,7 @@
 #include "graphics/vector_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "framework/console.h"
@@ -71,6 +72,22 @@ int CVFRenderer::ResetVFrameDrawState() {
   ResetDrawStateFields();
   UpdateEndTerms();
   return 1;
+}
+
+void CVFRenderer::ResetDrawStateAtPlacement() {
+  ResetDrawStateFields();
+  // Compared bit for bit, so a scale that is not a number (or a zero of the other sign) is worked out afresh.
+  const std::uint32_t placement[4] = {static_cast<std::uint32_t>(baseX_), static_cast<std::uint32_t>(baseY_),
+                                      std::bit_cast<std::uint32_t>(renderScaleX_),
+                                      std::bit_cast<std::uint32_t>(renderScaleY_)};
+  if (freshTermsKnown_ && std::memcmp(placement, freshPlacement_, sizeof(placement)) == 0) {
+    endTerms_ = freshTerms_;
+    return;
+  }
+  UpdateEndTerms();
+  freshTerms_ = endTerms_;
+  std::memcpy(freshPlacement_, placement, sizeof(placement));
+  freshTermsKnown_ = true;
 }
 
 float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
@@ -288,7 +305,7 @@ int CVFRenderer::DrawFrameElement(const Element& element) {
   const int baseX = baseX_, baseY = baseY_;
   const float scaleX = renderScaleX_, scaleY = renderScaleY_;
   if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(element.depth + 1))) return 0;
-  ResetVFrameDrawState();
+  ResetDrawStateAtPlacement();
   return 1;
 }
 
@@ -477,13 +494,12 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
     const int width = target_ ? target_->Width() : 0, height = target_ ? target_->Height() : 0;
     targetSides_ = EndInts{width, height, width, height};
   }
-  // ResetVFrameRenderer with the placement given, the end terms worked out once.
-  ResetDrawStateFields();
+  // ResetVFrameRenderer with the placement given.
   baseX_ = baseX;
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
-  UpdateEndTerms();
+  ResetDrawStateAtPlacement();
   Condition condition = Condition::kDrawing;
   const CVFElement* elements = frame->StoredElements();
   const int end = frame->GetStoredEnd();
