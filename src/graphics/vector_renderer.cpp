@@ -2,6 +2,7 @@
 #include "graphics/vector_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "framework/console.h"
@@ -24,8 +25,6 @@ float BracketOf(int base, int offset, float adjust) {
   return static_cast<float>(static_cast<std::int64_t>(base) + offset) + adjust;
 }
 
-int EndCoord(int value, float k, float bracket) { return TruncCoord(static_cast<float>(value) * k + bracket); }
-
 int ClampCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoord, kFarCoord)); }
 
 }  // namespace
@@ -35,6 +34,7 @@ CVFRenderer::CVFRenderer() { ResetVFrameRenderer(); }
 int CVFRenderer::SetVFrameRendererTarget(CBArray* target) {
   if (!target || !target->Data() || target->BytesPerCell() != 4) return 0;
   target_ = target;
+  targetSides_ = EndInts{target->Width(), target->Height(), target->Width(), target->Height()};
   return 1;
 }
 
@@ -74,44 +74,66 @@ int CVFRenderer::ResetVFrameDrawState() {
   return 1;
 }
 
-float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
-
-// Inline: every drawing element runs it, and only this file calls it.
-void CVFRenderer::UpdateEndTerms() {
-  endTerms_.kx = Kx();
-  endTerms_.ky = Ky();
-  endTerms_.x1 = BracketOf(baseX_, offsetX_, adjustX1_);
-  endTerms_.y1 = BracketOf(baseY_, offsetY_, adjustY1_);
-  endTerms_.x2 = BracketOf(baseX_, offsetX_, adjustX2_);
-  endTerms_.y2 = BracketOf(baseY_, offsetY_, adjustY2_);
+void CVFRenderer::ResetDrawStateAtPlacement() {
+  ResetDrawStateFields();
+  // Compared bit for bit, so a scale that is not a number (or a zero of the other sign) is worked out afresh.
+  const std::uint32_t placement[4] = {static_cast<std::uint32_t>(baseX_), static_cast<std::uint32_t>(baseY_),
+                                      std::bit_cast<std::uint32_t>(renderScaleX_),
+                                      std::bit_cast<std::uint32_t>(renderScaleY_)};
+  if (freshTermsKnown_ && std::memcmp(placement, freshPlacement_, sizeof(placement)) == 0) {
+    endTerms_ = freshTerms_;
+    return;
+  }
+  UpdateEndTerms();
+  freshTerms_ = endTerms_;
+  std::memcpy(freshPlacement_, placement, sizeof(placement));
+  freshTermsKnown_ = true;
 }
 
-inline void CVFRenderer::TransformEnds(int* ends) const {
-  const EndTerms& t = endTerms_;
-  int X1 = EndCoord(ends[0], t.kx, t.x1);
-  int Y1 = EndCoord(ends[1], t.ky, t.y1);
-  int X2 = EndCoord(ends[2], t.kx, t.x2);
-  int Y2 = EndCoord(ends[3], t.ky, t.y2);
-  const int width = target_ ? target_->Width() : 0;
-  const int height = target_ ? target_->Height() : 0;
-  if (mirrorX1_) X1 = width - 1 - X1;
-  if (mirrorX2_) X2 = width - 1 - X2;
-  if (mirrorY1_) Y1 = height - 1 - Y1;
-  if (mirrorY2_) Y2 = height - 1 - Y2;
-  ends[0] = X1;
-  ends[1] = Y1;
-  ends[2] = X2;
-  ends[3] = Y2;
+float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
+
+void CVFRenderer::UpdateEndTerms() {
+  const float kx = Kx(), ky = Ky();
+  endTerms_.k = EndFloats{kx, ky, kx, ky};
+  endTerms_.bracket = EndFloats{BracketOf(baseX_, offsetX_, adjustX1_), BracketOf(baseY_, offsetY_, adjustY1_),
+                                BracketOf(baseX_, offsetX_, adjustX2_), BracketOf(baseY_, offsetY_, adjustY2_)};
+  endTerms_.mirror = EndInts{mirrorX1_ ? -1 : 0, mirrorY1_ ? -1 : 0, mirrorX2_ ? -1 : 0, mirrorY2_ ? -1 : 0};
+}
+
+// All four coordinates at once, without a branch: far views run many small elements, each paying for this.
+// The lanes keep the scalar steps exactly: the product and the sum are each rounded to float, the value is
+// truncated toward zero, and values out of range go far out on their side as TruncCoord puts them.
+inline CVFRenderer::EndInts CVFRenderer::TransformEnds(EndInts ends, EndInts sides) const {
+  constexpr float kFar = static_cast<float>(kFarCoord);
+  constexpr std::int32_t kFarInt = static_cast<std::int32_t>(kFarCoord);
+  const EndFloats product = __builtin_convertvector(ends, EndFloats) * endTerms_.k;
+  const EndFloats v = product + endTerms_.bracket;
+  // Comparisons give all ones or all zeros per lane; an undefined value is in range of neither.
+  const EndInts inRange = (v > -kFar) & (v < kFar);
+  const EndInts positive = v > 0.0f;
+  const EndInts far = (positive & kFarInt) | (~positive & -kFarInt);
+  // Lanes out of range convert 0 instead, so no conversion is out of range.
+  const EndFloats safe = reinterpret_cast<EndFloats>(reinterpret_cast<EndInts>(v) & inRange);
+  const EndInts truncated = (__builtin_convertvector(safe, EndInts) & inRange) | (far & ~inRange);
+  // A mirrored coordinate c becomes side - 1 - c, which is ~c + side.
+  return (truncated ^ endTerms_.mirror) + (endTerms_.mirror & sides);
+}
+
+// Inline: every drawing element runs it, and only this file calls it.
+inline void CVFRenderer::TransformEnds(int x1, int y1, int x2, int y2, int* ends) const {
+  const EndInts out = TransformEnds(EndInts{x1, y1, x2, y2}, targetSides_);
+  std::memcpy(ends, &out, sizeof(out));
 }
 
 int CVFRenderer::TransformVFrameLine(int* x1, int* y1, int* x2, int* y2) const {
   if (!x1 || !y1 || !x2 || !y2) return 0;
-  int ends[4] = {*x1, *y1, *x2, *y2};
-  TransformEnds(ends);
-  *x1 = ends[0];
-  *y1 = ends[1];
-  *x2 = ends[2];
-  *y2 = ends[3];
+  const int width = target_ ? target_->Width() : 0;
+  const int height = target_ ? target_->Height() : 0;
+  const EndInts out = TransformEnds(EndInts{*x1, *y1, *x2, *y2}, EndInts{width, height, width, height});
+  *x1 = out[0];
+  *y1 = out[1];
+  *x2 = out[2];
+  *y2 = out[3];
   return 1;
 }
 
@@ -215,8 +237,8 @@ inline bool CVFRenderer::SetOneCell(const int* ends) {
 int CVFRenderer::DrawLineElement(const Element& element) {
   const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
-  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformEnds(e);
+  int e[4];
+  TransformEnds(rec->x1, rec->y1, rec->x2, rec->y2, e);
   // A line of one cell, as every line of a far wall is: whatever its rounding, it is that cell.
   if (!SetOneCell(e) && !(drawingType_ == 1 ? target_->DrawLineEx(colour_, e[0], e[1], e[2], e[3], 1)
                                             : target_->DrawLine(colour_, e[0], e[1], e[2], e[3]))) {
@@ -249,8 +271,8 @@ int CVFRenderer::DrawHFillElement(const Element& element) { return FillFromLine(
 int CVFRenderer::FillFromLine(const Element& element, bool vertical) {
   const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
-  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformEnds(e);
+  int e[4];
+  TransformEnds(rec->x1, rec->y1, rec->x2, rec->y2, e);
   const std::uint8_t toward = drawingType_ == 1 || drawingType_ == 3 ? 1 : 0;
   const int rounding = drawingType_ == 2 || drawingType_ == 3 ? 1 : 0;
   return vertical ? target_->VFillFromLine(colour_, colour_, e[0], e[1], e[2], e[3], toward, rounding)
@@ -260,8 +282,8 @@ int CVFRenderer::FillFromLine(const Element& element, bool vertical) {
 int CVFRenderer::DrawHFillFVLElement(const Element& element) {
   const VFHFillFVLRec* rec = Record<VFHFillFVLRec>(element);
   if (!rec || !target_) return 0;
-  int e[4] = {rec->x, rec->y1, rec->x, rec->y2};
-  TransformEnds(e);
+  int e[4];
+  TransformEnds(rec->x, rec->y1, rec->x, rec->y2, e);
   const std::uint8_t side = rec->side == 1 || rec->side == 2 ? rec->side : 0;
   return target_->HFillFromVLine(colour_, colour_, e[0], e[1], e[3], side);
 }
@@ -269,8 +291,8 @@ int CVFRenderer::DrawHFillFVLElement(const Element& element) {
 int CVFRenderer::DrawBoxElement(const Element& element) {
   const VFLineRec* rec = Record<VFLineRec>(element);
   if (!rec || !target_) return 0;
-  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformEnds(e);
+  int e[4];
+  TransformEnds(rec->x1, rec->y1, rec->x2, rec->y2, e);
   if (SetOneCell(e)) return 1;
   return target_->FillBox(colour_, e[0], e[1], e[2], e[3]);
 }
@@ -283,7 +305,7 @@ int CVFRenderer::DrawFrameElement(const Element& element) {
   const int baseX = baseX_, baseY = baseY_;
   const float scaleX = renderScaleX_, scaleY = renderScaleY_;
   if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(element.depth + 1))) return 0;
-  ResetVFrameDrawState();
+  ResetDrawStateAtPlacement();
   return 1;
 }
 
@@ -303,6 +325,7 @@ int CVFRenderer::SetRevElement(const Element& element) {
   mirrorY1_ = (rec->flags >> 1) & 1;
   mirrorX2_ = (rec->flags >> 2) & 1;
   mirrorY2_ = (rec->flags >> 3) & 1;
+  UpdateEndTerms();
   return 1;
 }
 
@@ -373,8 +396,8 @@ int CVFRenderer::DrawPixelsElement(const Element& element) {
 int CVFRenderer::DrawCLineElement(const Element& element) {
   const VFCLineRec* rec = Record<VFCLineRec>(element);
   if (!rec || !target_) return 0;
-  int e[4] = {rec->x1, rec->y1, rec->x2, rec->y2};
-  TransformEnds(e);
+  int e[4];
+  TransformEnds(rec->x1, rec->y1, rec->x2, rec->y2, e);
   return target_->DrawLineOffset(colour_, e[0], e[1], e[2], e[3], rec->roundingType, rec->shift);
 }
 
@@ -466,14 +489,17 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
     int& count;
     ~Nesting() { --count; }
   } nesting{++rendering_};
-  if (rendering_ == 1) positionsLeft_ = kMaxVFrameRenderElements;
-  // ResetVFrameRenderer with the placement given, the end terms worked out once.
-  ResetDrawStateFields();
+  if (rendering_ == 1) {
+    positionsLeft_ = kMaxVFrameRenderElements;
+    const int width = target_ ? target_->Width() : 0, height = target_ ? target_->Height() : 0;
+    targetSides_ = EndInts{width, height, width, height};
+  }
+  // ResetVFrameRenderer with the placement given.
   baseX_ = baseX;
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
-  UpdateEndTerms();
+  ResetDrawStateAtPlacement();
   Condition condition = Condition::kDrawing;
   const CVFElement* elements = frame->StoredElements();
   const int end = frame->GetStoredEnd();

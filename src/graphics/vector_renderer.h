@@ -45,10 +45,19 @@ class CVFRenderer {
   float Ky() const { return elementScaleY_ * renderScaleY_; }
   // The float bracket of the end transform: base and offset summed as integers, then the adjustment.
   float Bracket(int base, int offset, float adjust) const;
-  // The end transform of two ends in place (x1, y1, x2, y2), mirrors included.
-  void TransformEnds(int* ends) const;
+  // Four lanes, one per end coordinate: x1, y1, x2, y2.
+  using EndFloats = float __attribute__((vector_size(4 * sizeof(float))));
+  using EndInts = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+  // The end transform of two ends (x1, y1, x2, y2), mirrors included; sides holds the target's width, height,
+  // width, height.
+  EndInts TransformEnds(EndInts ends, EndInts sides) const;
+  // The same into ends[4], for the target whose sides were taken when the render started.
+  void TransformEnds(int x1, int y1, int x2, int y2, int* ends) const;
   // ResetVFrameDrawState without its UpdateEndTerms, for a caller that changes the placement next.
   void ResetDrawStateFields();
+  // ResetVFrameDrawState at the placement set, taking the end terms of a fresh state from freshTerms_ when they
+  // were worked out for this placement.
+  void ResetDrawStateAtPlacement();
   // Brings endTerms_ up to date after the placement, a scale, the offset or an adjustment changed.
   void UpdateEndTerms();
   // The element at a position of the frame being run, as each element's function sees it.
@@ -110,11 +119,20 @@ class CVFRenderer {
   std::uint8_t drawingType_ = 0;
   std::uint8_t trace_ = 0;
   // What the end transform of every drawing element shares, worked out when the state changes rather than per end:
-  // kx, ky and the float brackets of both ends.
+  // the scales, the float brackets and the mirrors of both ends, a lane per coordinate.
   struct EndTerms {
-    float kx = 1.0f, ky = 1.0f;
-    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    EndFloats k = {1.0f, 1.0f, 1.0f, 1.0f};
+    EndFloats bracket = {};
+    EndInts mirror = {};  // all ones where the coordinate is mirrored
   } endTerms_;
+  // The end terms of a fresh draw state and the placement they were worked out for: every FRAME element resets the
+  // state twice at the placement it was drawn at, and far views draw many.
+  EndTerms freshTerms_;
+  std::uint32_t freshPlacement_[4] = {};
+  bool freshTermsKnown_ = false;
+  // The target's width, height, width, height: taken when a render starts, since the target keeps its size while
+  // one runs, rather than read for every element.
+  EndInts targetSides_ = {};
   CVFrameSet* set_ = nullptr;
   // Renders under way (FRAME elements nest them) and the positions the outermost one may still run.
   int rendering_ = 0;

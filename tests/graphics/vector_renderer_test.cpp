@@ -131,6 +131,27 @@ TEST_F(VectorRendererTest, FrameElementDrawsInPlaceAndResetsTheDrawingState) {
   EXPECT_EQ(Drawn(), "BW.\n");
 }
 
+// One renderer draws many placements and may be given other targets: what it keeps from one render (the state a
+// FRAME element resets to, the target's sides for mirroring) must follow each render's own placement and target.
+TEST_F(VectorRendererTest, KeptTermsFollowEachRendersPlacementAndTarget) {
+  const std::string nested = "F: 1 3\nFRAME 2\nLINE 2 0 2 0\nF: 2 1\nTEST\n";
+  struct Case {
+    float scale;
+    int bx;
+    const char* drawn;
+  } cases[] = {{1.0f, 0, "..W....\n"}, {1.0f, 3, ".....W.\n"}, {0.5f, 3, "....W..\n"}, {0.5f, 0, ".W.....\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Render(nested, 7, 1, c.scale, c.bx), 1) << c.bx;
+    EXPECT_EQ(Drawn(), c.drawn) << c.scale << " " << c.bx;
+  }
+  const std::string mirrored = "F: 1 4\nREV 1 0 1 0\nFRAME 2\nREV 1 0 1 0\nLINE 0 0 0 0\nF: 2 1\nTEST\n";
+  ASSERT_EQ(Render(mirrored, 16, 1), 1);
+  EXPECT_EQ(Drawn(), "...............W\n");
+  // A narrower target given next mirrors about its own width.
+  ASSERT_EQ(Render(mirrored, 8, 1), 1);
+  EXPECT_EQ(Drawn(), ".......W\n");
+}
+
 TEST_F(VectorRendererTest, NestingStopsAtThirtyTwoLevels) {
   auto chain = [](int frames) {
     std::string text;
