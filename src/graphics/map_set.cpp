@@ -589,6 +589,23 @@ bool StartsWithMapWord(std::string_view line) {
   return at == line.size() || IsLineBlank(line[at]);
 }
 
+// The ID of an "M:" line (one StartsWithMapWord passed) when it is plain digits that Word16 reads as they
+// stand; -1 when the line needs the full read (a sign, more digits, no ID), which also gives its messages.
+// Most "M:" lines of a file belong to other maps and are passed over by this look alone.
+int PlainMapID(std::string_view line) {
+  std::size_t at = 0;
+  while (IsLineBlank(line[at])) ++at;
+  at += 2;
+  while (at < line.size() && IsLineBlank(line[at])) ++at;
+  int id = 0;
+  std::size_t digits = 0;
+  for (; at < line.size() && IsDigit(line[at]); ++at) {
+    if (++digits > 5) return -1;
+    id = id * 10 + (line[at] - '0');
+  }
+  return digits == 0 || id > 65535 ? -1 : id;
+}
+
 int ReadMapSet(MapSetLines& lines, LoadState& s) {
   bool seen = false;
   bool inSection = false;
@@ -599,7 +616,15 @@ int ReadMapSet(MapSetLines& lines, LoadState& s) {
     for (bool more = true; more;) {
       more = false;
       // Outside the map's section only "M:" lines count; the others are passed over unread.
-      if (!inSection && !StartsWithMapWord(text)) break;
+      const bool mapWord = StartsWithMapWord(text);
+      if (!inSection && !mapWord) break;
+      if (mapWord && !seen) {
+        const int id = PlainMapID(text);
+        if (id >= 0 && id != s.map->id) {
+          inSection = false;
+          break;
+        }
+      }
       CLineCursor c(text, kMapSetLine);
       c.SkipBlanks();
       const std::string_view word = c.TokenView();
