@@ -288,20 +288,26 @@ bool ResolveExisting(const std::string& path, std::string* resolved) {
 }
 
 std::string NormalizePath(const std::string& path) {
-  // One pass: every load normalises its path, and most paths need no more than this.
-  std::string out;
-  out.reserve(path.size());
-  bool separator = false;
+  // One pass, written in place: every load normalises its path, and most paths need no more than this.
+  const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+  std::string out(path.size(), '\0');
+  char* const first = out.data();
+  char* to = first;
+  bool separator = !path.empty() && isSeparator(path[0]);
+  // A path that starts at the root keeps its "/" before the first name.
+  if (separator) *to++ = '/';
+  const bool rooted = separator;
+  separator = false;
   for (char c : path) {
-    if (c == '/' || c == '\\') {
+    if (isSeparator(c)) {
       separator = true;
       continue;
     }
-    if (separator && (out.empty() ? path[0] == '/' || path[0] == '\\' : true)) out.push_back('/');
+    if (separator && to != first + (rooted ? 1 : 0)) *to++ = '/';
     separator = false;
-    out.push_back(c);
+    *to++ = c;
   }
-  if (out.empty() && !path.empty() && (path[0] == '/' || path[0] == '\\')) out.push_back('/');
+  out.resize(static_cast<std::size_t>(to - first));
   return out;
 }
 

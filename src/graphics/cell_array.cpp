@@ -2,6 +2,7 @@
 #include "graphics/cell_array.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "framework/console.h"
@@ -36,6 +38,48 @@ constexpr std::int64_t kMaxHeadBytes = 1 << 20;
 // Cells up to this many bytes are read without a look at the file's length first: so small an allocation needs
 // no guard, and a file that holds fewer fails at its short read. Larger ones are checked before the allocation.
 constexpr std::int64_t kUncheckedCells = 1 << 20;
+
+// The shape of the cell files loaded last (the length of the head and the bytes of cells), by the path they
+// were loaded through: a map or a picture loaded again is read whole into its cells in one call when it
+// still has that shape. A guess that no longer holds costs one read more, never a different result.
+struct CellFileShape {
+  std::string path;
+  std::int64_t head = 0;
+  std::int64_t bytes = 0;
+};
+constexpr std::size_t kKnownShapes = 8;
+
+struct CellFileShapes {
+  CellFileShape rows[kKnownShapes];
+  std::size_t next = 0;
+};
+
+CellFileShapes& KnownShapes() {
+  thread_local CellFileShapes shapes;
+  return shapes;
+}
+
+const CellFileShape* FindShape(const char* path) {
+  for (const CellFileShape& row : KnownShapes().rows) {
+    if (row.bytes > 0 && row.path == path) return &row;
+  }
+  return nullptr;
+}
+
+void KeepShape(const char* path, std::int64_t head, std::int64_t bytes) {
+  CellFileShapes& shapes = KnownShapes();
+  CellFileShape* row = nullptr;
+  for (CellFileShape& r : shapes.rows) {
+    if (r.bytes > 0 && r.path == path) row = &r;
+  }
+  if (!row) {
+    row = &shapes.rows[shapes.next];
+    shapes.next = (shapes.next + 1) % kKnownShapes;
+    row->path = path;
+  }
+  row->head = head;
+  row->bytes = bytes;
+}
 
 // Reads exactly bytes at offset of a file, straight into out.
 bool ReadAt(int fd, std::uint8_t* out, std::int64_t bytes, std::int64_t offset) {
@@ -139,6 +183,15 @@ class HeadReader {
   bool Seekable() const { return seekable_; }
   // Bytes of the file consumed so far: the offset of what follows.
   std::int64_t Taken() const { return read_ - static_cast<std::int64_t>(end_ - at_); }
+  // The first read brings the first headBytes of the file into the head and the bytes after them into
+  // cells (at most cellBytes), so a file of a known shape needs no read for its cells.
+  void ReadFirstWith(std::uint8_t* cells, std::size_t cellBytes, std::size_t headBytes) {
+    cells_ = cells;
+    cellBytes_ = cellBytes;
+    headBytes_ = std::min(headBytes, sizeof buffer_);
+  }
+  // The bytes the first read brought into cells; they follow the first headBytes of the file.
+  std::size_t CellsRead() const { return cellsRead_; }
   // Bytes read past what was consumed, and the offset of the file's next unread byte.
   const char* Buffered() const { return buffer_ + at_; }
   std::size_t BufferedSize() const { return end_ - at_; }
@@ -163,6 +216,18 @@ class HeadReader {
   }
   ssize_t ReadBlock() {
     ssize_t got;
+    if (cells_ && seekable_ && read_ == 0) {
+      iovec parts[2] = {{buffer_, headBytes_}, {cells_, cellBytes_}};
+      do {
+        got = preadv(fd_, parts, 2, 0);
+      } while (got < 0 && errno == EINTR);
+      cells_ = nullptr;
+      if (got > static_cast<ssize_t>(headBytes_)) {
+        cellsRead_ = static_cast<std::size_t>(got) - headBytes_;
+        got = static_cast<ssize_t>(headBytes_);
+      }
+      if (got >= 0 || errno != ESPIPE) return got;
+    }
     do {
       got = seekable_ ? pread(fd_, buffer_, sizeof buffer_, static_cast<off_t>(read_))
                       : read(fd_, buffer_, sizeof buffer_);
@@ -194,6 +259,8 @@ class HeadReader {
   bool seekable_ = true;
   bool ended_ = false;
   bool folder_ = false;
+  std::uint8_t* cells_ = nullptr;
+  std::size_t cellBytes_ = 0, headBytes_ = 0, cellsRead_ = 0;
   char token_[kMaxToken + 1] = {};
   std::size_t length_ = 0;
   bool tooLong_ = false;
@@ -445,6 +512,19 @@ int CBArray::Load(const char* path) {
   }
   FdCloser closer(fd);
   HeadReader head(fd);
+  // A file loaded before is read with its cells in one call, into cells of the size it had.
+  const CellFileShape* shape = FindShape(path);
+  std::unique_ptr<std::uint8_t[]> guessed;
+  std::int64_t guessedHead = 0;
+  if (shape) {
+    guessedHead = shape->head;
+    guessed.reset(AllocCells(shape->bytes));
+    if (guessed) {
+      head.ReadFirstWith(guessed.get(), static_cast<std::size_t>(shape->bytes),
+                         static_cast<std::size_t>(shape->head));
+    }
+  }
+  const std::int64_t guessedBytes = guessed ? shape->bytes : 0;
   if (!head.Token()) {
     if (head.Folder()) {
       SetLastErrorText("CBArray::Load: Failed to open file \"%s\"", path);
@@ -494,18 +574,30 @@ int CBArray::Load(const char* path) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }
-  std::unique_ptr<std::uint8_t[]> cells(AllocCells(bytes));
+  const std::int64_t cellsAt = head.Taken();
+  std::unique_ptr<std::uint8_t[]> cells(guessedBytes == bytes ? guessed.release() : AllocCells(bytes));
+  guessed.reset();
   if (!cells) {
     SetLastErrorText("CBArray::Load: Failed to resize memory");
     return 0;
   }
-  // The cells the head's last read brought are copied; the rest are read straight into the array.
-  const std::size_t buffered = std::min(static_cast<std::size_t>(bytes), head.BufferedSize());
-  std::memcpy(cells.get(), head.Buffered(), buffered);
-  if (!ReadAt(fd, cells.get() + buffered, bytes - static_cast<std::int64_t>(buffered), head.ReadOffset())) {
+  std::int64_t have = 0;
+  std::int64_t next = head.ReadOffset();
+  if (guessedBytes == bytes && cellsAt == guessedHead && next == guessedHead) {
+    // The head ended where it did before: the first read brought the cells with it.
+    have = std::min(bytes, static_cast<std::int64_t>(head.CellsRead()));
+    next += have;
+  } else {
+    // The cells the head's last read brought are copied; the rest are read straight into the array.
+    const std::size_t buffered = std::min(static_cast<std::size_t>(bytes), head.BufferedSize());
+    std::memcpy(cells.get(), head.Buffered(), buffered);
+    have = static_cast<std::int64_t>(buffered);
+  }
+  if (!ReadAt(fd, cells.get() + have, bytes - have, next)) {
     SetLastErrorText("CBArray::Load: Failed to load byte data");
     return 0;
   }
+  if (cellsAt <= static_cast<std::int64_t>(kHeadBuffer) && bytes <= kUncheckedCells) KeepShape(path, cellsAt, bytes);
   if (data_ && ByteSize() == bytes) {
     // Same byte size: the cells stay where they are (a lent buffer keeps being used).
     std::memcpy(data_, cells.get(), static_cast<std::size_t>(bytes));

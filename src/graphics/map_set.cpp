@@ -520,6 +520,24 @@ class MapSetLines {
     return !folder_;
   }
 
+  // Passes over whole lines up to the next one that may begin with "M:" after blanks (the line read next),
+  // or up to the last line of the block, which may go on in the next one. Lines outside the loaded map's
+  // section count only when they begin so, and the file is mostly such lines.
+  void SkipToMapWord() {
+    if (at_ == end_ && !Fill()) return;
+    const std::string_view rest(block_.get() + at_, end_ - at_);
+    for (std::size_t found = rest.find("M:"); found != std::string_view::npos; found = rest.find("M:", found + 1)) {
+      std::size_t start = found;
+      while (start > 0 && IsLineBlank(rest[start - 1])) --start;
+      if (start == 0 || rest[start - 1] == '\n') {
+        at_ += start;
+        return;
+      }
+    }
+    const std::size_t last = rest.rfind('\n');
+    if (last != std::string_view::npos) at_ += last + 1;
+  }
+
   // One line without its "\n", cut at the line reader's length; false only when the file ends before any
   // character of it. A line that lies inside one block is viewed where it lies, with no copy; the view holds
   // until the next call.
@@ -589,17 +607,44 @@ bool StartsWithMapWord(std::string_view line) {
   return at == line.size() || IsLineBlank(line[at]);
 }
 
+// The ID of an "M:" line (one StartsWithMapWord passed) when it is plain digits that Word16 reads as they
+// stand; -1 when the line needs the full read (a sign, more digits, no ID), which also gives its messages.
+// Most "M:" lines of a file belong to other maps and are passed over by this look alone.
+int PlainMapID(std::string_view line) {
+  std::size_t at = 0;
+  while (IsLineBlank(line[at])) ++at;
+  at += 2;
+  while (at < line.size() && IsLineBlank(line[at])) ++at;
+  int id = 0;
+  std::size_t digits = 0;
+  for (; at < line.size() && IsDigit(line[at]); ++at) {
+    if (++digits > 5) return -1;
+    id = id * 10 + (line[at] - '0');
+  }
+  return digits == 0 || id > 65535 ? -1 : id;
+}
+
 int ReadMapSet(MapSetLines& lines, LoadState& s) {
   bool seen = false;
   bool inSection = false;
   std::string_view line;
-  while (lines.Next(&line)) {
+  for (;;) {
+    if (!inSection) lines.SkipToMapWord();
+    if (!lines.Next(&line)) break;
     // An "M:" without a readable map ID goes on with the word after it, as if that word began the line.
     std::string_view text = line;
     for (bool more = true; more;) {
       more = false;
       // Outside the map's section only "M:" lines count; the others are passed over unread.
-      if (!inSection && !StartsWithMapWord(text)) break;
+      const bool mapWord = StartsWithMapWord(text);
+      if (!inSection && !mapWord) break;
+      if (mapWord && !seen) {
+        const int id = PlainMapID(text);
+        if (id >= 0 && id != s.map->id) {
+          inSection = false;
+          break;
+        }
+      }
       CLineCursor c(text, kMapSetLine);
       c.SkipBlanks();
       const std::string_view word = c.TokenView();

@@ -116,6 +116,56 @@ TEST_F(CellArrayFileTest, CellsStartRightAfterTheDataTagWhateverTheHeadsLength) 
   }
 }
 
+// A path loaded again is read as its file now is, whatever the file held the time before: the same shape with
+// other cells, a head one byte longer or shorter with the same cells, another size, a short file, a folder.
+TEST_F(CellArrayFileTest, APathLoadedAgainReadsWhatItsFileNowHolds) {
+  const std::string cells(600, 'c');
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    bool folder;
+    int loads;
+    const char* error;
+  } cases[] = {
+      {"first", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n" + cells, false, 1, ""},
+      {"other cells", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n" + std::string(600, 'd'), false, 1, ""},
+      {"longer head", "VORANTHIELKOSS B1 V1\n020 30 1\n<Data>\n" + cells, false, 1, ""},
+      {"shorter head", "VORANTHIELKOSS B1\n20 30 1\n<Data>\n" + cells, false, 1, ""},
+      {"bigger", "VORANTHIELKOSS B1 V1\n20 40 1\n<Data>\n" + std::string(800, 'e'), false, 1, ""},
+      {"smaller", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n" + cells, false, 1, ""},
+      {"one cell short", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n" + cells.substr(1), false, 0,
+       "CBArray::Load: Failed to load byte data"},
+      {"head only", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n", false, 0, "CBArray::Load: Failed to load byte data"},
+      {"cut in the head", "VORANTHIELKOSS B1 V1\n20 30", false, 0, "CBArray::Load: Failed to load data header"},
+      {"again", "VORANTHIELKOSS B1 V1\n20 30 1\n<Data>\n" + cells + "extra", false, 1, ""},
+      {"folder", "", true, 0, nullptr},
+  };
+  const std::string path = PathOf("again.til");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    if (c.folder) {
+      fs::create_directory(path);
+    } else {
+      Write("again.til", c.bytes);
+    }
+    // Each case is loaded twice, so the second load meets a shape it has just seen.
+    for (int pass = 0; pass < 2; ++pass) {
+      CBArray a;
+      ClearLastErrorText();
+      ASSERT_EQ(a.Load(path.c_str()), c.loads);
+      if (!c.loads) {
+        const std::string expected = c.error ? c.error : "CBArray::Load: Failed to open file \"" + path + "\"";
+        EXPECT_EQ(GetLastErrorText(), expected);
+        continue;
+      }
+      const std::size_t at = c.bytes.find("<Data>") + 7;
+      EXPECT_EQ(Cells(a), std::vector<std::uint8_t>(c.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                    c.bytes.begin() + static_cast<std::ptrdiff_t>(at + a.ByteSize())));
+    }
+  }
+}
+
 // Cells up to 1 MB are read without a look at the file's length, larger counts only after one: either way a
 // whole file loads and a file one byte short is refused with the array left as it was.
 TEST_F(CellArrayFileTest, CellCountsEitherSideOfTheLengthCheckLoadWholeAndFailShort) {

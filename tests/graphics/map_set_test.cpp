@@ -231,6 +231,39 @@ TEST_F(MapSetTest, LongFilesReadLineByLineAcrossBlocks) {
   EXPECT_STREQ(GetLastErrorText(), "CBArray::Load: Failed to open file \"save\\Default1\\12.map\"");
 }
 
+// Only a line whose first word is "M:" starts a section, and its ID is read as every number of the file is:
+// lines that hold "M:" elsewhere, IDs that only start like the one loaded, signs and leading zeros.
+TEST_F(MapSetTest, TheSectionStartsAtTheFirstMapLineWithItsID) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/wrong.map", 4, 3, 700);
+  struct Case {
+    const char* text;
+    int cell;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"BMESSAGE: \"M: 12 wrong\"\nB: N M: 12 wrong\nM: 12 town\n", 100, nullptr},
+      {"#M: 12 wrong\nxM: 12 wrong\nM:12 wrong\n \t\r M: 12 town\n", 100, nullptr},
+      {"M: 123 wrong\nM: 1 wrong\nM: 120 wrong\nM: 012 town\n", 100, nullptr},
+      {"M: +12 town\nM: 12 wrong\n", 100, nullptr},
+      {"M: 000012 town\nM: 12 wrong\n", 100, nullptr},
+      {"M: 77548 wrong\nM: 12 town\n", 100, "WARNING (LoadCreateMapMS): Number out of range: 77548"},
+      {"M: 65548 M: 12 town\n", 100, "ERROR (LoadCreateMapMS, M): Missing map ID"},
+      {"M: -65524 wrong\nM:\nM: 12 town\n", 100, "ERROR (LoadCreateMapMS, M): Missing map ID"},
+      {"M: 11 wrong\nM: 12 town ; 1 2 3\nM: 12 wrong\n", 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    WriteMapSet(c.text);
+    ASSERT_EQ(Load(12), 1) << c.text << "\n" << log;
+    EXPECT_EQ(Cell(*map, 0, 0), c.cell) << c.text;
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << c.text << "\n" << log;
+    } else {
+      EXPECT_EQ(log, "") << c.text;
+    }
+  }
+}
+
 TEST_F(MapSetTest, TheSavedCopyWinsOverTheDataSet) {
   WriteCells("DATA1/town.map", 4, 3, 100);
   WriteCells("DATA1/7.map", 2, 2, 300);
