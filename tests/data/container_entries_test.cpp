@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/definition_records.h"
+#include "support/keyed_text.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 
@@ -19,26 +20,12 @@ class ContainerEntriesTest : public ::testing::Test {
  protected:
   // Reads the "INV:" key and then the block; what was printed and the next token after it.
   CContainerPtr Load(const std::string& text, std::string* printed, std::string* next = nullptr) {
-    dir_.Write("block.dat", text);
-    CDataFileReader reader;
-    EXPECT_EQ(reader.Open(dir_.Path("block.dat").c_str()), 1);
-    const char* key = reader.NextToken();
-    EXPECT_STREQ(key ? key : "", text.empty() ? "" : "INV:");
-    ConsoleCapture capture;
-    CContainerPtr container = LoadContainerEntries(&reader);
-    *printed = capture.Take();
-    if (next) {
-      const char* token = reader.NextToken();
-      *next = token ? token : "<end>";
-    }
-    return container;
+    return ReadAfterKey(dir_, text, "INV:", printed, next,
+                        [](CDataFileReader& reader) { return LoadContainerEntries(&reader); });
   }
   template <class Write>
   std::string Written(Write write) {
-    std::FILE* file = std::fopen(dir_.Path("out.dat").c_str(), "w");
-    const int ok = write(file);
-    std::fclose(file);
-    return ok ? dir_.Read("out.dat") : "<failed>";
+    return WrittenText(dir_, write);
   }
   std::string Save(const CIContainer* container) {
     return Written([&](std::FILE* f) { return SaveContainerEntries(f, container); });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/token_reader.h"
+#include "support/keyed_text.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 
@@ -20,23 +21,11 @@ class FlagListLineTest : public ::testing::Test {
 
   // Reads the line's key, then the list into flags_; the result, what was printed and the next token.
   int Load(const std::string& text, std::string* printed, std::string* next) {
-    dir_.Write("flags.dat", text);
-    CDataFileReader reader;
-    EXPECT_EQ(reader.Open(dir_.Path("flags.dat").c_str()), 1);
-    const char* key = reader.NextToken();
-    EXPECT_STREQ(key ? key : "", text.empty() ? "" : "FLAGS:");
-    ConsoleCapture capture;
-    const int ok = LoadCreateBListOpenFile(reader.GetFile(), &flags_);
-    *printed = capture.Take();
-    const char* token = reader.NextToken();
-    *next = token ? token : "<end>";
-    return ok;
+    return ReadAfterKey(dir_, text, "FLAGS:", printed, next,
+                        [&](CDataFileReader& reader) { return LoadCreateBListOpenFile(reader.GetFile(), &flags_); });
   }
   std::string Save(const CBList* list) {
-    std::FILE* file = std::fopen(dir_.Path("out.dat").c_str(), "w");
-    const int ok = SaveBListOpenFile(file, list, kFlagListKey);
-    std::fclose(file);
-    return ok ? dir_.Read("out.dat") : "<failed>";
+    return WrittenText(dir_, [&](std::FILE* file) { return SaveBListOpenFile(file, list, kFlagListKey); });
   }
   // The nonzero bytes of flags_ by position.
   std::map<int, int> Set() const {

@@ -11,6 +11,7 @@
 #include "data/pc_record.h"
 #include "framework/byte_word_lists.h"
 #include "framework/token_reader.h"
+#include "support/keyed_text.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 
@@ -166,18 +167,8 @@ class MoraleLineTest : public ::testing::Test {
  protected:
   // Reads the line after its key; *next is the token that follows.
   int Load(const std::string& text, MoralePC* pc, std::string* printed, std::string* next = nullptr) {
-    dir_.Write("pc.dat", text);
-    CDataFileReader reader;
-    EXPECT_EQ(reader.Open(dir_.Path("pc.dat").c_str()), 1);
-    EXPECT_STREQ(reader.NextToken(), "MORALE:");
-    ConsoleCapture capture;
-    const int result = LoadPCMoraleOpenFile(&reader, pc);
-    *printed = capture.Take();
-    if (next) {
-      const char* token = reader.NextToken();
-      *next = token ? token : "<none>";
-    }
-    return result;
+    return ReadAfterKey(dir_, text, "MORALE:", printed, next,
+                        [&](CDataFileReader& reader) { return LoadPCMoraleOpenFile(&reader, pc); });
   }
 
   std::string Save(const CGPC& pc) {

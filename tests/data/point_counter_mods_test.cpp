@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/token_reader.h"
+#include "support/keyed_text.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 
@@ -192,18 +193,8 @@ class ModifierLineTest : public ::testing::Test {
  protected:
   // Reads the line after its key into *list; *next is the token that follows.
   int Load(const std::string& text, CPointCounterModList** list, std::string* printed, std::string* next = nullptr) {
-    dir_.Write("pc.dat", text);
-    CDataFileReader reader;
-    EXPECT_EQ(reader.Open(dir_.Path("pc.dat").c_str()), 1);
-    EXPECT_STREQ(reader.NextToken(), "POINTCM:");
-    ConsoleCapture capture;
-    const int result = LoadPCMListOpenFile(&reader, list);
-    *printed = capture.Take();
-    if (next) {
-      const char* token = reader.NextToken();
-      *next = token ? token : "<none>";
-    }
-    return result;
+    return ReadAfterKey(dir_, text, "POINTCM:", printed, next,
+                        [&](CDataFileReader& reader) { return LoadPCMListOpenFile(&reader, list); });
   }
 
   std::string Save(const CPointCounterModList* list) {

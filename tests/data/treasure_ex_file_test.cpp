@@ -13,6 +13,7 @@
 #include "data/objdefs_test_folder.h"
 #include "data/treasure_tables.h"
 #include "framework/token_reader.h"
+#include "support/keyed_text.h"
 #include "support/console_capture.h"
 #include "support/work_folder.h"
 
@@ -53,19 +54,8 @@ class TreasureExFileTest : public ::testing::Test {
 
   // The embedded form read with the data-file reader from just after its key; *next is the token after it.
   TablePtr LoadEmbedded(const std::string& text, std::string* printed, std::string* next = nullptr) {
-    dir_.Write("embedded.dat", text);
-    CDataFileReader reader;
-    EXPECT_EQ(reader.Open(dir_.Path("embedded.dat").c_str()), 1);
-    const char* key = reader.NextToken();
-    EXPECT_STREQ(key, "TRTAB:");
-    ConsoleCapture capture;
-    TablePtr table(LoadTreasureExTable(&reader));
-    *printed = capture.Take();
-    if (next) {
-      const char* token = reader.NextToken();
-      *next = token ? token : "<end>";
-    }
-    return table;
+    return ReadAfterKey(dir_, text, "TRTAB:", printed, next,
+                        [](CDataFileReader& reader) { return TablePtr(LoadTreasureExTable(&reader)); });
   }
 
   // What the writer puts in a file, or "<failed>".
