@@ -26,8 +26,6 @@ constexpr CLineRules kMapGameDataLine{LineBlanks::kBlank};
 // "BSTART:" takes off at most this many blanks before its text.
 constexpr std::size_t kBattleStartBlanks = 8;
 
-std::string DataFolder(std::uint16_t dataSet) { return "DATA" + std::to_string(dataSet); }
-
 // ---- Reading ----
 
 struct CHeadRead {
@@ -128,7 +126,7 @@ void SetBattleStart(CHeadRead& r, std::string_view value, int) {
 // The named file of the data set's folder is read at this point; the reader refuses a name outside it.
 void IncludeFile(CHeadRead& r, std::string_view value, int) {
   const std::string name = Cursor(value).Word();
-  r.reader->Include(DataFolder(r.dataSet).c_str(), name.c_str());
+  r.reader->Include(DataSetFolder(r.dataSet).c_str(), name.c_str());
 }
 
 constexpr KeyValue kValue = KeyValue::kRequired;
@@ -369,7 +367,7 @@ CGMapGameData* LoadMapGameDat(const char* path, std::uint16_t dataSet) {
 }
 
 CGMapGameData* LoadMapGameDatFromDataMap(std::uint16_t dataSet, std::uint16_t mapId) {
-  const std::string path = JoinPath(DataFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
+  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
   return LoadMapGameDat(path.c_str(), dataSet);
 }
 
@@ -378,7 +376,7 @@ CGMapGameData* LoadMapGameDatFromDataFile(std::uint16_t dataSet, const char* nam
     PrintMessage("ERROR (LoadMapGameDatFromDataFile): Invalid file name %s", name ? name : "");
     return nullptr;
   }
-  const std::string path = JoinPath(DataFolder(dataSet), std::string(name) + ".dat");
+  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
   return LoadMapGameDat(path.c_str(), dataSet);
 }
 

@@ -227,6 +227,6 @@ int LoadCreateDefsFile(CVPList** out, char kind, const char* path) {
 }
 
 int LoadCreateDefs(CVPList** out, char kind, int dataSet) {
-  const std::string path = JoinPath("DATA" + std::to_string(dataSet), kObjDefsFileName);
+  const std::string path = JoinPath(DataSetFolder(dataSet), kObjDefsFileName);
   return LoadCreateDefsFile(out, kind, path.c_str());
 }

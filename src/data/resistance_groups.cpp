@@ -117,7 +117,7 @@ constexpr Keyword kKeywords[] = {{"RG:", KeyGroup}, {"E:", KeyEntry}, {"IMMUNE:"
 }  // namespace
 
 CVPList* LoadResistanceListFile(int dataSet) {
-  const std::string path = JoinPath("DATA" + std::to_string(dataSet), kResistanceFileName);
+  const std::string path = JoinPath(DataSetFolder(dataSet), kResistanceFileName);
   return LoadResistanceList(path.c_str());
 }
 

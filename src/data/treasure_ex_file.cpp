@@ -266,7 +266,7 @@ CVPList* LoadTreasureExDefs(const char* path) {
 }
 
 CVPList* LoadTreasureExDefsFile(int dataSet) {
-  const std::string path = JoinPath("DATA" + std::to_string(dataSet), kTreasureExFileName);
+  const std::string path = JoinPath(DataSetFolder(dataSet), kTreasureExFileName);
   return LoadTreasureExDefs(path.c_str());
 }
 

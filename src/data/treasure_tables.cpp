@@ -160,7 +160,7 @@ int LoadTreasureDefs(CVPList** out, const char* path) {
 }
 
 int LoadTreasureDefsFile(CVPList** out, int dataSet) {
-  const std::string path = JoinPath("DATA" + std::to_string(dataSet), kTreasureFileName);
+  const std::string path = JoinPath(DataSetFolder(dataSet), kTreasureFileName);
   return LoadTreasureDefs(out, path.c_str());
 }
 

@@ -148,6 +148,8 @@ std::string JoinPath(const std::string& base, const std::string& name) {
   return Child(base, name);
 }
 
+std::string DataSetFolder(int dataSet) { return "DATA" + std::to_string(dataSet); }
+
 namespace {
 
 // The path's components as written, and each path up to one: prefixes[k] holds the first k components

@@ -6,6 +6,8 @@
 
 // Joins two path pieces with "/".
 std::string JoinPath(const std::string& base, const std::string& name);
+// The folder of data set n, "DATA%d", relative to the working folder.
+std::string DataSetFolder(int dataSet);
 // Turns "\" into "/" and, where a component does not exist as written, takes the one entry of its folder
 // that matches it without regard to case. A path that matches nothing is returned with "/" separators.
 std::string ResolvePath(const std::string& path);

@@ -68,10 +68,8 @@ bool LowByte(CLineCursor& c, std::uint8_t* out) {
   return true;
 }
 
-std::string DataFolder(std::uint16_t dataSet) { return "DATA" + std::to_string(dataSet); }
-
 std::string DataMapPath(std::uint16_t dataSet, const std::string& name) {
-  return DataFolder(dataSet) + "\\" + name + kMapFileExtension;
+  return DataSetFolder(dataSet) + "\\" + name + kMapFileExtension;
 }
 
 // The name GetSavedMapPath writes, built without a format: it is made at every map load.
@@ -753,7 +751,7 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 }
 
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
-  std::string path = DataFolder(dataSet) + "\\" + kMapSetFileName;
+  std::string path = DataSetFolder(dataSet) + "\\" + kMapSetFileName;
   const int fd = OpenForRead(path.c_str());
   if (fd < 0) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());

@@ -177,8 +177,6 @@ FilePtr OpenTileSetFile(const std::string& path, const char* loadingText, const 
   return f;
 }
 
-std::string DataSetFolder(int dataSet) { return "DATA" + std::to_string(dataSet); }
-
 }  // namespace
 
 int LoadFrameByID(CBArraySet* set, std::uint16_t id, const char* folder, const char* prefix) {

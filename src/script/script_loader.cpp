@@ -144,7 +144,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 class CScriptLoader {
  public:
-  CScriptLoader(std::FILE* main, int dataSet) : dataFolder_("DATA" + std::to_string(dataSet)) {
+  CScriptLoader(std::FILE* main, int dataSet) : dataFolder_(DataSetFolder(dataSet)) {
     files_.Start(main, false);
   }
 
@@ -300,7 +300,7 @@ CScriptProgram* LoadScriptFile(const char* path, int dataSet) {
 }
 
 CScriptProgram* LoadScriptFileByNumber(int dataSet, std::uint16_t number) {
-  std::string path = ResolvePath(JoinPath("DATA" + std::to_string(dataSet), "script" + std::to_string(number) + ".dat"));
+  std::string path = ResolvePath(JoinPath(DataSetFolder(dataSet), "script" + std::to_string(number) + ".dat"));
   return LoadScriptFile(path.c_str(), dataSet);
 }
 
