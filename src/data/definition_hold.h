@@ -6,15 +6,18 @@
 #include "data/definition_records.h"
 
 // Holds the definition for as long as the holder lives (see HoldDef): a definition its list lets go of in the
-// meantime is freed when the last holder goes. Moving hands the hold over; a copy would count it twice.
+// meantime is freed when the last holder goes. Moving hands the hold over; a copy takes a hold of its own.
 template <class T = CGDef>
 class CDefHold {
  public:
   CDefHold() = default;
   explicit CDefHold(T* def) : def_(def) { HoldDef(def_); }
   ~CDefHold() { ReleaseDef(def_); }
-  CDefHold(const CDefHold&) = delete;
-  CDefHold& operator=(const CDefHold&) = delete;
+  CDefHold(const CDefHold& other) : CDefHold(other.def_) {}
+  CDefHold& operator=(const CDefHold& other) {
+    reset(other.def_);
+    return *this;
+  }
   CDefHold(CDefHold&& other) noexcept : def_(std::exchange(other.def_, nullptr)) {}
   CDefHold& operator=(CDefHold&& other) noexcept {
     if (this != &other) {

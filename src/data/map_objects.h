@@ -48,29 +48,6 @@ constexpr std::uint8_t kItemObjFlagSecCheck = 1;
 constexpr std::uint8_t kItemObjFlagUsed = 2;
 constexpr std::uint8_t kItemObjFlagLookScript = 4;
 
-// An object's link to its definition. Every link holds the definition (see HoldDef), so a definition its list
-// lets go of stays readable until the last object that links it goes. A copied link holds again.
-template <class T>
-class CDefLink {
- public:
-  CDefLink() = default;
-  CDefLink(const CDefLink& other) : hold_(other.get()) {}
-  CDefLink& operator=(const CDefLink& other) {
-    hold_.reset(other.get());
-    return *this;
-  }
-  CDefLink(CDefLink&&) noexcept = default;
-  CDefLink& operator=(CDefLink&&) noexcept = default;
-
-  void reset(T* def = nullptr) { hold_.reset(def); }
-  T* get() const { return hold_.get(); }
-  T* operator->() const { return hold_.get(); }
-  explicit operator bool() const { return static_cast<bool>(hold_); }
-
- private:
-  CDefHold<T> hold_;
-};
-
 // The leading fields of the creature, location and vehicle objects.
 class CGObject {
  public:
@@ -91,10 +68,10 @@ class CGCreatureObj : public CGObject {
   CGCreatureObj(const CGCreatureObj&) = delete;
 
   std::uint16_t defID = 0;
-  CDefLink<CGCreatureDef> def;
+  CDefHold<CGCreatureDef> def;
   // 0: not an NPC. The game links the NPC definition when it sets the creature up.
   std::uint16_t npcDefID = 0;
-  CDefLink<CGNPCDef> npcDef;
+  CDefHold<CGNPCDef> npcDef;
   std::uint8_t behavior = 0;
   std::uint8_t retreat = 0;
   std::uint8_t aiDir = 0;
@@ -136,7 +113,7 @@ class CGLocationObj : public CGObject {
   // Replaces the definition's name when set.
   CDefText ownName;
   std::uint16_t defID = 0;
-  CDefLink<CGLocationDef> def;
+  CDefHold<CGLocationDef> def;
   std::uint8_t linkType = 0;
   std::uint16_t linkMap = 0;
   std::int16_t targetX = kNoPosition;
@@ -165,7 +142,7 @@ using CContainerPtr = std::unique_ptr<CIContainer, CContainerDelete>;
 class CGVehicleObj : public CGObject {
  public:
   std::uint16_t defID = 0;
-  CDefLink<CGVehicleDef> def;
+  CDefHold<CGVehicleDef> def;
   std::uint16_t hp = 0;
   std::uint8_t defender = 0;
   std::uint16_t ammo = 0;
@@ -190,7 +167,7 @@ class CGItemObj {
   std::int16_t x = kNoPosition;
   std::int16_t y = kNoPosition;
   std::uint16_t defID = 0;
-  CDefLink<CGItemDef> def;
+  CDefHold<CGItemDef> def;
   std::int32_t quantity = 0;
   std::uint16_t charges = 0;
   std::uint8_t itemFlags = 0;

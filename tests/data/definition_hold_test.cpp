@@ -1,8 +1,9 @@
-// Held definitions: the hold is released when the holder goes, moved with it, and never counted twice.
+// Held definitions: the hold is released when the holder goes, moved with it, and taken again by a copy.
 #include "data/definition_hold.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -66,6 +67,27 @@ TEST_F(DefinitionHoldTest, MovingHandsTheHoldOver) {
   EXPECT_EQ(other.holds.count, 1);
   second = CDefHold<CGCreatureDef>();
   EXPECT_EQ(other.holds.count, 0);
+}
+
+TEST_F(DefinitionHoldTest, ACopyTakesAHoldOfItsOwn) {
+  CGCreatureDef* def = Traced();
+  auto first = std::make_unique<CDefHold<CGCreatureDef>>(def);
+  CDefHold<CGCreatureDef> copy(*first);
+  EXPECT_EQ(def->holds.count, 2);
+  DiscardDef(def);
+  first.reset();
+  EXPECT_EQ(g_freed, 0);  // the copy still holds it
+  EXPECT_EQ(copy.get(), def);
+
+  // Assigning a copy releases what the holder held; assigning the holder to itself keeps it.
+  CGCreatureDef other;
+  CDefHold<CGCreatureDef> another(&other);
+  copy = another;
+  EXPECT_EQ(g_freed, 1);
+  EXPECT_EQ(other.holds.count, 2);
+  const CDefHold<CGCreatureDef>& same = copy;
+  copy = same;
+  EXPECT_EQ(other.holds.count, 2);
 }
 
 TEST_F(DefinitionHoldTest, ResetToTheSameDefinitionKeepsIt) {
