@@ -40,8 +40,8 @@ bool LoadItemVehicle(std::FILE* file, CGItemObj* item) {
 }
 
 bool LoadItemVehicleName(std::FILE* file, CGItemObj* item) {
-  auto* held = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-  return held && *held && LoadVehicleNameLine(file, held->get());
+  CGVehicleObj* vehicle = GetItemObjVehicle(item);
+  return vehicle && LoadVehicleNameLine(file, vehicle);
 }
 
 bool LoadSecCheck(std::FILE*, CGItemObj* item) {
@@ -70,10 +70,8 @@ const CSecEntryRow* FindSecEntry(const char* word) {
 
 // The vehicle an entry's lines carry: that of a VEHICLE item (or of an item not yet bound to a definition).
 const CGVehicleObj* EntryVehicle(const CGItemObj* item) {
-  const auto* held = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-  if (!held || !*held) return nullptr;
   if (item->def && item->def->kind != kItemTypeVehicle) return nullptr;
-  return held->get();
+  return GetItemObjVehicle(item);
 }
 
 // Charges equal to the definition's come back from it when the item is bound, so only others are written.

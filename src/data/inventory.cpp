@@ -5,8 +5,10 @@
 #include <limits>
 #include <new>
 
+#include "data/item_container.h"
 #include "data/pc_record.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/token_reader.h"
 
 namespace {
@@ -33,24 +35,15 @@ constexpr CInvFilterRow kInvFilterRows[] = {
     {kInvFilterCombat, kItemFlagWeapon, {kItemTypeShield, kItemTypeAmmo}, false},
 };
 
-std::int32_t Clamp32(std::int64_t value) {
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-std::int64_t PiecesWeight(const CGItemObj* item) {
-  const CGItemDef* def = item->def.get();
-  return def ? static_cast<std::int64_t>(def->weight) * item->quantity : 0;
-}
+std::int64_t PiecesWeight(const CGItemObj* item) { return GetItemPiecesWeight(item->def.get(), item->quantity); }
 
 const char* DefName(const CGItemObj* item) { return item->def ? item->def->name.Show() : ""; }
 
 // The own name of a VEHICLE item's vehicle, or none.
 const char* VehicleOwnName(const CGItemObj* item) {
   if (!item->def || item->def->kind != kItemTypeVehicle) return nullptr;
-  const auto* vehicle = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-  return vehicle && *vehicle ? (*vehicle)->ownName.get() : nullptr;
+  const CGVehicleObj* vehicle = GetItemObjVehicle(item);
+  return vehicle ? vehicle->ownName.get() : nullptr;
 }
 
 // The object in a slot, or none; a slot outside the list is none without a message (the listings and
@@ -140,18 +133,8 @@ int CGInventory::InitList(const CVPList* defs, const CVPList* vehicleDefs) {
       PrintMessage("ERROR (CGInventory::InitList, item %d): Item init failed", slot);
       continue;
     }
-    if (def->kind != kItemTypeVehicle || item->quantity <= 0) continue;
-    auto* attached = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-    CGVehicleObj* vehicle = attached ? attached->get() : nullptr;
-    if (!vehicle) {
-      PrintMessage("ERROR (CGInventory::InitList, item %d): Vehicle missing object reference", slot);
-    } else if (!vehicleDefs) {
-      PrintMessage("ERROR (CGInventory::InitList): Could not apply vehicle - no definitions");
-    } else if (CGVehicleDef* vehicleDef = GetVehicleDef(vehicleDefs, vehicle->defID)) {
-      vehicle->def.reset(vehicleDef);
-    } else {
-      PrintMessage("ERROR (CGInventory::InitList, item %d): Could not apply vehicle item - no definition for %d",
-                   slot, static_cast<int>(vehicle->defID));
+    if (def->kind == kItemTypeVehicle && item->quantity > 0) {
+      ApplyItemVehicleDef(item, "CGInventory::InitList", slot, vehicleDefs);
     }
   }
   return 1;
@@ -233,10 +216,10 @@ std::int32_t GetInvWeight(const CGInventory* inventory) {
     // Each product fits 64 bits many times over, so the sum of at most 65535 of them cannot wrap either.
     if (item) total += PiecesWeight(item);
   }
-  return Clamp32(total);
+  return ToS32(total);
 }
 
-std::int32_t GetItemObjWeight(const CGItemObj* item) { return item ? Clamp32(PiecesWeight(item)) : 0; }
+std::int32_t GetItemObjWeight(const CGItemObj* item) { return item ? ToS32(PiecesWeight(item)) : 0; }
 
 std::uint16_t GetItemObjType(const CGItemObj* item) {
   if (!item || !item->def) return 0;

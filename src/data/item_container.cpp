@@ -1,23 +1,12 @@
 // Item containers: content, weights, listings and binding the content to its definitions.
 #include "data/item_container.h"
 
-#include <limits>
 #include <new>
 
 #include "framework/console.h"
+#include "framework/decimal.h"
 
 namespace {
-
-std::int32_t Clamp32(std::int64_t value) {
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-// Definition weight times quantity in 64 bits: neither a heavy definition nor a large quantity can wrap it.
-std::int64_t PiecesWeight(const CGItemDef* def, std::int64_t pieces) {
-  return def ? static_cast<std::int64_t>(def->weight) * pieces : 0;
-}
 
 CGItemObj* ItemAt(const CVPLinkedListNode* node) { return static_cast<CGItemObj*>(node->data); }
 
@@ -25,37 +14,21 @@ bool IsOfType(const CGItemObj* item, std::uint16_t type) {
   return type == 0 || (item->def && item->def->kind == type);
 }
 
-const CGVehicleObj* AttachedVehicle(const CGItemObj* item) {
-  const auto* vehicle = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-  return vehicle ? vehicle->get() : nullptr;
-}
-
-CGVehicleObj* AttachedVehicle(CGItemObj* item) {
-  auto* vehicle = std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached);
-  return vehicle ? vehicle->get() : nullptr;
-}
-
-// Links a VEHICLE item's vehicle to its vehicle definition; node is the item's number for the error lines.
-void ApplyVehicleItem(CGItemObj* item, int node, const CVPList* vehicleDefs) {
-  CGVehicleObj* vehicle = AttachedVehicle(item);
-  if (!vehicle) {
-    PrintMessage("ERROR (InitLLInv, item %d): Vehicle missing object reference", node);
-    return;
-  }
-  if (!vehicleDefs) {
-    PrintMessage("ERROR (InitLLInv): Could not apply vehicle - no definitions");
-    return;
-  }
-  CGVehicleDef* def = GetVehicleDef(vehicleDefs, vehicle->defID);
-  if (!def) {
-    PrintMessage("ERROR (InitLLInv, item %d): Could not apply vehicle item - no definition for %d", node,
-                 static_cast<int>(vehicle->defID));
-    return;
-  }
-  vehicle->def.reset(def);
-}
-
 }  // namespace
+
+void ApplyItemVehicleDef(CGItemObj* item, const char* operation, int number, const CVPList* vehicleDefs) {
+  CGVehicleObj* vehicle = GetItemObjVehicle(item);
+  if (!vehicle) {
+    PrintMessage("ERROR (%s, item %d): Vehicle missing object reference", operation, number);
+  } else if (!vehicleDefs) {
+    PrintMessage("ERROR (%s): Could not apply vehicle - no definitions", operation);
+  } else if (CGVehicleDef* def = GetVehicleDef(vehicleDefs, vehicle->defID)) {
+    vehicle->def.reset(def);
+  } else {
+    PrintMessage("ERROR (%s, item %d): Could not apply vehicle item - no definition for %d", operation, number,
+                 static_cast<int>(vehicle->defID));
+  }
+}
 
 int CIContainer::Init() {
   Destroy();
@@ -80,18 +53,18 @@ void CIContainer::Destroy() {
 std::int32_t CIContainer::OverMaxItem(const CGItemDef* def, std::int32_t quantity, std::int32_t capacity) const {
   if (!def || capacity == 0 || def->weight == 0) return 0;
   const std::int64_t fit = (static_cast<std::int64_t>(capacity) - weight) / static_cast<std::int64_t>(def->weight);
-  return fit < quantity ? Clamp32(quantity - fit) : 0;
+  return fit < quantity ? ToS32(quantity - fit) : 0;
 }
 
 int CIContainer::AddItem(CGItemObj* item, std::int32_t capacity) {
   if (!items || !item) return 0;
   std::int64_t newWeight = weight;
   if (capacity != 0) {
-    newWeight += PiecesWeight(item->def.get(), item->quantity);
+    newWeight += GetItemPiecesWeight(item->def.get(), item->quantity);
     if (newWeight > capacity) return 0;
   }
   if (!items->AddHead(item)) return 0;
-  if (capacity != 0) weight = Clamp32(newWeight);
+  if (capacity != 0) weight = ToS32(newWeight);
   return 1;
 }
 
@@ -99,18 +72,18 @@ void CIContainer::LowerWeight(std::int64_t amount, const char* operation) {
   const std::int64_t lowered = static_cast<std::int64_t>(weight) - amount;
   if (lowered < 0) {
     PrintMessage("ERROR (%s): Container weight has attempted to drop to %d; recalculating", operation,
-                 static_cast<int>(Clamp32(lowered)));
+                 static_cast<int>(ToS32(lowered)));
     RecalcWeight();
     return;
   }
-  weight = Clamp32(lowered);
+  weight = ToS32(lowered);
 }
 
 CGItemObj* CIContainer::Remove(int position, int keepWeight) {
   // A negative position would reach the head node.
   if (!items || position < 0) return nullptr;
   CGItemObj* item = static_cast<CGItemObj*>(items->RemoveAt(position));
-  if (item && keepWeight) LowerWeight(PiecesWeight(item->def.get(), item->quantity), "CIContainer::Remove");
+  if (item && keepWeight) LowerWeight(GetItemPiecesWeight(item->def.get(), item->quantity), "CIContainer::Remove");
   return item;
 }
 
@@ -120,7 +93,7 @@ int CIContainer::DecItem(CGItemObj* item, std::int32_t number, int keepWeight) {
   for (const CVPLinkedListNode* node = items->GetHead(); node && !held; node = node->next) held = ItemAt(node) == item;
   if (!held || item->quantity < number) return 0;
   item->quantity -= number;
-  if (keepWeight) LowerWeight(PiecesWeight(item->def.get(), number), "CIContainer::DecItem");
+  if (keepWeight) LowerWeight(GetItemPiecesWeight(item->def.get(), number), "CIContainer::DecItem");
   return 1;
 }
 
@@ -140,7 +113,7 @@ int CIContainer::DecDelItemNC(CGItemObj* item, int position, int keepWeight) {
                  static_cast<int>(item->quantity));
     return 0;
   }
-  if (keepWeight) LowerWeight(PiecesWeight(item->def.get(), 1), "CIContainer::DecDelItemNC");
+  if (keepWeight) LowerWeight(GetItemPiecesWeight(item->def.get(), 1), "CIContainer::DecDelItemNC");
   return 1;
 }
 
@@ -149,10 +122,10 @@ void CIContainer::RecalcWeight() {
   if (items) {
     for (const CVPLinkedListNode* node = items->GetHead(); node; node = node->next) {
       const CGItemObj* item = ItemAt(node);
-      if (item) total += PiecesWeight(item->def.get(), item->quantity);
+      if (item) total += GetItemPiecesWeight(item->def.get(), item->quantity);
     }
   }
-  weight = Clamp32(total);
+  weight = ToS32(total);
 }
 
 int CIContainer::Display() { return ListByType(0, 0); }
@@ -166,7 +139,7 @@ int CIContainer::ListByType(std::uint16_t type, int offset) {
     ++count;
     PrintMessageInline("%lld: %d %s", static_cast<long long>(offset) + count, static_cast<int>(item->quantity),
                        item->def ? item->def->name.Show() : "");
-    const CGVehicleObj* vehicle = item->def && item->def->kind == kItemTypeVehicle ? AttachedVehicle(item) : nullptr;
+    const CGVehicleObj* vehicle = item->def && item->def->kind == kItemTypeVehicle ? GetItemObjVehicle(item) : nullptr;
     if (vehicle && vehicle->ownName) PrintMessageInline(" (%s)", vehicle->ownName.get());
     PrintLineEnd();
   }
@@ -207,7 +180,7 @@ std::int32_t CIContainer::GetDefQty(std::uint16_t id) const {
     const CGItemObj* item = ItemAt(node);
     if (item && item->defID == id) total += item->quantity;
   }
-  return Clamp32(total);
+  return ToS32(total);
 }
 
 void InitContainerOptions(CGContainerOpts* options) {
@@ -237,7 +210,7 @@ int InitLLInv(CVPLinkedList* list, const CVPList* itemDefs, const CVPList* vehic
       PrintMessage("ERROR (InitLLInv, item %d): Item init failed", index);
       continue;
     }
-    if (def->kind == kItemTypeVehicle) ApplyVehicleItem(item, index, vehicleDefs);
+    if (def->kind == kItemTypeVehicle) ApplyItemVehicleDef(item, "InitLLInv", index, vehicleDefs);
   }
   return 1;
 }

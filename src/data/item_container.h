@@ -66,6 +66,8 @@ void InitContainerOptions(CGContainerOpts* options);
 // definition); items that cannot be bound get an error line each and the walk goes on. 1, or 0 for a missing
 // list or item definitions.
 int InitLLInv(CVPLinkedList* list, const CVPList* itemDefs, const CVPList* vehicleDefs);
+// Links a VEHICLE item's vehicle to its vehicle definition; operation and number name the item in the error lines.
+void ApplyItemVehicleDef(CGItemObj* item, const char* operation, int number, const CVPList* vehicleDefs);
 
 // The vehicle's cargo quantity of the definition; 0 without a vehicle or cargo.
 std::int32_t GetCargoItemQty(const CGVehicleObj* vehicle, std::uint16_t id);

@@ -30,6 +30,20 @@ void FreeObjectList(CVPList* list, void (*destroy)(T*)) {
 
 }  // namespace
 
+CGVehicleObj* GetItemObjVehicle(CGItemObj* item) {
+  auto* vehicle = item ? std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached) : nullptr;
+  return vehicle ? vehicle->get() : nullptr;
+}
+
+const CGVehicleObj* GetItemObjVehicle(const CGItemObj* item) {
+  const auto* vehicle = item ? std::get_if<std::unique_ptr<CGVehicleObj>>(&item->attached) : nullptr;
+  return vehicle ? vehicle->get() : nullptr;
+}
+
+std::int64_t GetItemPiecesWeight(const CGItemDef* def, std::int64_t pieces) {
+  return def ? static_cast<std::int64_t>(def->weight) * pieces : 0;
+}
+
 void CContainerDelete::operator()(CIContainer* container) const { delete container; }
 
 CGCreatureObj::~CGCreatureObj() { DestroyCreatureObj(this); }

@@ -180,6 +180,12 @@ class CGItemObj {
   CItemAttachment attached;
 };
 
+// The vehicle object an item carries, or none.
+CGVehicleObj* GetItemObjVehicle(CGItemObj* item);
+const CGVehicleObj* GetItemObjVehicle(const CGItemObj* item);
+// The definition's weight times pieces, in 64 bits so neither can wrap it; 0 without a definition.
+std::int64_t GetItemPiecesWeight(const CGItemDef* def, std::int64_t pieces);
+
 // Back to the values of a new object; what it held is let go of first, as by its destruction.
 void InitCreatureObj(CGCreatureObj* obj);
 void InitLocationObj(CGLocationObj* obj);
