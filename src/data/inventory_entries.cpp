@@ -1,7 +1,6 @@
 // A character's inventory lines ("INV:" and "INVEX:"): the item list by slot, one slot per item definition.
 #include "data/inventory_entries.h"
 
-#include <cctype>
 #include <memory>
 #include <new>
 
@@ -10,16 +9,6 @@
 #include "framework/token_reader.h"
 
 namespace {
-
-// Whether a number starts on this line after blanks: the count must not be taken from a later line.
-bool NumberFollowsOnLine(std::FILE* file) {
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c == ' ' || c == '\t');
-  if (c != EOF) std::ungetc(c, file);
-  return std::isdigit(c) || c == '-' || c == '+';
-}
 
 void FreeItem(CGItemObj* item) {
   DestroyItemObj(item);
@@ -35,7 +24,7 @@ int LoadInventoryList(std::FILE* file, CGInventory* inventory, CGItemObj** last,
     return 0;
   }
   std::int64_t count = 0;
-  if (!NumberFollowsOnLine(file) || !ReadNumberOpenFile(file, &count)) {
+  if (!NumberFollowsOnLineOpenFile(file) || !ReadNumberOpenFile(file, &count)) {
     PrintMessage("ERROR (LoadInventoryList): Missing slot count");
     return 0;
   }

@@ -69,14 +69,6 @@ struct MemberOwner<T C::*> {
   using type = C;
 };
 
-std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xff); }
-
-bool ReadU8(CLineCursor& c, std::uint8_t* out) {
-  std::uint16_t value = 0;
-  if (!c.U16(&value)) return false;
-  *out = LowByte(value);
-  return true;
-}
 
 // The field a number of a line goes to: the record's, the figure's or its definition's, by the field's class.
 template <auto Field>
@@ -95,7 +87,7 @@ auto& FieldOf(CPCLoad& s) {
 bool ReadField(CLineCursor& c, std::uint16_t* out) { return c.U16(out); }
 bool ReadField(CLineCursor& c, std::int16_t* out) { return c.S16(out); }
 bool ReadField(CLineCursor& c, std::int32_t* out) { return c.S32(out); }
-bool ReadField(CLineCursor& c, std::uint8_t* out) { return ReadU8(c, out); }
+bool ReadField(CLineCursor& c, std::uint8_t* out) { return c.U8(out); }
 template <class T, std::size_t N>
 bool ReadField(CLineCursor& c, T (*out)[N]) {
   for (T& value : *out) ReadField(c, &value);
@@ -138,7 +130,7 @@ int LoadPosition(CPCLoad& s) {
   line.c.S16(&s.figure->x);
   line.c.S16(&s.figure->y);
   std::uint8_t facing = kNoFacing;
-  ReadU8(line.c, &facing);
+  line.c.U8(&facing);
   s.figure->facing = facing;
   return 1;
 }
@@ -159,13 +151,6 @@ int LoadPointMods(CPCLoad& s) { return LoadPCMListOpenFile(s.reader, &s.pc->poin
 int LoadResistances(CPCLoad& s) { return LoadPCResListOpenFile(s.reader, &s.pc->resistances); }
 int LoadFlags(CPCLoad& s) { return LoadCreateBListOpenFile(s.file, &s.pc->flags); }
 
-int LoadVehicleAC(CPCLoad& s) {
-  CValueLine line(s.file);
-  std::uint16_t value = 0;
-  // 65535 is -1: not aboard.
-  if (line.c.U16(&value)) s.pc->vehicleAC = static_cast<std::int16_t>(value);
-  return 1;
-}
 
 int LoadVehicle(CPCLoad& s) { return LoadVehicleObjLine(s.file, &s.pc->vehicle); }
 
@@ -268,7 +253,7 @@ constexpr CPCKeyRow kCharacterKeys[] = {
     {"POINTCM:", LoadPointMods},
     {"RESIST:", LoadResistances},
     {"FLAGS:", LoadFlags},
-    {"VAC:", LoadVehicleAC},
+    {"VAC:", LoadNumbers<&CGPC::vehicleAC>},  // 65535 reads as -1: not aboard
     {"V:", LoadVehicle},
     {"INV:", LoadCargo},
     {"VAMMO:", LoadVehicleAmmo},
@@ -525,8 +510,6 @@ int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSa
     PrintMessage("ERROR (LoadPC): Could not read %s", path);
     return 0;
   }
-  // References read from the file are trusted only once every entry is known.
-  if (pc->resistances) CheckPCResPools(pc->resistances);
   if (!anyKey) {
     PrintMessage("ERROR (LoadPC): No character data in %s", path);
     return 0;
