@@ -64,8 +64,10 @@ CWList* CreateInvOrderList(const CVPList* itemDefs) {
 
 CWList* LoadInvOrder(CDataFileReader* reader, const CVPList* itemDefs) {
   CWList* order = nullptr;
-  if (reader && reader->GetFile()) {
-    order = LoadCreateWListSWOpenFile(reader->GetFile(), static_cast<std::uint16_t>(CountDefinedItems(itemDefs)));
+  // A size of 0 would make the list reader take the line's first ID for the size.
+  const int size = CountDefinedItems(itemDefs);
+  if (reader && reader->GetFile() && size > 0) {
+    order = LoadCreateWListSWOpenFile(reader->GetFile(), static_cast<std::uint16_t>(size));
   }
   if (!order) PrintMessage("ERROR (LoadInvOrder): Failed to load or create list");
   return order;

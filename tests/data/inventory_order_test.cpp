@@ -78,6 +78,18 @@ TEST(InventoryOrderTest, LoadReadsTheRestOfTheLinePaddedToTheDefinedItems) {
   ConsoleCapture capture;
   EXPECT_EQ(LoadInvOrder(nullptr, defs.list), nullptr);
   EXPECT_EQ(capture.Take(), "ERROR (LoadInvOrder): Failed to load or create list\n");
+
+  // With no item defined there is no order to read: the line's first ID is never taken for a size.
+  ItemDefs none(3, {});
+  const CVPList* lists[] = {none.list, nullptr};
+  for (const CVPList* list : lists) {
+    dir.Write("defaults.dat", "INVORDER: 2 7 7\n");
+    CDataFileReader reader;
+    ASSERT_EQ(reader.Open(dir.Path("defaults.dat").c_str()), 1);
+    ASSERT_STREQ(reader.NextToken(), "INVORDER:");
+    EXPECT_EQ(LoadInvOrder(&reader, list), nullptr);
+    EXPECT_EQ(capture.Take(), "ERROR (LoadInvOrder): Failed to load or create list\n");
+  }
 }
 
 TEST(InventoryOrderTest, CheckRepairsTheListAgainstTheDefinitions) {
