@@ -17,17 +17,9 @@ namespace {
 
 // One blank-separated word across lines, cut to kTokenBufferSize - 1 characters; false at the end.
 bool ReadFileWord(std::FILE* file, std::string* out) {
-  out->clear();
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c != EOF && IsSpace(c));
-  if (c == EOF) return false;
-  while (c != EOF && !IsSpace(c)) {
-    if (out->size() < static_cast<std::size_t>(kTokenBufferSize - 1)) out->push_back(static_cast<char>(c));
-    c = std::getc(file);
-  }
-  if (c != EOF) std::ungetc(c, file);
+  char buffer[kTokenBufferSize];
+  if (!ReadTokenOpenFile(file, buffer, sizeof(buffer))) return false;
+  *out = buffer;
   return true;
 }
 

@@ -154,17 +154,9 @@ class FileSource {
  private:
   // One blank-separated word across lines, cut like the reader's tokens; false at the end.
   bool ReadToken() {
-    token_.clear();
-    int c;
-    do {
-      c = std::getc(file_);
-    } while (c != EOF && IsSpace(c));
-    if (c == EOF) return false;
-    while (c != EOF && !IsSpace(c)) {
-      if (token_.size() < static_cast<std::size_t>(kTokenBufferSize - 1)) token_.push_back(static_cast<char>(c));
-      c = std::getc(file_);
-    }
-    if (c != EOF) std::ungetc(c, file_);
+    char buffer[kTokenBufferSize];
+    if (!ReadTokenOpenFile(file_, buffer, sizeof(buffer))) return false;
+    token_ = buffer;
     return true;
   }
 
