@@ -340,13 +340,16 @@ struct CGItemSpell {
   std::uint16_t e = 0;
 };
 
-// Item types the loader treats specially, and those that carry an attached object.
+// Item types the loader, the listings and the attached objects treat specially.
+constexpr std::uint16_t kItemTypeWeapon = 6;
+constexpr std::uint16_t kItemTypeArmor = 7;
 constexpr std::uint16_t kItemTypeShield = 8;
 constexpr std::uint16_t kItemTypeAmmo = 9;
 constexpr std::uint16_t kItemTypeSpell = 10;
 constexpr std::uint16_t kItemTypeContainer = 12;
 constexpr std::uint16_t kItemTypeVehicle = 15;
 constexpr std::uint16_t kItemTypeIContainer = 16;
+constexpr std::uint16_t kItemTypeScript = 17;
 // Item flags.
 constexpr std::uint8_t kItemFlagCore = 1;
 constexpr std::uint8_t kItemFlagWeapon = 2;

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr std::uint16_t kItemTypeWeapon = 6;
-constexpr std::uint16_t kItemTypeArmor = 7;
-constexpr std::uint16_t kItemTypeScript = 17;
-
 // An item passes a filter row when its definition has one of the flags or one of the types; an inverted row
 // passes exactly the items the plain row would not.
 struct CInvFilterRow {
