@@ -466,10 +466,8 @@ int SavePC(const CGPC* pc, const char* path) {
 }
 
 int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), dataSet)) return 0;
   char path[kSavePathSize];
-  if (std::snprintf(path, sizeof(path), "%s\\%s", folder, kPCFileName) >= static_cast<int>(sizeof(path))) return 0;
+  if (!GetDefaultPCPath(path, sizeof(path), dataSet)) return 0;
   return SavePC(pc, path);
 }
 
@@ -522,9 +520,7 @@ int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSa
 }
 
 int LoadPCFromDefault(CGPC* pc, std::uint16_t dataSet, const std::uint16_t* minInvSize) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), dataSet)) return 0;
   char path[kSavePathSize];
-  if (std::snprintf(path, sizeof(path), "%s\\%s", folder, kPCFileName) >= static_cast<int>(sizeof(path))) return 0;
+  if (!GetDefaultPCPath(path, sizeof(path), dataSet)) return 0;
   return LoadPC(pc, path, minInvSize, 1);
 }

@@ -149,6 +149,10 @@ int GetDefaultMapSavePath(char* buffer, std::size_t size, std::uint16_t dataSet,
                 static_cast<unsigned>(mapNumber));
 }
 
+int GetDefaultPCPath(char* buffer, std::size_t size, std::uint16_t dataSet) {
+  return Format(buffer, size, "%s%u\\%s", kDefaultSavePrefix, static_cast<unsigned>(dataSet), kPCFileName);
+}
+
 int GetDefaultQMStackPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber) {
   return Format(buffer, size, "%s%u\\qmstack%u.dat", kDefaultSavePrefix, static_cast<unsigned>(dataSet),
                 static_cast<unsigned>(mapNumber));

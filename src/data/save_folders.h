@@ -28,6 +28,8 @@ const char* GetSaveRootDir();
 int CopyPCFileName(char* buffer, std::size_t size);
 const char* GetPCFileName();
 int GetDefaultMapSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber);
+// "save\\Default%d\\pc.dat": the current game's active character.
+int GetDefaultPCPath(char* buffer, std::size_t size, std::uint16_t dataSet);
 int GetDefaultQMStackPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber);
 int GetBufferDir(char* buffer, std::size_t size, std::uint16_t group);
 // Where a combined save is unpacked before it replaces the current game ("save\Default%d-stage.tmp").

@@ -143,6 +143,8 @@ TEST(SavePathTest, BuildersAndTheirLimits) {
   EXPECT_STREQ(buffer, "pc.dat");
   GetDefaultMapSavePath(buffer, sizeof(buffer), 1, 12);
   EXPECT_STREQ(buffer, "save\\Default1\\map12.dat");
+  EXPECT_EQ(GetDefaultPCPath(buffer, sizeof(buffer), 3), 1);
+  EXPECT_STREQ(buffer, "save\\Default3\\pc.dat");
   GetDefaultQMStackPath(buffer, sizeof(buffer), 2, 0);
   EXPECT_STREQ(buffer, "save\\Default2\\qmstack0.dat");
   GetBufferDir(buffer, sizeof(buffer), 4);
