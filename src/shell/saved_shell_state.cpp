@@ -74,6 +74,6 @@ int CGameUI::CurrentSaveExists() {
   char folder[kSavePathSize];
   if (!GetDefaultSaveDir(folder, sizeof(folder), dataSet)) return 0;
   if (!FileExists(folder)) return 0;
-  std::string pc = std::string(folder) + "\\" + GetPCFileName();
-  return FileExists(pc.c_str()) ? 1 : 0;
+  char pc[kSavePathSize];
+  return GetDefaultPCPath(pc, sizeof(pc), dataSet) && FileExists(pc) ? 1 : 0;
 }
