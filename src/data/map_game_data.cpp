@@ -1,7 +1,6 @@
 // Map game data: the key table that reads a map file's head, and the writer of the saved copy's head.
 #include "data/map_game_data.h"
 
-#include <cstdarg>
 #include <cstring>
 #include <new>
 #include <string>
@@ -191,25 +190,6 @@ bool IsListKey(const char* token) { return token[0] != '\0' && std::strcmp(token
 
 // ---- Writing ----
 
-// Every write is checked; the first failure is kept.
-class CHeadWriter {
- public:
-  explicit CHeadWriter(std::FILE* file) : file_(file) {}
-  void Line(const char* format, ...) ORVANEL_PRINTF(2, 3) {
-    va_list args;
-    va_start(args, format);
-    if (std::vfprintf(file_, format, args) < 0 || std::fputc('\n', file_) == EOF) ok_ = false;
-    va_end(args);
-  }
-  void EmptyLine() {
-    if (std::fputc('\n', file_) == EOF) ok_ = false;
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  std::FILE* file_;
-  bool ok_ = true;
-};
 
 enum class WriteKind {
   kNumber,     // "KEY: n" when nonzero
@@ -285,7 +265,7 @@ const CWriteRow kWriteRows[] = {
 // The keyword line before the number line, so the reader takes back both (a keyword line alone resets the
 // map). A link type with no keyword cannot be read back, so it is left out rather than written as a number
 // that would read as a map.
-void WriteLink(CHeadWriter& out, const char* key, std::uint8_t type, std::uint16_t map) {
+void WriteLink(CCheckedLines& out, const char* key, std::uint8_t type, std::uint16_t map) {
   if (type) {
     if (const char* word = GetLinkTypeKeyword(type))
       out.Line("%s %s", key, word);
@@ -295,7 +275,7 @@ void WriteLink(CHeadWriter& out, const char* key, std::uint8_t type, std::uint16
   if (map) out.Line("%s %u", key, static_cast<unsigned>(map));
 }
 
-void WriteRow(CHeadWriter& out, const CWriteRow& row, const CGMapGameData& d) {
+void WriteRow(CCheckedLines& out, const CWriteRow& row, const CGMapGameData& d) {
   const long long value = row.get(d);
   switch (row.kind) {
     case WriteKind::kNumber:
@@ -396,13 +376,13 @@ int SaveMapGameDat(const CGMapGameData* data, const char* path) {
     PrintMessage("ERROR (SaveMapGameDat): Could not open file: %s", path ? path : "");
     return 0;
   }
-  CHeadWriter out(file);
+  CCheckedLines out{file};
   out.Line("%s", kMapGameDataHeader);
   out.EmptyLine();
   for (const CWriteRow& row : kWriteRows) WriteRow(out, row, *data);
   out.EmptyLine();
   const bool closed = std::fclose(file) == 0;
-  if (!out.Ok() || !closed) {
+  if (!out.ok || !closed) {
     PrintMessage("ERROR (SaveMapGameDat): Could not write file: %s", path);
     return 0;
   }

@@ -1,7 +1,6 @@
 // The character file: one player character record as the text file "pc.dat" (a save or a scenario's template).
 #include "data/pc_file.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -308,20 +307,7 @@ const CSectionRow* FindSection(const char* word) {
 
 // ---- Writing ----
 
-struct CPCSave {
-  std::FILE* file;
-  bool ok = true;
-};
-
-void Line(CPCSave& s, const char* format, ...) ORVANEL_PRINTF(2, 3);
-void Line(CPCSave& s, const char* format, ...) {
-  if (!s.ok) return;
-  std::va_list args;
-  va_start(args, format);
-  const int written = std::vfprintf(s.file, format, args);
-  va_end(args);
-  if (written < 0 || std::fputc('\n', s.file) == EOF) s.ok = false;
-}
+using CPCSave = CCheckedLines;
 
 // A sub-list writer's 0 is a refusal (printed, the save goes on) unless the file itself failed.
 void SubList(CPCSave& s, int result) {
@@ -346,7 +332,7 @@ void WriteVehicle(CPCSave& s, const CGVehicleObj* vehicle) {
   if (vehicle->cargo && (!vehicle->def || vehicle->def->cargoCapacity != 0)) {
     SubList(s, SaveContainerEntries(s.file, vehicle->cargo.get()));
   }
-  if (vehicle->ammo != 0) Line(s, "VAMMO: %d", vehicle->ammo);
+  if (vehicle->ammo != 0) s.Line("VAMMO: %d", vehicle->ammo);
   if (vehicle->ownName) SubList(s, SaveVehicleNameLine(s.file, vehicle));
 }
 
@@ -372,49 +358,49 @@ void WriteBody(CPCSave& s, const CGPC* pc) {
   if (!figure) figure = &noFigure;
   if (!def) def = &noDef;
 
-  Line(s, "%s", kPCSectionGeneral);
-  Line(s, "BDEF: %d %d", pc->baseTile, pc->baseMoveClass);
-  Line(s, "DEF: %d %d", def->tile, def->movement);
-  Line(s, "POS: %d %d %d %d", pc->mapID, figure->x, figure->y, figure->facing);
-  Line(s, "%s", "");
+  s.Line("%s", kPCSectionGeneral);
+  s.Line("BDEF: %d %d", pc->baseTile, pc->baseMoveClass);
+  s.Line("DEF: %d %d", def->tile, def->movement);
+  s.Line("POS: %d %d %d %d", pc->mapID, figure->x, figure->y, figure->facing);
+  s.Line("%s", "");
 
-  Line(s, "%s", kPCSectionCharacter);
-  Line(s, "NAME: %s", SavableName(def->name.get()).c_str());
-  Line(s, "TYPE: %d %d %d", pc->classID, pc->race, pc->gender);
-  Line(s, "LVLXP: %d %d", pc->level, pc->experience);
-  Line(s, "ATTRIB: %d %d %d %d %d %d", pc->attributes[0], pc->attributes[1], pc->attributes[2], pc->attributes[3],
+  s.Line("%s", kPCSectionCharacter);
+  s.Line("NAME: %s", SavableName(def->name.get()).c_str());
+  s.Line("TYPE: %d %d %d", pc->classID, pc->race, pc->gender);
+  s.Line("LVLXP: %d %d", pc->level, pc->experience);
+  s.Line("ATTRIB: %d %d %d %d %d %d", pc->attributes[0], pc->attributes[1], pc->attributes[2], pc->attributes[3],
        pc->attributes[4], pc->attributes[5]);
-  Line(s, "BCSTATS: %d %d %d %d %d", pc->baseAC, pc->baseAB, pc->baseDiceCount, pc->baseDiceSides,
+  s.Line("BCSTATS: %d %d %d %d %d", pc->baseAC, pc->baseAB, pc->baseDiceCount, pc->baseDiceSides,
        pc->damageBonus);
-  Line(s, "CSTATS: %d %d %d %d %d", def->defence, def->toHit, def->dice[0], def->dice[1], def->dice[2]);
-  if (def->range != 0) Line(s, "RANGE: %d", def->range);
-  if (def->attackDelay != 0) Line(s, "ATTACKDELAY: %d", def->attackDelay);
-  if (def->arEffect != 0) Line(s, "AREFFECT: %d", def->arEffect);
-  Line(s, "SAVES: %d %d %d", def->saves[0], def->saves[1], def->saves[2]);
-  Line(s, "HP: %d %d", figure->hp, def->maxHP);
+  s.Line("CSTATS: %d %d %d %d %d", def->defence, def->toHit, def->dice[0], def->dice[1], def->dice[2]);
+  if (def->range != 0) s.Line("RANGE: %d", def->range);
+  if (def->attackDelay != 0) s.Line("ATTACKDELAY: %d", def->attackDelay);
+  if (def->arEffect != 0) s.Line("AREFFECT: %d", def->arEffect);
+  s.Line("SAVES: %d %d %d", def->saves[0], def->saves[1], def->saves[2]);
+  s.Line("HP: %d %d", figure->hp, def->maxHP);
   // Current points are kept even when the maximum is 0, so a save never loses them.
-  if (pc->maxSpellPoints != 0 || pc->spellPoints != 0) Line(s, "SP: %d %d", pc->spellPoints, pc->maxSpellPoints);
-  Line(s, "CONDITION: %d %d %d %d", figure->armsParalysed, figure->legsParalysed, figure->poisoned, figure->asleep);
-  if (figure->poison != 0) Line(s, "POISON: %d", figure->poison);
-  Line(s, "EQUIPMENT: %d %d %d", pc->weapon, pc->armor, pc->spellItem);
-  if (pc->shield != 0) Line(s, "SHIELD: %d", pc->shield);
-  if (pc->ammo != 0) Line(s, "AMMO: %d", pc->ammo);
-  Line(s, "INVWEIGHT: %d %d", pc->carried, pc->capacity);
+  if (pc->maxSpellPoints != 0 || pc->spellPoints != 0) s.Line("SP: %d %d", pc->spellPoints, pc->maxSpellPoints);
+  s.Line("CONDITION: %d %d %d %d", figure->armsParalysed, figure->legsParalysed, figure->poisoned, figure->asleep);
+  if (figure->poison != 0) s.Line("POISON: %d", figure->poison);
+  s.Line("EQUIPMENT: %d %d %d", pc->weapon, pc->armor, pc->spellItem);
+  if (pc->shield != 0) s.Line("SHIELD: %d", pc->shield);
+  if (pc->ammo != 0) s.Line("AMMO: %d", pc->ammo);
+  s.Line("INVWEIGHT: %d %d", pc->carried, pc->capacity);
   if (s.ok && pc->morale) SubList(s, SavePCMoraleOpenFile(s.file, pc, "MORALE"));
   if (s.ok && HasPointMods(pc)) SubList(s, SavePCMListOpenFile(s.file, pc->pointMods, "POINTCM"));
   if (s.ok && pc->flags) SubList(s, SaveBListOpenFile(s.file, pc->flags, kFlagListKey));
   // Any value but "not aboard" is kept; the reader gives 65535 back as -1.
-  if (pc->vehicleAC != kNotAboard) Line(s, "VAC: %d", pc->vehicleAC);
-  if (pc->ammoNeeded != 0 || pc->ammoLoaded != 0) Line(s, "AMMORQ: %d %d", pc->ammoNeeded, pc->ammoLoaded);
+  if (pc->vehicleAC != kNotAboard) s.Line("VAC: %d", pc->vehicleAC);
+  if (pc->ammoNeeded != 0 || pc->ammoLoaded != 0) s.Line("AMMORQ: %d %d", pc->ammoNeeded, pc->ammoLoaded);
   if (s.ok && HasResistances(pc)) SubList(s, SavePCResListOpenFile(s.file, pc->resistances, kPCResKey));
-  if (figure->defID != 0) Line(s, "CDEF: %d", figure->defID);
-  if (figure->npcDefID != 0) Line(s, "NPCDEF: %d", figure->npcDefID);
-  if (pc->characterID != 0) Line(s, "ID: %d", pc->characterID);
+  if (figure->defID != 0) s.Line("CDEF: %d", figure->defID);
+  if (figure->npcDefID != 0) s.Line("NPCDEF: %d", figure->npcDefID);
+  if (pc->characterID != 0) s.Line("ID: %d", pc->characterID);
   if (s.ok && pc->vehicle) WriteVehicle(s, pc->vehicle);
   WriteSpells(s, pc->spells);
-  Line(s, "%s", "");
+  s.Line("%s", "");
 
-  Line(s, "%s", kPCSectionInventory);
+  s.Line("%s", kPCSectionInventory);
   if (s.ok && pc->inventory && !SaveInventoryList(s.file, pc->inventory->items.get())) s.ok = false;
   if (s.ok && std::ferror(s.file)) s.ok = false;
 }
@@ -436,11 +422,11 @@ int SavePC(const CGPC* pc, const char* path) {
     return 0;
   }
   CPCSave s{file};
-  Line(s, "%s", kPCFileHeader);
+  s.Line("%s", kPCFileHeader);
   if (!s.ok) {
     PrintMessage("ERROR: Failed to write to character file");
   } else {
-    Line(s, "%s", "");
+    s.Line("%s", "");
     WriteBody(s, pc);
     if (Faulted(PCSaveStep::kWrite)) s.ok = false;
     if (!s.ok) PrintMessage("ERROR (SavePC): Could not write %s", temp.c_str());

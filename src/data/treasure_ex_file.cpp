@@ -8,6 +8,7 @@
 
 #include "framework/comment_filter.h"
 #include "framework/console.h"
+#include "framework/files.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/keyword_table.h"
 #include "framework/line_cursor.h"
@@ -290,10 +291,11 @@ int SaveTreasureExTable(std::FILE* file, const CGTreasureExTable* table, const c
     return 0;
   }
   const bool select = table->type == kTreasureExSelect;
-  bool ok = std::fprintf(file, "%s: %d%s\n", key ? key : "TABLE", table->size, select ? " SELECT" : "") >= 0;
+  CCheckedLines out{file};
+  out.Line("%s: %d%s", key ? key : "TABLE", table->size, select ? " SELECT" : "");
   // A SELECT table keeps running totals; the file holds each entry's own weight, so reading it back adds up alike.
   int previous = 0;
-  for (int i = 0; ok && i < table->size; ++i) {
+  for (int i = 0; out.ok && i < table->size; ++i) {
     const CGTreasureExEntry* e = GetTreasureExEntry(table, i);
     if (!e) continue;
     int chance = e->chance;
@@ -302,14 +304,15 @@ int SaveTreasureExTable(std::FILE* file, const CGTreasureExTable* table, const c
       previous = e->chance;
     }
     if (e->kind == kTreasureExAlways) {
-      ok = std::fprintf(file, "A: %d %d\n", e->id, e->value) >= 0;
+      out.Line("A: %d %d", e->id, e->value);
     } else {
-      ok = std::fprintf(file, "%s: %d %d %d %d %d\n", e->kind == kTreasureExSubTable ? "S" : "E", chance, e->id,
-                        e->diceCount, e->diceSides, e->value) >= 0;
+      out.Line("%s: %d %d %d %d %d", e->kind == kTreasureExSubTable ? "S" : "E", chance, e->id, e->diceCount,
+               e->diceSides, e->value);
     }
   }
+  out.Line("END");
   // The flush shows a write the stream had only buffered failing.
-  ok = ok && std::fprintf(file, "END\n") >= 0 && std::fflush(file) == 0 && !std::ferror(file);
+  const bool ok = out.ok && std::fflush(file) == 0 && !std::ferror(file);
   if (!ok) PrintMessage("ERROR (SaveTreasureExTable): Could not write table");
   return ok ? 1 : 0;
 }

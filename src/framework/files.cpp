@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 #include "framework/console.h"
@@ -437,4 +438,17 @@ int CompareDirs(const char* a, const char* b) {
     if (!IsRegularFile(ResolvePath(JoinPath(folderA, name)))) return 2;
   }
   return 1;
+}
+
+void CCheckedLines::Line(const char* format, ...) {
+  if (!ok) return;
+  va_list args;
+  va_start(args, format);
+  const int written = std::vfprintf(file, format, args);
+  va_end(args);
+  if (written < 0 || std::fputc('\n', file) == EOF) ok = false;
+}
+
+void CCheckedLines::EmptyLine() {
+  if (ok && std::fputc('\n', file) == EOF) ok = false;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/console.h"
+
 // Paths may be written with "\" and in any case; every operation resolves them through ResolvePath.
 
 // fopen of the resolved path; null for a null or empty path and for a folder.
@@ -30,6 +32,15 @@ int MakeDir(const char* path);
 // Creates (or empties) a file for binary writing; an existing link at the path is removed first, never
 // followed. Null when that fails.
 std::FILE* CreateFileNoFollow(const char* path);
+// Writes the lines of a text file, checking every write: the first failure clears ok and the writes after it
+// are skipped, so a cut file is never taken for a good one.
+struct CCheckedLines {
+  std::FILE* file;
+  bool ok = true;
+  // The formatted text and a line end.
+  void Line(const char* format, ...) ORVANEL_PRINTF(2, 3);
+  void EmptyLine();
+};
 int WriteInt32OpenFile(std::FILE* file, std::int32_t value);
 int ReadInt32OpenFile(std::FILE* file, std::int32_t* value);
 
