@@ -2,7 +2,6 @@
 #include "graphics/vector_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "framework/console.h"
@@ -72,22 +71,6 @@ int CVFRenderer::ResetVFrameDrawState() {
   ResetDrawStateFields();
   UpdateEndTerms();
   return 1;
-}
-
-void CVFRenderer::ResetDrawStateAtPlacement() {
-  ResetDrawStateFields();
-  // Compared bit for bit, so a scale that is not a number (or a zero of the other sign) is worked out afresh.
-  const std::uint32_t placement[4] = {static_cast<std::uint32_t>(baseX_), static_cast<std::uint32_t>(baseY_),
-                                      std::bit_cast<std::uint32_t>(renderScaleX_),
-                                      std::bit_cast<std::uint32_t>(renderScaleY_)};
-  if (freshTermsKnown_ && std::memcmp(placement, freshPlacement_, sizeof(placement)) == 0) {
-    endTerms_ = freshTerms_;
-    return;
-  }
-  UpdateEndTerms();
-  freshTerms_ = endTerms_;
-  std::memcpy(freshPlacement_, placement, sizeof(placement));
-  freshTermsKnown_ = true;
 }
 
 float CVFRenderer::Bracket(int base, int offset, float adjust) const { return BracketOf(base, offset, adjust); }
@@ -305,7 +288,7 @@ int CVFRenderer::DrawFrameElement(const Element& element) {
   const int baseX = baseX_, baseY = baseY_;
   const float scaleX = renderScaleX_, scaleY = renderScaleY_;
   if (!RenderVFrame(sub, baseX, baseY, scaleX, scaleY, static_cast<std::uint8_t>(element.depth + 1))) return 0;
-  ResetDrawStateAtPlacement();
+  ResetVFrameDrawState();
   return 1;
 }
 
@@ -499,7 +482,7 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
   baseY_ = baseY;
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
-  ResetDrawStateAtPlacement();
+  ResetVFrameDrawState();
   Condition condition = Condition::kDrawing;
   const CVFElement* elements = frame->StoredElements();
   const int end = frame->GetStoredEnd();

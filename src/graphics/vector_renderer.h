@@ -55,9 +55,6 @@ class CVFRenderer {
   void TransformEnds(int x1, int y1, int x2, int y2, int* ends) const;
   // ResetVFrameDrawState without its UpdateEndTerms, for a caller that changes the placement next.
   void ResetDrawStateFields();
-  // ResetVFrameDrawState at the placement set, taking the end terms of a fresh state from freshTerms_ when they
-  // were worked out for this placement.
-  void ResetDrawStateAtPlacement();
   // Brings endTerms_ up to date after the placement, a scale, the offset or an adjustment changed.
   void UpdateEndTerms();
   // The element at a position of the frame being run, as each element's function sees it.
@@ -125,11 +122,6 @@ class CVFRenderer {
     EndFloats bracket = {};
     EndInts mirror = {};  // all ones where the coordinate is mirrored
   } endTerms_;
-  // The end terms of a fresh draw state and the placement they were worked out for: every FRAME element resets the
-  // state twice at the placement it was drawn at, and far views draw many.
-  EndTerms freshTerms_;
-  std::uint32_t freshPlacement_[4] = {};
-  bool freshTermsKnown_ = false;
   // The target's width, height, width, height: taken when a render starts, since the target keeps its size while
   // one runs, rather than read for every element.
   EndInts targetSides_ = {};
