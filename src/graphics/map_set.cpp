@@ -72,7 +72,7 @@ std::string DataMapPath(std::uint16_t dataSet, const std::string& name) {
   return DataSetFolder(dataSet) + "\\" + name + kMapFileExtension;
 }
 
-// The name GetSavedMapPath writes, built without a format: it is made at every map load.
+// The saved copy of a map's cells, built without a format: it is made at every map load.
 std::string SavedMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path;
   path.reserve(32);
@@ -741,12 +741,12 @@ void CGMap::AdoptUDBorder(CGMapUDBorder* border) {
 
 int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapId) {
   if (!buffer || size == 0) return 0;
-  int n = std::snprintf(buffer, size, "%s%u\\%u%s", kSavedMapPrefix, static_cast<unsigned>(dataSet),
-                        static_cast<unsigned>(mapId), kMapFileExtension);
-  if (n < 0 || static_cast<std::size_t>(n) >= size) {
+  const std::string path = SavedMapPath(dataSet, mapId);
+  if (path.size() >= size) {
     buffer[0] = '\0';
     return 0;
   }
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
   return 1;
 }
 
