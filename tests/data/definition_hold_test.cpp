@@ -70,6 +70,7 @@ TEST_F(DefinitionHoldTest, MovingHandsTheHoldOver) {
 }
 
 TEST_F(DefinitionHoldTest, ACopyTakesAHoldOfItsOwn) {
+  CGCreatureDef other;  // outlives every holder below
   CGCreatureDef* def = Traced();
   auto first = std::make_unique<CDefHold<CGCreatureDef>>(def);
   CDefHold<CGCreatureDef> copy(*first);
@@ -80,7 +81,6 @@ TEST_F(DefinitionHoldTest, ACopyTakesAHoldOfItsOwn) {
   EXPECT_EQ(copy.get(), def);
 
   // Assigning a copy releases what the holder held; assigning the holder to itself keeps it.
-  CGCreatureDef other;
   CDefHold<CGCreatureDef> another(&other);
   copy = another;
   EXPECT_EQ(g_freed, 1);
