@@ -3,6 +3,7 @@
 #include <new>
 
 #include "data/keyword_tables.h"
+#include "data/objdefs_power_keywords.h"
 #include "data/objdefs_reader.h"
 #include "framework/console.h"
 #include "framework/token_reader.h"
@@ -138,19 +139,6 @@ K CreaturePower(CObjDefsReader& r, int) {
   return K::kHandled;
 }
 
-K PowerCheckLOS(CObjDefsReader& r, int) {
-  r.power->checkLOS = 1;
-  return K::kHandled;
-}
-
-K PowerIDRange(CObjDefsReader& r, int) {
-  CGPower* p = r.power;
-  if (ReadLineValues(r, &p->idLow, &p->idHigh) == K::kNoEffect) return K::kNoEffect;
-  if (p->idHigh < p->idLow) p->idLow = p->idHigh;
-  return K::kHandled;
-}
-
-// "POWER-IDRANGES: count ; low-high low-high ...": the list is made with exactly the count it stores.
 K PowerIDRanges(CObjDefsReader& r, int) {
   std::FILE* file = r.File();
   const char* text = ReadToSemicolonOpenFile(file);
@@ -185,16 +173,9 @@ K PowerIDRanges(CObjDefsReader& r, int) {
   return K::kHandled;
 }
 
-K PowerSave(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->save); }
-K PowerDamage(CObjDefsReader& r, int) {
-  CGPower* p = r.power;
-  return ReadLineValues(r, &p->damage[0], &p->damage[1], &p->damage[2]);
-}
-K PowerResItem(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->resItem, &r.power->resItemAmount); }
-K PowerRID(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->rid); }
-K PowerFX(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->fx[0], &r.power->fx[1]); }
-K PowerRangeFX(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->rangeFX); }
-K PowerRIFX(CObjDefsReader& r, int) { return ReadLineValues(r, &r.power->riFX[0], &r.power->riFX[1]); }
+// A power keyword shared with the effects table.
+template <CSharedKeywordHandler Handler>
+constexpr KeywordHandler Shared = SharedKeyword<CObjDefsReader, Handler>;
 
 const CObjDefsKeyword kCreatureKeywords[] = {
     {"C:", CreatureRecord, 0, N::kNothing},
@@ -214,16 +195,16 @@ const CObjDefsKeyword kCreatureKeywords[] = {
     {"DEFENDER", CreatureFlag, kCreatureFlagDefender, N::kRecord},
     {"AREFFECT:", CreatureAREffect, 0, N::kRecord},
     {"POWER:", CreaturePower, 0, N::kRecord},
-    {"POWER-CHECKLOS", PowerCheckLOS, 0, N::kPowerOrFail},
-    {"POWER-IDRANGE:", PowerIDRange, 0, N::kPower},
+    {"POWER-CHECKLOS", Shared<PowerCheckLOS>, 0, N::kPowerOrFail},
+    {"POWER-IDRANGE:", Shared<PowerIDRange>, kIDRangeOrdered, N::kPower},
     {"POWER-IDRANGES:", PowerIDRanges, 0, N::kPower},
-    {"POWER-SAVE:", PowerSave, 0, N::kPowerOrFail},
-    {"POWER-DAMAGE:", PowerDamage, 0, N::kPowerOrFail},
-    {"POWER-RESITEM:", PowerResItem, 0, N::kPowerOrFail},
-    {"POWER-RID:", PowerRID, 0, N::kPowerOrFail},
-    {"POWER-FX:", PowerFX, 0, N::kPowerOrFail},
-    {"POWER-RANGEFX:", PowerRangeFX, 0, N::kPowerOrFail},
-    {"POWER-RIFX:", PowerRIFX, 0, N::kPowerOrFail},
+    {"POWER-SAVE:", Shared<PowerSave>, 0, N::kPowerOrFail},
+    {"POWER-DAMAGE:", Shared<PowerDamage>, 0, N::kPowerOrFail},
+    {"POWER-RESITEM:", Shared<PowerResItem>, 0, N::kPowerOrFail},
+    {"POWER-RID:", Shared<PowerRID>, 0, N::kPowerOrFail},
+    {"POWER-FX:", Shared<PowerFX>, 0, N::kPowerOrFail},
+    {"POWER-RANGEFX:", Shared<PowerRangeFX>, 0, N::kPowerOrFail},
+    {"POWER-RIFX:", Shared<PowerRIFX>, 0, N::kPowerOrFail},
     {"EPOWER:", CreatureEPower, 0, N::kRecordOrFail},
     {"RESISTANCE:", CreatureResistance, 0, N::kRecordOrFail},
     {"KILLSCRIPT:", CreatureKillScript, 0, N::kRecord},
