@@ -298,6 +298,7 @@ void IncludeFile(CTriggerRead& r, std::string_view value, int) {
   r.reader->Include(DataSetFolder(r.dataSet).c_str(), Cursor(value).Word().c_str());
 }
 
+// Ends the whole load, also from an included file.
 void EndFile(CTriggerRead& r, std::string_view, int) { r.ended = true; }
 
 constexpr KeyValue kAlone = KeyValue::kAlone;
