@@ -9,13 +9,13 @@
 #include "data/definition_records.h"
 #include "data/treasure_ex_table.h"
 #include "framework/pointer_lists.h"
+#include "graphics/facing.h"
 
 class CIContainer;
 
 // The state of an object that is off the map (not shown, not acting).
 constexpr std::uint8_t kObjStateOffMap = 1;
 constexpr std::int16_t kNoPosition = -1;
-constexpr std::uint8_t kNoFacing = 255;
 
 // Creature object flags. The rules set the first when the creature has no display tile.
 constexpr std::uint8_t kCreatureObjFlagInvisible = 1;

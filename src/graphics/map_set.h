@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/cell_array.h"
+#include "graphics/facing.h"
 
 constexpr const char* kMapSetFileName = "MAPSET.dat";
 constexpr const char* kMapFileExtension = ".map";
@@ -42,7 +43,6 @@ constexpr std::uint8_t kBorderCrFirstTurn = 2;
 constexpr std::uint8_t kMapFlagLockScreen = 1;
 constexpr std::uint8_t kMapFlagZoom = 2;
 constexpr std::uint8_t kMapDisplayFirstPerson = 2;
-constexpr std::uint8_t kNoFacing = 255;
 
 // What lies beyond one side of a map and what crossing it does. Owns its message (std::free).
 struct CGMapBorder {
