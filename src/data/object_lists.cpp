@@ -1,0 +1,302 @@
+// Map object lists: the section reader with its IDs and comments, the files a list is read from, and the
+// writers of the saved copies.
+#include "data/object_lists.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "data/container_entries.h"
+#include "data/map_game_data.h"
+#include "data/object_list_keys.h"
+#include "data/save_folders.h"
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/path.h"
+
+namespace {
+
+// The capacity of a section whose key line gives none.
+constexpr int kSectionDefaultCapacity = 64;
+// Beside the file it will replace.
+constexpr const char* kSaveTempSuffix = ".tmp";
+constexpr const char* kSectionEndWord = "END";
+constexpr const char* kAutoIDKey = "AUTOID:";
+
+const CObjectListKind* const kKinds[] = {&kCreatureListKind, &kLocationListKind, &kItemListKind,
+                                         &kVehicleListKind};
+
+const CObjectListKind* FindKind(char letter) {
+  for (const CObjectListKind* kind : kKinds) {
+    if (kind->letter == letter) return kind;
+  }
+  return nullptr;
+}
+
+std::string SectionKey(char letter) { return std::string(1, letter) + "LIST:"; }
+
+// Any section's key: a section cut off before its "END" ends where the next one begins.
+bool IsSectionKey(const std::string& word) { return word.size() == 6 && word.compare(1, 5, "LIST:") == 0; }
+
+struct CListDeleter {
+  const CObjectListKind* kind;
+  void operator()(CVPList* list) const { kind->freeList(list); }
+};
+using CListPtr = std::unique_ptr<CVPList, CListDeleter>;
+
+// The capacity from the rest of the key line: 64 when no number stands there.
+bool ReadCapacity(CDataFileReader& reader, int* capacity) {
+  const char* rest = reader.ReadRestOfLine();
+  CLineCursor c(rest ? rest : "", kObjectListLine);
+  std::int64_t value = 0;
+  switch (c.NumberIn(0, kMaxObjectListCapacity, &value)) {
+    case RangedNumber::kNone:
+      *capacity = kSectionDefaultCapacity;
+      return true;
+    case RangedNumber::kRead:
+      *capacity = static_cast<int>(value);
+      return true;
+    case RangedNumber::kOutOfRange:
+      break;
+  }
+  const std::string taken(c.Taken());
+  PrintMessage("ERROR (LoadObjectList): Invalid list size %s", taken.c_str());
+  return false;
+}
+
+bool HandleKey(CObjectListRead& r, const std::string& word) {
+  if (word == kAutoIDKey) {
+    const std::string rest = r.Rest();
+    int value = 0;
+    if (CLineCursor(rest, kObjectListLine).IntWord(&value)) r.nextAutoID = value;
+    return true;
+  }
+  const ObjectKeyRow* row = FindKeywordRow(r.kind->keys, r.kind->keyCount, word);
+  if (!row) return true;
+  if (!r.current && row->need != ObjectKeyNeed::kNone) {
+    if (row->need == ObjectKeyNeed::kSkipWithout) return true;
+    PrintMessage("ERROR (LoadObjectList): %s before the first %s", word.c_str(), r.kind->name);
+    return false;
+  }
+  return row->handler(r, row->param);
+}
+
+// The section's lines after its key line, up to "END" or the end of the file.
+bool ReadSection(CObjectListRead& r) {
+  for (;;) {
+    const char* token = r.reader->NextToken();
+    if (!token || !*token) return true;
+    // The token buffer is reused by the reads that follow.
+    const std::string word(token);
+    if (word == kSectionEndWord || IsSectionKey(word)) return true;
+    if (!HandleKey(r, word)) return false;
+    r.reader->SkipLine();
+  }
+}
+
+std::string MapFileInFolder(const char* folder, std::uint16_t mapId) {
+  return std::string(folder ? folder : "") + "\\map" + std::to_string(mapId) + ".dat";
+}
+
+std::string DefaultSaveDir(std::uint16_t dataSet) {
+  char folder[kSavePathSize];
+  return GetDefaultSaveDir(folder, sizeof(folder), dataSet) ? folder : "";
+}
+
+std::string BufferDir(std::uint16_t group) {
+  char folder[kSavePathSize];
+  return GetBufferDir(folder, sizeof(folder), group) ? folder : "";
+}
+
+bool CopyBytes(std::FILE* from, std::FILE* to) {
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), from)) > 0) {
+    if (std::fwrite(buffer, 1, n, to) != n) return false;
+  }
+  return !std::ferror(from);
+}
+
+// Writes the temporary beside path: the bytes path holds (keep set; none when it does not exist) and then
+// what write adds; the temporary replaces path only when every step succeeded.
+template <class Write>
+int ReplaceFile(const char* operation, const char* path, bool keep, Write write) {
+  if (!path || !*path) {
+    PrintMessage("ERROR (%s): Missing parameter(s)", operation);
+    return 0;
+  }
+  const std::string temp = std::string(path) + kSaveTempSuffix;
+  std::FILE* old = nullptr;
+  if (keep && FileExists(path) && !(old = FOpenChecked(path, "rb"))) {
+    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
+    return 0;
+  }
+  std::FILE* file = CreateFileNoFollow(temp.c_str());
+  if (!file) {
+    if (old) std::fclose(old);
+    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
+    return 0;
+  }
+  bool ok = !old || CopyBytes(old, file);
+  if (old) std::fclose(old);
+  ok = ok && write(file) && std::fflush(file) == 0 && !std::ferror(file);
+  // Closed in every case; a close that fails may have lost buffered bytes.
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && RenameFile(temp.c_str(), path);
+  if (!ok) {
+    RemoveFile(temp.c_str());
+    PrintMessage("ERROR (%s): Could not write file: %s", operation, path);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void PlaceObject(CObjectListRead& r, std::uint16_t givenID, void* obj, void (*free)(void*), std::uint16_t* gameID) {
+  std::int64_t id = givenID;
+  if (id == 0) {
+    id = r.nextAutoID++;
+  } else if (id >= r.nextAutoID) {
+    r.nextAutoID = id + 1;
+  }
+  r.dropped.reset();
+  r.current = obj;
+  if (id < 1 || id > r.list->GetCount()) {
+    PrintMessage("ERROR (LoadObjectList): Could not load %s %lld", r.kind->name, static_cast<long long>(id));
+    r.dropped = CObjectOwner(obj, free);
+    return;
+  }
+  *gameID = static_cast<std::uint16_t>(id);
+  const int position = static_cast<int>(id);
+  if (void* old = r.list->Get(position)) {
+    PrintMessage("WARNING (LoadObjectList): %s %d given twice; the later one is kept", r.kind->name, position);
+    free(old);
+  }
+  r.list->SetAt(position, obj);
+}
+
+bool RefuseNoDefinition() {
+  PrintMessage("ERROR: Must define type ID");
+  return false;
+}
+
+CContainerPtr LoadObjectContainer(CObjectListRead& r) {
+  CContainerPtr container = LoadContainerEntries(r.reader);
+  if (!container) PrintMessage("ERROR (LoadObjectList): Could not read container");
+  return container;
+}
+
+int LoadObjectList(CVPList** list, char letter, const char* path) {
+  PrintDebug("Loading %c list", letter);
+  const CObjectListKind* kind = FindKind(letter);
+  if (!list || !kind) {
+    PrintMessage("ERROR (LoadObjectList): Invalid parameter(s)");
+    return 0;
+  }
+  CDataFileReader reader;
+  if (!path || !reader.Open(path)) {
+    PrintDebug("LoadObjectList: Could not open file: %s", path ? path : "");
+    return 0;
+  }
+  if (!reader.GetFile()) {
+    PrintDebug("LoadObjectList: Could not get file handle");
+    return 0;
+  }
+  int capacity = 0;
+  if (!reader.SkipToKeyword(SectionKey(letter).c_str()) || !ReadCapacity(reader, &capacity)) return 0;
+  CListPtr loaded(new (std::nothrow) CVPList, CListDeleter{kind});
+  if (!loaded || !loaded->Init(capacity)) {
+    PrintMessage("ERROR (LoadObjectList): Could not create list");
+    return 0;
+  }
+  CObjectListRead r{.reader = &reader, .list = loaded.get(), .kind = kind};
+  reader.SkipLine();
+  if (!ReadSection(r)) return 0;
+  *list = loaded.release();
+  return 1;
+}
+
+int LoadObjectListFromDataMap(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
+  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
+  return LoadObjectList(list, letter, path.c_str());
+}
+
+int LoadObjectListFromDataFile(CVPList** list, char letter, std::uint16_t dataSet, const char* name) {
+  if (!name || !*name || !IsSafeRelativePath(name)) {
+    PrintMessage("ERROR (LoadObjectListFromDataFile): Invalid file name %s", name ? name : "");
+    return 0;
+  }
+  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
+  return LoadObjectList(list, letter, path.c_str());
+}
+
+int LoadObjectListFromFolder(CVPList** list, char letter, const char* folder, std::uint16_t mapId) {
+  if (!folder || !*folder) return 0;
+  return LoadObjectList(list, letter, MapFileInFolder(folder, mapId).c_str());
+}
+
+int LoadObjectListFromDefault(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
+  return LoadObjectListFromFolder(list, letter, DefaultSaveDir(dataSet).c_str(), mapId);
+}
+
+int LoadObjectListFromBuffer(CVPList** list, char letter, std::uint16_t group, std::uint16_t mapId) {
+  return LoadObjectListFromFolder(list, letter, BufferDir(group).c_str(), mapId);
+}
+
+int CreateOLSaveFile(const char* path) {
+  PrintDebug("Creating map save file: %s", path ? path : "");
+  return ReplaceFile("CreateOLSaveFile", path, false,
+                     [](std::FILE* file) { return std::fprintf(file, "%s\n", kMapGameDataHeader) >= 0; });
+}
+
+int CreateOLSaveFileInFolder(const char* folder, std::uint16_t mapId) {
+  return CreateOLSaveFile(MapFileInFolder(folder, mapId).c_str());
+}
+
+int CreateOLBufferFile(std::uint16_t group, std::uint16_t mapId) {
+  return CreateOLSaveFileInFolder(BufferDir(group).c_str(), mapId);
+}
+
+int SaveObjectListOpenFile(std::FILE* file, const CVPList* list, char letter) {
+  const CObjectListKind* kind = FindKind(letter);
+  if (!file || !list || !kind) return 0;
+  if (std::fprintf(file, "%cLIST: %d\n", letter, list->GetCount()) < 0) return 0;
+  for (int i = 1; kind->write && i <= list->GetCount(); ++i) {
+    const void* obj = list->Get(i);
+    if (obj && !kind->write(file, obj)) return 0;
+  }
+  return std::fprintf(file, "%s\n", kSectionEndWord) >= 0 && std::fflush(file) == 0 && !std::ferror(file) ? 1 : 0;
+}
+
+int SaveObjectList(const char* path, const CVPList* list, char letter) {
+  PrintDebug("Saving %c list", letter);
+  if (!list) return 1;
+  if (!FindKind(letter)) {
+    PrintMessage("ERROR (SaveObjectList): Invalid list kind %d", static_cast<int>(letter));
+    return 0;
+  }
+  return ReplaceFile("SaveObjectList", path, true,
+                     [&](std::FILE* file) { return SaveObjectListOpenFile(file, list, letter) != 0; });
+}
+
+int SaveObjectListToFolder(const CVPList* list, char letter, const char* folder, std::uint16_t mapId) {
+  return SaveObjectList(MapFileInFolder(folder, mapId).c_str(), list, letter);
+}
+
+int SaveObjectListToDefault(const CVPList* list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
+  return SaveObjectListToFolder(list, letter, DefaultSaveDir(dataSet).c_str(), mapId);
+}
+
+int SaveObjectListToBuffer(const CVPList* list, char letter, std::uint16_t group, std::uint16_t mapId) {
+  return SaveObjectListToFolder(list, letter, BufferDir(group).c_str(), mapId);
+}
+
+void FreeObjectList(CVPList* list, char letter) {
+  if (const CObjectListKind* kind = FindKind(letter)) {
+    kind->freeList(list);
+  } else {
+    delete list;
+  }
+}
