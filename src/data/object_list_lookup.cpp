@@ -1,5 +1,4 @@
-// Map object lists: the places the current map's lists are looked for, in order. Apart from the section reader
-// because the map record's header and the map objects' header each name the facing "none".
+// Map object lists: the places the current map's lists are looked for, in order.
 #include <memory>
 #include <new>
 

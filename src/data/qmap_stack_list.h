@@ -1,5 +1,4 @@
 // The stacking-order blocks of one object list: which cells are recorded, and the walk of a cell's stack.
-// Apart from the file's forms because the object records and the map set may not meet in one source file.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,4 @@
 // The stacking-order file's folder forms: "qmstack<map>.dat" of the current map, in a folder or the current game.
-// Apart from the other stacking-order tests because the map set and the object records may not meet in one
-// source file.
 #include "data/qmap_stack_order.h"
 
 #include <gtest/gtest.h>
