@@ -18,8 +18,7 @@
 #include "framework/window.h"
 #include "support/console_capture.h"
 #include "support/display_lines.h"
-#include "support/headless.h"
-#include "support/key_router.h"
+#include "support/text_window.h"
 
 namespace {
 
@@ -175,30 +174,7 @@ TEST_F(LevelUpTest, MessagesNameTheCharacterInAParty) {
 }
 
 // On a real text display the player's own message waits for a key; a party member's does not.
-class LevelUpPromptTest : public HeadlessTest, protected LevelUpFixture {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
-    plat::Get().ValidateWindow(GetMainWindow());
-    display.SetWindow(GetMainWindow(), 0, 0);
-    display.SetMaxSize(60, 20);
-    ASSERT_EQ(display.InitBuffer(100), 1);
-    ASSERT_EQ(display.SetDefaultFont(1), 1);
-    router.input = &input;
-    SetWindowMessageHandler(&router);
-    SetConsoleInput(&input);
-  }
-  void TearDown() override {
-    ClearConsole();
-    SetWindowMessageHandler(nullptr);
-    HeadlessTest::TearDown();
-  }
-
-  CTextDisplay display;
-  CKeyInput input{&display};
-  KeyRouter router;
-};
+class LevelUpPromptTest : public ConsoleWindowTest, protected LevelUpFixture {};
 
 TEST_F(LevelUpPromptTest, OnlyThePlayersMessageWaits) {
   pc.experience = 2000;

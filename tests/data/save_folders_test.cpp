@@ -17,8 +17,7 @@
 #include "framework/window.h"
 #include "graphics/map_set.h"
 #include "support/display_lines.h"
-#include "support/headless.h"
-#include "support/key_router.h"
+#include "support/text_window.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -203,30 +202,17 @@ TEST_F(SaveFolderTest, VersionFileIsExactAndTheLastMainLineWins) {
 }
 
 // The prompts, answered through the headless platform's keys on a real text display.
-class SavePromptTest : public HeadlessTest {
+class SavePromptTest : public ConsoleWindowTest {
  protected:
+  SavePromptTest() : ConsoleWindowTest(kColumns, kRingLines) {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
-    plat::Get().ValidateWindow(GetMainWindow());
-    display.SetWindow(GetMainWindow(), 0, 0);
-    display.SetMaxSize(kColumns, 20);
-    ASSERT_EQ(display.InitBuffer(kRingLines), 1);
-    ASSERT_EQ(display.SetDefaultFont(1), 1);
-    router.input = &input;
-    SetWindowMessageHandler(&router);
-    SetConsoleInput(&input);
+    ConsoleWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(VerifyCreateBaseDirs(), 1);
   }
   void TearDown() override {
-    ClearConsole();
-    SetWindowMessageHandler(nullptr);
     std::free(kept);
-    HeadlessTest::TearDown();
-  }
-  void Type(const std::string& line) {
-    Headless().PushText(line);
-    Headless().PushKey(plat::VK_RETURN);
+    ConsoleWindowTest::TearDown();
   }
   // Every line the display holds, trailing blanks cut.
   std::string Shown() const { return ShownText(display); }
@@ -242,9 +228,6 @@ class SavePromptTest : public HeadlessTest {
   }
 
   WorkFolder dir;
-  CTextDisplay display;
-  CKeyInput input{&display};
-  KeyRouter router;
   char path[kSavePathSize] = {};
   char* kept = nullptr;
 };
@@ -260,11 +243,11 @@ TEST_F(SavePromptTest, RefusedNamesAreAskedAgainAndOnlyGoodOnesAreKept) {
 
   display.Clear();
   for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
-  Type("../escape");
+  Answer("../escape");
   for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
-  Type("Default1");
+  Answer("Default1");
   for (int i = 0; i < 3; ++i) Headless().PushKey(plat::VK_BACK);
-  Type("trip two");
+  Answer("trip two");
   ASSERT_EQ(PromptSaveName(path, sizeof(path), 0, &kept), 1);
   EXPECT_STREQ(path, "save\\trip two");
   EXPECT_STREQ(kept, "trip two");
@@ -280,7 +263,7 @@ TEST_F(SavePromptTest, RefusedNamesAreAskedAgainAndOnlyGoodOnesAreKept) {
   dir.MakeDir("save/trip two");
   Headless().PushKey(plat::VK_RETURN);
   EXPECT_EQ(PromptSaveName(path, sizeof(path), 1, nullptr), 0);  // no kept name: nothing offered, empty
-  Type("trip two");
+  Answer("trip two");
   EXPECT_EQ(PromptSaveName(path, sizeof(path), 1, nullptr), 1);
   EXPECT_FALSE(Headless().Starved());
 }
@@ -308,7 +291,7 @@ TEST_F(SavePromptTest, FoldersComeBeforeCombinedFilesAndTheCfTestIsCaseSensitive
       {"nowhere", 0, "save\\nowhere"},
   };
   for (const Case& c : cases) {
-    Type(c.typed);
+    Answer(c.typed);
     EXPECT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), c.result) << c.typed;
     EXPECT_STREQ(path, c.path) << c.typed;
     if (c.result == 2) {
@@ -327,7 +310,7 @@ TEST_F(SavePromptTest, AStagedSaveReplacesTheCurrentGameOnlyWhenCommitted) {
   CombineSave("trip.cf");
   // A stale staging folder of an earlier load is not mixed in.
   dir.Write("save/Default1-stage.tmp/stale.dat", "stale");
-  Type("trip");
+  Answer("trip");
   ASSERT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 2);
   EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp/stale.dat")));
   // Until the caller accepts it, the current game is untouched.
@@ -342,7 +325,7 @@ TEST_F(SavePromptTest, AStagedSaveReplacesTheCurrentGameOnlyWhenCommitted) {
   EXPECT_EQ(dir.Read("save/Default1/save.dat"), "turns 12\n");
   // A first load, with no current game yet.
   fs::remove_all(dir.Path("save/Default1"));
-  Type("trip");
+  Answer("trip");
   ASSERT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 2);
   ASSERT_EQ(CommitStagedSave(1), 1);
   EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "hero\n");
@@ -364,7 +347,7 @@ TEST_F(SavePromptTest, ABrokenCombinedFileLeavesTheCurrentGameAsItWas) {
   };
   for (const Case& c : cases) {
     WriteArchive(std::string(c.name) + ".cf", c.bytes);
-    Type(c.name);
+    Answer(c.name);
     EXPECT_EQ(PromptSetupLoad(path, sizeof(path), nullptr, 1), 0) << c.name;
     EXPECT_STREQ(path, "") << c.name;
     EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp"))) << c.name;

@@ -14,8 +14,7 @@
 #include "framework/window.h"
 #include "support/display_lines.h"
 #include "support/console_capture.h"
-#include "support/headless.h"
-#include "support/key_router.h"
+#include "support/text_window.h"
 
 namespace {
 
@@ -86,35 +85,10 @@ TEST_F(VehicleListTest, ListedNumbersNameTheVehiclesTheListingShowed) {
 }
 
 // The question, answered through the headless platform's keys on a real text display.
-class VehicleSelectTest : public HeadlessTest, protected VehicleListFixture {
+class VehicleSelectTest : public ConsoleWindowTest, protected VehicleListFixture {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
-    plat::Get().ValidateWindow(GetMainWindow());
-    display.SetWindow(GetMainWindow(), 0, 0);
-    display.SetMaxSize(60, 20);
-    ASSERT_EQ(display.InitBuffer(100), 1);
-    ASSERT_EQ(display.SetDefaultFont(1), 1);
-    router.input = &input;
-    SetWindowMessageHandler(&router);
-    SetConsoleInput(&input);
-  }
-  void TearDown() override {
-    ClearConsole();
-    SetWindowMessageHandler(nullptr);
-    HeadlessTest::TearDown();
-  }
-  void Answer(const std::string& line) {
-    Headless().PushText(line);
-    Headless().PushKey(plat::VK_RETURN);
-  }
   // Every line the display holds, trailing blanks cut.
   std::string Shown() const { return ShownText(display); }
-
-  CTextDisplay display;
-  CKeyInput input{&display};
-  KeyRouter router;
 };
 
 TEST_F(VehicleSelectTest, TheAnswerPicksByNumberAndAnythingElsePicksNone) {

@@ -1,8 +1,10 @@
-// Test support: the main window with a 40 x 5 text display whose keys reach a key input through a KeyRouter.
+// Test support: the main window with a text display whose keys reach a key input through a KeyRouter, alone or
+// as the console that prompts read their answers from.
 #pragma once
 
 #include <string>
 
+#include "framework/console.h"
 #include "framework/key_input.h"
 #include "framework/message_loop.h"
 #include "framework/text_display.h"
@@ -39,5 +41,42 @@ class TextWindowTest : public HeadlessTest {
   KeyRouter router;
 
  private:
+  int bufferLines_;
+};
+
+// The console on a text display of columns x 20 characters: what it prints lands on the display, and its
+// prompts read the answers typed through the headless platform.
+class ConsoleWindowTest : public HeadlessTest {
+ protected:
+  explicit ConsoleWindowTest(int columns = 60, int bufferLines = 100) : columns_(columns), bufferLines_(bufferLines) {}
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(CreateMainWindow(0, 0, 800, 600), 1);
+    plat::Get().ValidateWindow(GetMainWindow());
+    display.SetWindow(GetMainWindow(), 0, 0);
+    display.SetMaxSize(columns_, 20);
+    ASSERT_EQ(display.InitBuffer(bufferLines_), 1);
+    ASSERT_EQ(display.SetDefaultFont(1), 1);
+    router.input = &input;
+    SetWindowMessageHandler(&router);
+    SetConsoleInput(&input);
+  }
+  void TearDown() override {
+    ClearConsole();
+    SetWindowMessageHandler(nullptr);
+    HeadlessTest::TearDown();
+  }
+  // One answer line, ended with Enter.
+  void Answer(const std::string& line) {
+    Headless().PushText(line);
+    Headless().PushKey(plat::VK_RETURN);
+  }
+
+  CTextDisplay display;
+  CKeyInput input{&display};
+  KeyRouter router;
+
+ private:
+  int columns_;
   int bufferLines_;
 };
