@@ -48,7 +48,8 @@ bool KeySpell(LoadState& s, CDataFileReader& reader) {
     return false;
   }
   if (quoted.size() > static_cast<std::size_t>(kMaxCSpellNameLength)) quoted.resize(kMaxCSpellNameLength);
-  spell->name.reset(AllocStringUnlessNULL(quoted.c_str()));
+  // "<NULL>" names none; a name that cannot be copied leaves the spell nameless.
+  if (quoted != "<NULL>") spell->name.Set(quoted.c_str());
   // A spell given twice replaces the earlier one, which is freed, not lost.
   const int slot = static_cast<int>(id);
   delete static_cast<CGCSpell*>(slots.Get(slot));
@@ -164,19 +165,17 @@ CGCSpellList* LoadCSpellList(int dataSet) {
   }
   // Without a "LIST:" line the whole file has been passed over: an empty list.
   if (!reader.SkipToList()) return s.list.release();
-  std::unique_ptr<CVPList> counted(reader.LoadCreateVPList(1));
-  if (!counted) {
+  std::int32_t count = 0;
+  if (!reader.ReadListCount("LoadCSpellList LIST", &count) || !s.list->spells.Init(count)) {
     PrintMessage("ERROR (LoadCSpellList LIST): Could not create list");
     return nullptr;
   }
-  s.list->spells = std::move(*counted);
   if (!ReadSpells(s, reader)) return nullptr;
   return s.list.release();
 }
 
 const CGCSpell* GetCSpell(const CGCSpellList* list, std::uint16_t id) {
-  if (!list || id == 0 || id > list->spells.GetCount()) return nullptr;
-  return static_cast<const CGCSpell*>(list->spells.Get(id));
+  return list ? static_cast<const CGCSpell*>(list->spells.Find(id)) : nullptr;
 }
 
 std::string GetCSpellScriptPath(int dataSet, std::uint16_t refID) {
@@ -194,7 +193,7 @@ int ListCSpellsEx(const CGCSpellList* list, const std::uint16_t* ids, int count,
     const CGCSpell* spell = TakingPart(list, ids, pos, limit);
     if (!spell) continue;
     ++number;
-    PrintMessage("%d: %s (%d SP)", byID == 1 ? ids[pos] : number, spell->name ? spell->name.get() : "",
+    PrintMessage("%d: %s (%d SP)", byID == 1 ? ids[pos] : number, spell->name.Show(),
                  spell->spCost);
   }
   return number;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,14 +13,10 @@ constexpr const char* kCSpellFileName = "cspells.dat";
 // The longest name a spell keeps; a longer one in the file is cut.
 constexpr int kMaxCSpellNameLength = 63;
 
-struct CSpellNameDeleter {
-  void operator()(char* name) const { std::free(name); }
-};
-
 // One spell; its ID is its slot in the list.
 struct CGCSpell {
-  // Heap text, or none ("<NULL>" in the file).
-  std::unique_ptr<char, CSpellNameDeleter> name;
+  // None for "<NULL>" in the file.
+  CDefText name;
   std::uint8_t spCost = 0;
   // The number of the spell's script file.
   std::uint16_t refID = 0;

@@ -129,8 +129,7 @@ int ReplaceDefAt(CVPList* list, std::uint16_t id, CGDef* def) {
 }
 
 CGDef* GetDefAt(const CVPList* list, std::uint16_t id) {
-  if (!list || id < 1 || id > list->GetCount()) return nullptr;
-  return static_cast<CGDef*>(list->Get(id));
+  return list ? static_cast<CGDef*>(list->Find(id)) : nullptr;
 }
 
 CGCreatureDef* GetCreatureDef(const CVPList* list, std::uint16_t id) { return CCreatureDefList(list).Get(id); }

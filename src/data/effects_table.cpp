@@ -40,8 +40,7 @@ void FreeEffectTable(CVPList* table) {
 }
 
 CGEffect* GetEffectAt(const CVPList* table, std::uint16_t id) {
-  if (!table || id == 0 || id > table->GetCount()) return nullptr;
-  return static_cast<CGEffect*>(table->Get(id));
+  return table ? static_cast<CGEffect*>(table->Find(id)) : nullptr;
 }
 
 namespace {
@@ -247,9 +246,6 @@ K PowerScript(CEffectsReader& r, int) {
   r.power->script.reset(program);
   return K::kHandled;
 }
-
-template <CSharedKeywordHandler Handler>
-constexpr auto Shared = SharedKeyword<CEffectsReader, Handler>;
 
 const TDefKeyword<CEffectsReader> kEffectKeywords[] = {
     {"LIST:", EffectList, 0, N::kNothing},

@@ -45,8 +45,7 @@ const char* VehicleOwnName(const CGItemObj* item) {
 // The object in a slot, or none; a slot outside the list is none without a message (the listings and
 // quantities may be asked about any ID).
 CGItemObj* SlotItem(const CGInventory* inventory, int slot) {
-  if (!inventory || !inventory->items || slot < 1 || slot > inventory->items->GetCount()) return nullptr;
-  return static_cast<CGItemObj*>(inventory->items->Get(slot));
+  return inventory && inventory->items ? static_cast<CGItemObj*>(inventory->items->Find(slot)) : nullptr;
 }
 
 bool IsHeld(const CGItemObj* item) { return item && item->quantity != 0; }

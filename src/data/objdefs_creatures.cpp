@@ -139,6 +139,7 @@ K CreaturePower(CObjDefsReader& r, int) {
   return K::kHandled;
 }
 
+// "POWER-IDRANGES: count ; low-high low-high ...": the list is made with exactly the count it stores.
 K PowerIDRanges(CObjDefsReader& r, int) {
   std::FILE* file = r.File();
   const char* text = ReadToSemicolonOpenFile(file);
@@ -172,10 +173,6 @@ K PowerIDRanges(CObjDefsReader& r, int) {
   }
   return K::kHandled;
 }
-
-// A power keyword shared with the effects table.
-template <CSharedKeywordHandler Handler>
-constexpr KeywordHandler Shared = SharedKeyword<CObjDefsReader, Handler>;
 
 const CObjDefsKeyword kCreatureKeywords[] = {
     {"C:", CreatureRecord, 0, N::kNothing},

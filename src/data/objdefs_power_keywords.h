@@ -4,6 +4,20 @@
 
 #include "data/objdefs_reader.h"
 
+// One of the shared handlers in a row of either reader's table: Shared<PowerSave> turns into the handler type
+// of the table it stands in, so each table names the handler once.
+template <CSharedKeywordHandler Handler>
+struct CSharedPowerKeyword {
+  template <class Reader>
+  using Row = KeywordOutcome (*)(Reader& reader, int param);
+  template <class Reader>
+  constexpr operator Row<Reader>() const {
+    return &SharedKeyword<Reader, Handler>;
+  }
+};
+template <CSharedKeywordHandler Handler>
+inline constexpr CSharedPowerKeyword<Handler> Shared{};
+
 // The row parameter of PowerIDRange: a high value below the low one brings the low down to it.
 constexpr int kIDRangeOrdered = 1;
 

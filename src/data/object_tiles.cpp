@@ -18,8 +18,7 @@ const CGDef* ObjectDef(const CGameMapState& game, int kind, std::uint16_t id, bo
     default: *known = false; return nullptr;
   }
   // Positions outside the list are no object, not an error worth a line.
-  if (!list || id == 0 || id > list->GetCount()) return nullptr;
-  void* object = list->Get(id);
+  void* object = list ? list->Find(id) : nullptr;
   if (!object) return nullptr;
   switch (kind) {
     case kObjectKindCreature: return static_cast<CGCreatureObj*>(object)->def.get();

@@ -146,8 +146,7 @@ CVPList* LoadResistanceList(const char* path) {
 void FreeResistanceList(CVPList* groups) { FreeVPListOfCountedArrays(groups); }
 
 const CCountedArray* GetResistanceGroup(const CVPList* groups, std::uint16_t groupID) {
-  if (!groups || groupID == 0 || groupID > groups->GetCount()) return nullptr;
-  const auto* group = static_cast<const CCountedArray*>(groups->Get(groupID));
+  const auto* group = groups ? static_cast<const CCountedArray*>(groups->Find(groupID)) : nullptr;
   return group && group->data ? group : nullptr;
 }
 

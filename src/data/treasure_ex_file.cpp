@@ -318,8 +318,7 @@ int SaveTreasureExTable(std::FILE* file, const CGTreasureExTable* table, const c
 }
 
 CGTreasureExTable* GetTreasureExTable(const CVPList* list, int id) {
-  if (!list || id < 1 || id > list->GetCount()) return nullptr;
-  return static_cast<CGTreasureExTable*>(list->Get(id));
+  return list ? static_cast<CGTreasureExTable*>(list->Find(id)) : nullptr;
 }
 
 void FreeTreasureExDefs(CVPList* list) {

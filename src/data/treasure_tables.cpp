@@ -165,8 +165,7 @@ int LoadTreasureDefsFile(CVPList** out, int dataSet) {
 }
 
 CGTreasureTable* GetTreasureTable(const CVPList* list, int id) {
-  if (!list || id < 1 || id > list->GetCount()) return nullptr;
-  return static_cast<CGTreasureTable*>(list->Get(id));
+  return list ? static_cast<CGTreasureTable*>(list->Find(id)) : nullptr;
 }
 
 void FreeTreasureDefs(CVPList* list) {

@@ -56,6 +56,10 @@ void* CVPList::Get(int position) const {
   return items_[position - 1];
 }
 
+void* CVPList::Find(int position) const {
+  return position < 1 || position > GetCount() ? nullptr : items_[position - 1];
+}
+
 int CVPList::AddFirstFree(int* position, void* item) {
   for (int i = 0; i < GetCount(); ++i) {
     if (!items_[i]) {

@@ -14,6 +14,8 @@ class CVPList {
   int SetAt(int position, void* item);
   // Prints an error line for a position outside 1 to count.
   void* Get(int position) const;
+  // The same without the line: null outside 1 to count, for lookups that may be asked about any position.
+  void* Find(int position) const;
   int AddFirstFree(int* position, void* item);
   // AddFirstFree, growing the list by growth free slots when it is full.
   int Add(int* position, void* item, int growth);
@@ -36,6 +38,8 @@ class CVPIList {
   int Add(std::uint16_t id, void* item) { return slots_.Append(id, item); }
   // Stores at the next slot, going back to the ring start past the end.
   int AddCircular(std::uint16_t id, void* item) { return slots_.AddCircular(id, item); }
+  // The slot the next AddCircular stores into, -1 when there is no ring.
+  int NextCircularSlot() const { return slots_.NextCircularSlot(); }
   // Stores in the first free slot; 0 when every slot is used.
   int AddFirstFree(std::uint16_t id, void* item, int* index = nullptr) {
     return slots_.AddFirstFreeID(id, item, index);

@@ -39,6 +39,8 @@ class CDataFileReader {
   char* NextToken();
   int SkipToKeyword(const char* keyword);
   int SkipToList();
+  // The count after "LIST:", 0 to kMaxListCount; one out of range prints an error line naming operation.
+  int ReadListCount(const char* operation, std::int32_t* count);
   // Reads "LIST:" and its count and makes the list (null on any failure).
   CVPIList* LoadCreateVPIList();
   CVPList* LoadCreateVPList(int countOnly);
@@ -58,8 +60,6 @@ class CDataFileReader {
   int Include(const char* dataFolder, const char* name);
 
  private:
-  int ReadListCount(const char* operation, std::int32_t* count);
-
   char* token_;
   char* line_;
   CIncludeStack includes_;

@@ -118,10 +118,10 @@ TEST_F(CSpellListTest, AnyErrorDiscardsTheWholeFile) {
       // Past 16 bits the ID is refused, never wrapped onto slot 1.
       {"LIST: 2\nSPELL: 65537 \"A\"\n", "ERROR (LoadCSpellList SPELL): Could not add object to list\n"},
       {"LIST: 70000\n",
-       "ERROR (CDataFileReader::LoadCreateVPList): Invalid list size 70000\n"
+       "ERROR (LoadCSpellList LIST): Invalid list size 70000\n"
        "ERROR (LoadCSpellList LIST): Could not create list\n"},
       {"LIST: -1\n",
-       "ERROR (CDataFileReader::LoadCreateVPList): Invalid list size -1\n"
+       "ERROR (LoadCSpellList LIST): Invalid list size -1\n"
        "ERROR (LoadCSpellList LIST): Could not create list\n"},
       {"LIST:\nSPELL: 1 \"A\"\n", "ERROR (LoadCSpellList LIST): Could not create list\n"},
       {"LIST: 2\nSPELL: 1 \"A\"\nSP: 3\nSPELL: 2 \"B\"\nSP: x\n", "ERROR (LoadCSpellList SP): Argument underrun\n"},

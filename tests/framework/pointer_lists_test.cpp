@@ -32,6 +32,11 @@ TEST(CVPListTest, AddGrowsAFullListAndGetReportsBadPositions) {
   EXPECT_EQ(list.Get(0), nullptr);
   EXPECT_NE(capture.Take().find("ERROR (CVPList::Get): Position out of range: -1"),
             std::string::npos);
+  // Find answers the same positions without a line.
+  EXPECT_EQ(list.Find(2), Item(1));
+  EXPECT_EQ(list.Find(0), nullptr);
+  EXPECT_EQ(list.Find(9), nullptr);
+  EXPECT_EQ(capture.Take(), "");
 
   ASSERT_EQ(list.Resize(2), 1);
   EXPECT_EQ(list.GetCount(), 2);
@@ -47,7 +52,12 @@ TEST(CVPIListTest, AddCircularKeepsTheSlotsBelowTheRingStart) {
   for (const Case& c : cases) {
     CVPIList list;
     ASSERT_EQ(list.Init(4, c.ringStart), 1);
-    for (int i = 0; i < 6; ++i) ASSERT_EQ(list.AddCircular(static_cast<std::uint16_t>(i + 1), Item(i)), 1);
+    for (int i = 0; i < 6; ++i) {
+      // The slot named beforehand is the one the add fills.
+      const int next = list.NextCircularSlot();
+      ASSERT_EQ(list.AddCircular(static_cast<std::uint16_t>(i + 1), Item(i)), 1);
+      EXPECT_EQ(list.GetAt(next), Item(i)) << "ring " << c.ringStart << " add " << i;
+    }
     for (int slot = 0; slot < 4; ++slot) {
       int e = c.expectedSlots[slot];
       EXPECT_EQ(list.GetAt(slot), e < 0 ? nullptr : Item(e)) << "ring " << c.ringStart << " slot " << slot;
@@ -56,6 +66,7 @@ TEST(CVPIListTest, AddCircularKeepsTheSlotsBelowTheRingStart) {
   }
   CVPIList noRing;
   ASSERT_EQ(noRing.Init(2, 5), 1);
+  EXPECT_EQ(noRing.NextCircularSlot(), -1);
   EXPECT_EQ(noRing.AddCircular(1, Item(0)), 0);
 }
 
