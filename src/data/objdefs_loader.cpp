@@ -7,7 +7,6 @@
 
 #include "data/objdefs_reader.h"
 #include "framework/console.h"
-#include "framework/files.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
 
@@ -31,38 +30,24 @@ int LoadCreateDefsFile(CVPList** out, char kind, const char* path) {
     return 0;
   }
   PrintDebug("Loading %c definitions", kind);
-  std::FILE* file = FOpenChecked(path, "r");
-  if (!file) {
+  CDataFileReader data;
+  if (!data.Open(path)) {
     PrintMessage("WARNING (loading defs %c): Could not open file: %s", kind, path ? path : "");
     return 0;
   }
   char keyword[8];
   std::snprintf(keyword, sizeof keyword, "%cLIST:", kind);
-  std::int64_t count = 0;
-  if (!SkipToKeywordOpenFile(file, keyword) || !ReadNumberOpenFile(file, &count)) {
-    std::fclose(file);
-    return 0;
-  }
   // The count sizes the list: refused outside the range of 16-bit IDs. A count of 0 is a section with no
   // definitions (a scenario without vehicles), an empty list.
-  if (count < 0 || count > kMaxListCount) {
-    PrintMessage("ERROR (LoadCreateDefs): Invalid list size %lld", static_cast<long long>(count));
-    std::fclose(file);
-    return 0;
-  }
+  std::int32_t count = 0;
+  if (!data.SkipToKeyword(keyword) || !data.ReadListCount("LoadCreateDefs", &count)) return 0;
   CVPList* list = new (std::nothrow) CVPList();
-  if (!list || !list->Init(static_cast<int>(count))) {
+  if (!list || !list->Init(count)) {
     delete list;
-    std::fclose(file);
     return 0;
   }
-  bool ok;
-  {
-    CObjDefsReader reader(file, list);
-    ok = ReadDefKeywords(reader, section->keywords, static_cast<std::size_t>(section->count), "END");
-  }
-  std::fclose(file);
-  if (!ok) {
+  CObjDefsReader reader(data.GetFile(), list);
+  if (!ReadDefKeywords(reader, section->keywords, static_cast<std::size_t>(section->count), "END")) {
     FreeCreatureDefList(list);
     return 0;
   }

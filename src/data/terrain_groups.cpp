@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/line_cursor.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
@@ -21,14 +22,15 @@ struct ListDeleter {
 };
 using GroupListPtr = std::unique_ptr<CVPIList, ListDeleter>;
 
+// The file's faults are for its author and show as debug lines only.
 bool Fail(const char* text) {
-  PrintMessage("ERROR (LoadTerrainDefs): %s", text);
+  PrintDebug("ERROR (LoadTerrainDefs): %s", text);
   return false;
 }
 
-// One "TG:" line: the group ID and its nonzero tile IDs, in file order. A word that reads as no number (or as 0)
-// is left out, so a stray word does not end the line; a number that is no 16-bit tile ID is refused, since
-// it would wrap round to some other tile.
+// One "TG:" line: the group ID and its tile IDs, in file order. Each word counts as an integer by its leading
+// digits and keeps its low 16 bits; a word that gives 0 (no number, one past 32 bits, a multiple of 65536) is
+// left out, so a stray word does not end the line.
 bool ReadGroupLine(CDataFileReader& reader, std::uint16_t* id, std::uint16_t* tiles, int* count) {
   CLineCursor line(reader.ReadRestOfLine(), kGroupLine);
   std::int64_t value = 0;
@@ -37,36 +39,30 @@ bool ReadGroupLine(CDataFileReader& reader, std::uint16_t* id, std::uint16_t* ti
   *count = 0;
   std::string word;
   while (line.Word(&word)) {
-    CLineCursor number(word, kGroupLine);
-    const RangedNumber read = number.NumberIn(0, 65535, &value);
-    if (read == RangedNumber::kOutOfRange) {
-      PrintMessage("ERROR (LoadTerrainDefs): Invalid tile ID %s in group %d", word.c_str(), *id);
-      return false;
-    }
-    if (read == RangedNumber::kNone || value == 0) continue;
+    int number = 0;
+    if (!ParseIntWord(word, &number) || ToU16(number) == 0) continue;
     if (*count == kMaxTerrainGroupTiles) {
-      PrintMessage("ERROR (LoadTerrainDefs): More than %d tile IDs in group %d", kMaxTerrainGroupTiles, *id);
+      PrintDebug("ERROR (LoadTerrainDefs): More than %d tile IDs in group %d", kMaxTerrainGroupTiles, *id);
       return false;
     }
-    tiles[(*count)++] = static_cast<std::uint16_t>(value);
+    tiles[(*count)++] = ToU16(number);
   }
   if (*count == 0) {
-    PrintMessage("ERROR (LoadTerrainDefs): No tile IDs in group %d", *id);
+    PrintDebug("ERROR (LoadTerrainDefs): No tile IDs in group %d", *id);
     return false;
   }
   return true;
 }
 
-// Stores the group in the next slot of the ring, freeing the group it replaces.
-bool StoreGroup(CVPIList* list, int* next, std::uint16_t id, const std::uint16_t* tiles, int count) {
-  if (list->GetCount() == 0) return Fail("The list has no slots");
+// Stores the group in the slot the ring comes to next, freeing the group it replaces.
+bool StoreGroup(CVPIList* list, std::uint16_t id, const std::uint16_t* tiles, int count) {
+  const int slot = list->NextCircularSlot();
+  if (slot < 0) return Fail("The list has no slots");
   std::unique_ptr<CCountedArray> group(new (std::nothrow) CCountedArray());
   if (!group || !InitCountedArray(group.get(), count, sizeof(std::uint16_t))) return Fail("Could not create group");
   std::memcpy(group->data, tiles, sizeof(std::uint16_t) * static_cast<std::size_t>(count));
-  if (*next >= list->GetCount()) *next = 0;
-  const int slot = (*next)++;
   std::unique_ptr<CCountedArray> replaced(static_cast<CCountedArray*>(list->GetAt(slot)));
-  if (!list->SetAt(slot, id, group.get())) {
+  if (!list->AddCircular(id, group.get())) {
     static_cast<void>(replaced.release());
     return Fail("Could not add group");
   }
@@ -91,7 +87,6 @@ CVPIList* LoadTerrainDefs(const char* path) {
     return nullptr;
   }
   std::uint16_t tiles[kMaxTerrainGroupTiles];
-  int next = 0;
   for (char* token = reader.NextToken(); token && *token; token = reader.NextToken()) {
     if (std::strcmp(token, "TG:") != 0) {
       reader.SkipLine();
@@ -99,7 +94,7 @@ CVPIList* LoadTerrainDefs(const char* path) {
     }
     std::uint16_t id = 0;
     int count = 0;
-    if (!ReadGroupLine(reader, &id, tiles, &count) || !StoreGroup(list.get(), &next, id, tiles, count)) {
+    if (!ReadGroupLine(reader, &id, tiles, &count) || !StoreGroup(list.get(), id, tiles, count)) {
       return nullptr;
     }
   }

@@ -15,7 +15,7 @@ constexpr int kMaxTerrainGroupTiles = 256;
 CVPIList* LoadTerrainDefsFile(int dataSet);
 // A list keyed by group ID; each item is a CCountedArray of the group's tile IDs (std::uint16_t, in file order).
 // More "TG:" lines than the list has slots go round the slots again, each replacing the earliest group still
-// held. Null when the file does not open (silently) or holds any fault (with an error line); the caller frees
+// held. Null when the file does not open (silently) or holds any fault (with a debug line); the caller frees
 // the list with FreeTerrainDefs.
 CVPIList* LoadTerrainDefs(const char* path);
 void FreeTerrainDefs(CVPIList* groups);

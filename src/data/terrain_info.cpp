@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
 #include "framework/path.h"
@@ -65,12 +66,13 @@ bool KeyEntry(LoadState& s, CDataFileReader& reader) {
   CLineCursor c(reader.ReadRestOfLine(), kInfoLine);
   std::int64_t terrain = 0;
   if (c.NumberIn(0, 65535, &terrain) != RangedNumber::kRead) return Fail("Invalid terrain ID");
-  // -1 is what a missing value stands for: the unset capability.
-  std::int64_t value = -1;
-  if (c.NumberIn(-1, 255, &value) == RangedNumber::kOutOfRange) return Fail("Invalid terrain capability");
+  // The value is a signed number of which the entry keeps the low byte; a missing one stands as -1, which
+  // gives the unset capability.
+  std::int32_t value = -1;
+  c.S32(&value);
   CGTerrainCap& entry = group.entries[s.filled++];
   entry.terrainID = static_cast<std::uint16_t>(terrain);
-  entry.value = value < 0 ? kUnsetCapability : static_cast<std::uint8_t>(value);
+  entry.value = ToU8(value);
   return true;
 }
 
@@ -84,18 +86,15 @@ CGTerrainGroupInfo* LoadTerrainGroupInfo(int dataSet) {
   const std::string path = JoinPath(DataSetFolder(dataSet), kTerrainInfoFileName);
   CDataFileReader reader;
   if (!reader.Open(path.c_str())) return nullptr;
-  if (!reader.SkipToList()) {
+  // A count out of range has its own line before this one.
+  std::int32_t count = 0;
+  if (!reader.SkipToList() || !reader.ReadListCount("LoadTerrainGroupInfo", &count)) {
     Fail("Could not get list");
-    return nullptr;
-  }
-  std::int64_t count = 0;
-  if (!ReadNumberOpenFile(reader.GetFile(), &count) || count < 0 || count > kMaxTerrainCount) {
-    Fail("Invalid list size");
     return nullptr;
   }
   LoadState s;
   s.info.reset(new (std::nothrow) CGTerrainGroupInfo());
-  if (!s.info || !AllocTerrainGroups(s.info.get(), static_cast<int>(count))) {
+  if (!s.info || !AllocTerrainGroups(s.info.get(), count)) {
     Fail("Could not create terrain groups");
     return nullptr;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/console.h"
 #include "support/console_capture.h"
 #include "support/work_folder.h"
 
@@ -57,6 +58,16 @@ TEST_F(TerrainGroupsTest, KeepsTheNonzeroTileIdsOfEachLineInFileOrder) {
   EXPECT_EQ(GetTerrainGroup(nullptr, 1000), nullptr);
 }
 
+// A tile word is an integer by its leading digits, of which the group keeps the low 16 bits; one that gives 0
+// there, or no number within 32 bits, is left out like a 0.
+TEST_F(TerrainGroupsTest, TileWordsKeepTheirLow16Bits) {
+  std::string printed;
+  GroupsPtr groups = Load("LIST: 1\nTG: 9 70000 -1 65536 x12 99999999999 -65536 131074z\n", &printed);
+  ASSERT_TRUE(groups) << printed;
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(Tiles(groups.get(), 9), (std::vector<std::uint16_t>{4464, 65535, 2}));
+}
+
 // Lines beyond the slot count go round the slots, each new group taking the place of the earliest one.
 TEST_F(TerrainGroupsTest, MoreLinesThanSlotsReplaceTheEarliestGroups) {
   GroupsPtr groups = Load("LIST: 2\nTG: 1 4\nTG: 2 5\nTG: 3 6\n");
@@ -83,25 +94,22 @@ TEST_F(TerrainGroupsTest, ALineOfAtMost256TileIdsIsKept) {
   EXPECT_EQ(tiles.back(), 256);
 }
 
-// Any fault gives no groups at all, with a line that says what was wrong.
+// Any fault gives no groups at all. The file's own faults show as debug lines only; a list size out of range is
+// refused by the data-file reader, with its line.
 TEST_F(TerrainGroupsTest, AFaultyFileGivesNoGroups) {
   std::string tooLong = "LIST: 1\nTG: 7";
   for (int i = 0; i <= kMaxTerrainGroupTiles; ++i) tooLong += " 5";
   struct Case {
     std::string body;
-    const char* message;
+    const char* debugLine;
   };
   const Case cases[] = {
       {tooLong + "\n", "ERROR (LoadTerrainDefs): More than 256 tile IDs in group 7"},
       {"TG: 1 2\n", "ERROR (LoadTerrainDefs): Could not get list"},
-      {"LIST: 70000\nTG: 1 2\n", "Invalid list size 70000"},
-      {"LIST: -1\nTG: 1 2\n", "Invalid list size -1"},
       {"LIST: 0\nTG: 1 2\n", "ERROR (LoadTerrainDefs): The list has no slots"},
-      {"LIST: 2\nTG: 1 0 x\n", "ERROR (LoadTerrainDefs): No tile IDs in group 1"},
+      {"LIST: 2\nTG: 1 0 x 65536\n", "ERROR (LoadTerrainDefs): No tile IDs in group 1"},
       {"LIST: 2\nTG:\nTG: 1 2\n", "ERROR (LoadTerrainDefs): Invalid group ID"},
       {"LIST: 2\nTG: 65536 2\n", "ERROR (LoadTerrainDefs): Invalid group ID"},
-      {"LIST: 2\nTG: 1 2 70000\n", "ERROR (LoadTerrainDefs): Invalid tile ID 70000 in group 1"},
-      {"LIST: 2\nTG: 1 -1\n", "ERROR (LoadTerrainDefs): Invalid tile ID -1 in group 1"},
       // A bad line after good ones takes the good groups with it.
       {"LIST: 2\nTG: 1 2\nTG: 2 3\nTG: 3\n", "ERROR (LoadTerrainDefs): No tile IDs in group 3"},
   };
@@ -109,7 +117,18 @@ TEST_F(TerrainGroupsTest, AFaultyFileGivesNoGroups) {
     SCOPED_TRACE(c.body.substr(0, 40));
     std::string printed;
     EXPECT_FALSE(Load(c.body, &printed));
-    EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+    EXPECT_EQ(printed, "");
+    ToggleDebugMessages();
+    EXPECT_FALSE(Load(c.body, &printed));
+    ToggleDebugMessages();
+    EXPECT_NE(printed.find(std::string("DBG: ") + c.debugLine + "\n"), std::string::npos) << printed;
+  }
+  for (const char* size : {"70000", "-1"}) {
+    std::string printed;
+    EXPECT_FALSE(Load(std::string("LIST: ") + size + "\nTG: 1 2\n", &printed));
+    EXPECT_NE(printed.find(std::string("ERROR (CDataFileReader::LoadCreateVPIList): Invalid list size ") + size),
+              std::string::npos)
+        << printed;
   }
 }
 

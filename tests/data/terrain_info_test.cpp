@@ -72,6 +72,17 @@ TEST_F(TerrainInfoTest, TheFirstEntryInFileOrderForTheTerrainOrForEveryTerrainAn
   EXPECT_EQ(last.value, kUnsetCapability);
 }
 
+// A value is a signed number of which the entry keeps the low byte; -1 and a missing value give 255.
+TEST_F(TerrainInfoTest, AValueKeepsItsLowByte) {
+  std::string printed;
+  InfoPtr info = Load("LIST: 1\nT: 1001 6\nE: 101 300\nE: 102 -1\nE: 103\nE: 104 256\nE: 105 -2\nE: 106 x\n",
+                      &printed);
+  ASSERT_TRUE(info) << printed;
+  EXPECT_EQ(printed, "");
+  ExpectCapabilities(info.get(), {{1001, 101, 44}, {1001, 102, 255}, {1001, 103, 255}, {1001, 104, 0},
+                                  {1001, 105, 254}, {1001, 106, 255}});
+}
+
 TEST_F(TerrainInfoTest, EntriesTheFileLeavesUnfilledMatchEveryTerrainWith255) {
   InfoPtr info = Load("LIST: 1\nT: 1001 2\nE: 150 3\n");
   ASSERT_TRUE(info);
@@ -106,6 +117,7 @@ TEST_F(TerrainInfoTest, AFaultyFileGivesNoGroups) {
       {"T: 1001 1\nE: 150 3\n", "Could not get list"},
       {"LIST: 70000\n", "Invalid list size"},
       {"LIST: -1\n", "Invalid list size"},
+      {"LIST: many\n", "Could not get list"},
       {"LIST: 1\nT: 1001 1\nE: 150 3\nT: 1002 1\n", "Could not add terrain group capability (array overrun)"},
       {"LIST: 0\nT: 1001 1\n", "Could not add terrain group capability (array overrun)"},
       {"LIST: 1\nE: 150 3\n", "Capability object has not been defined"},
@@ -117,8 +129,6 @@ TEST_F(TerrainInfoTest, AFaultyFileGivesNoGroups) {
       {"LIST: 1\nT: -1 1\n", "Invalid terrain group ID"},
       {"LIST: 1\nT: 1001 1\nE:\n", "Invalid terrain ID"},
       {"LIST: 1\nT: 1001 1\nE: 70000 3\n", "Invalid terrain ID"},
-      {"LIST: 1\nT: 1001 1\nE: 150 256\n", "Invalid terrain capability"},
-      {"LIST: 1\nT: 1001 1\nE: 150 -2\n", "Invalid terrain capability"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
