@@ -11,12 +11,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "data/objdefs_reader.h"
 #include "framework/byte_word_lists.h"
 #include "framework/char_stream.h"
-#include "framework/comment_filter.h"
 #include "framework/console.h"
-#include "framework/files.h"
-#include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
 #include "framework/path.h"
 #include "framework/text_chars.h"
@@ -31,33 +29,46 @@ struct ListDeleter {
 };
 using ClassListPtr = std::unique_ptr<CVPIList, ListDeleter>;
 
-// What the word loop does after a keyword.
-enum class ClassOutcome {
-  kLineRest,  // the rest of the line the values ended on is passed over
-  kLineDone,  // the values stopped on a later line, whose words are read in their own right
-  kFail,
-};
+using K = KeywordOutcome;
 
-// "C:" makes the current record; every other keyword needs one.
-enum class ClassNeed { kNothing, kRecord };
+// One section read word by word: the current record is that of the last "C:" line, and every other keyword
+// fails the load without one.
+class CClassReader : public CDefFileReader {
+ public:
+  CClassReader(std::FILE* file, CVPIList* records) : CDefFileReader(file, "LoadCreateClassList"), list(records) {}
 
-struct LoadState {
-  std::FILE* file = nullptr;
-  CVPIList* list = nullptr;
+  bool Has(KeywordNeed need) const {
+    return need == KeywordNeed::kRecordOrFail ? current != nullptr : CDefFileReader::Has(need);
+  }
+  void ReportMissing(const char* keyword) const {
+    PrintMessage("ERROR (LoadCreateClassList): %s before any C: line", keyword);
+  }
+  // The keyword being read is the last word read, which its handler names in its error line.
+  bool StreamWord(std::string* out) {
+    if (!CDefFileReader::StreamWord(out)) return false;
+    keyword_ = *out;
+    return true;
+  }
+  const char* Keyword() const { return keyword_.c_str(); }
+
+  CVPIList* list;
   // Owned by the list, or by unlisted.
   CGClass* current = nullptr;
   // Records of "C:" lines without an ID: current for their keywords, freed when the load ends.
   std::vector<std::unique_ptr<CGClass>> unlisted;
+
+ private:
+  std::string keyword_;
 };
 
-ClassOutcome Fail(const char* what) {
+K Fail(const char* what) {
   PrintMessage("ERROR (LoadCreateClassList): %s", what);
-  return ClassOutcome::kFail;
+  return K::kFail;
 }
 
-ClassOutcome FailValues(const char* keyword) {
-  PrintMessage("ERROR (LoadCreateClassList): Could not read the values of %s", keyword);
-  return ClassOutcome::kFail;
+K FailValues(const CClassReader& r) {
+  PrintMessage("ERROR (LoadCreateClassList): Could not read the values of %s", r.Keyword());
+  return K::kFail;
 }
 
 // Values cut to their field's width, as the file's numbers always were.
@@ -89,63 +100,63 @@ int ReadStreamNumbers(std::FILE* file, std::int64_t* values, int count, bool* li
   return read;
 }
 
-// A *stream* keyword: the numbers into the fields in order, up to the first missing one; none fails.
+// A *stream* keyword: the numbers into the fields in order, up to the first missing one; none fails. When the
+// numbers stopped on a later line, reading goes on there rather than skipping it.
 template <class... Fields>
-ClassOutcome StreamInto(LoadState& s, const char* keyword, Fields*... fields) {
+K StreamInto(CClassReader& r, Fields*... fields) {
   std::int64_t values[sizeof...(Fields)] = {};
   bool lineDone = false;
-  const int read = ReadStreamNumbers(s.file, values, static_cast<int>(sizeof...(Fields)), &lineDone);
-  if (read == 0) return FailValues(keyword);
+  const int read = ReadStreamNumbers(r.File(), values, static_cast<int>(sizeof...(Fields)), &lineDone);
+  if (read == 0) return FailValues(r);
   int i = 0;
   static_cast<void>(((i < read ? (Store(values[i], fields), ++i, true) : false) && ...));
-  return lineDone ? ClassOutcome::kLineDone : ClassOutcome::kLineRest;
+  return lineDone ? K::kNoEffect : K::kHandled;
 }
 
 template <class Field, std::size_t N, std::size_t... I>
-ClassOutcome StreamArray(LoadState& s, const char* keyword, Field (&array)[N], std::index_sequence<I...>) {
-  return StreamInto(s, keyword, &array[I]...);
+K StreamArray(CClassReader& r, Field (&array)[N], std::index_sequence<I...>) {
+  return StreamInto(r, &array[I]...);
 }
 
-// Keyword handlers take the row's word for their error line.
 template <auto Field>
-ClassOutcome StreamField(LoadState& s, const char* keyword) {
-  auto& field = s.current->*Field;
+K StreamField(CClassReader& r, int) {
+  auto& field = r.current->*Field;
   using Type = std::remove_reference_t<decltype(field)>;
   if constexpr (std::is_array_v<Type>) {
-    return StreamArray(s, keyword, field, std::make_index_sequence<std::extent_v<Type>>());
+    return StreamArray(r, field, std::make_index_sequence<std::extent_v<Type>>());
   } else {
-    return StreamInto(s, keyword, &field);
+    return StreamInto(r, &field);
   }
 }
 
 template <CGCombatValues CGClass::*Field>
-ClassOutcome StreamCombat(LoadState& s, const char* keyword) {
-  CGCombatValues& v = s.current->*Field;
-  return StreamInto(s, keyword, &v.hp, &v.ac, &v.ab, &v.diceCount, &v.diceSides, &v.damageBonus);
+K StreamCombat(CClassReader& r, int) {
+  CGCombatValues& v = r.current->*Field;
+  return StreamInto(r, &v.hp, &v.ac, &v.ab, &v.diceCount, &v.diceSides, &v.damageBonus);
 }
 
-ClassOutcome StreamSpellPoints(LoadState& s, const char* keyword) {
-  return StreamInto(s, keyword, &s.current->spellPointsStart, &s.current->spellPointsPerLevel);
+K StreamSpellPoints(CClassReader& r, int) {
+  return StreamInto(r, &r.current->spellPointsStart, &r.current->spellPointsPerLevel);
 }
 
 // A *line* keyword: the numbers of the rest of the line into the array, up to the first missing one.
 template <auto Field>
-ClassOutcome LineArray(LoadState& s, const char* keyword) {
-  auto& array = s.current->*Field;
-  CLineCursor c(ReadLineOpenFile(s.file), kDefinitionLine);
+K LineArray(CClassReader& r, int) {
+  auto& array = r.current->*Field;
+  CLineCursor c(ReadLineOpenFile(r.File()), kDefinitionLine);
   std::size_t read = 0;
   for (; read < std::size(array); ++read) {
     std::int64_t v = 0;
     if (!c.Number(&v)) break;
     Store(v, &array[read]);
   }
-  return read ? ClassOutcome::kLineRest : FailValues(keyword);
+  return read ? K::kHandled : FailValues(r);
 }
 
 // Sized lists on the keyword's line; what names the list in the error line.
-ClassOutcome FailList(const char* what) {
+K FailList(const char* what) {
   PrintMessage("ERROR (LoadCreateClassList %s): Failed", what);
-  return ClassOutcome::kFail;
+  return K::kFail;
 }
 
 template <class T>
@@ -159,57 +170,55 @@ bool TakeList(T* values, std::int16_t count, std::vector<T>* out) {
   return true;
 }
 
-ClassOutcome ReadItemTypes(LoadState& s, const char*) {
+K ReadItemTypes(CClassReader& r, int) {
   std::uint8_t* values = nullptr;
   std::int16_t count = 0;
-  if (!ReadSizedByteArray(s.file, &values, &count, kMaxClassItemTypes + 1) ||
-      !TakeList(values, count, &s.current->itemTypes)) {
+  if (!ReadSizedByteArray(r.File(), &values, &count, kMaxClassItemTypes + 1) ||
+      !TakeList(values, count, &r.current->itemTypes)) {
     return FailList("ITEMTYPES");
   }
-  return ClassOutcome::kLineRest;
+  return K::kHandled;
 }
 
 template <std::vector<std::uint16_t> CGClass::*Field>
-ClassOutcome ReadSpellList(LoadState& s, const char*) {
+K ReadSpellList(CClassReader& r, int) {
   std::uint16_t* values = nullptr;
   std::int16_t count = 0;
-  if (!ReadSizedWordArray(s.file, &values, &count, kMaxClassSpells + 1) ||
-      !TakeList(values, count, &(s.current->*Field))) {
+  if (!ReadSizedWordArray(r.File(), &values, &count, kMaxClassSpells + 1) ||
+      !TakeList(values, count, &(r.current->*Field))) {
     return FailList(Field == &CGClass::spells ? "SPELLS" : "STARTSPELLS");
   }
-  return ClassOutcome::kLineRest;
+  return K::kHandled;
 }
 
 // "C:" ID name tile factor: a new current record, listed under its ID; the fields up to the first missing one.
-ClassOutcome NewRecord(LoadState& s, const char*) {
+K NewRecord(CClassReader& r, int) {
   std::unique_ptr<CGClass> record(new (std::nothrow) CGClass);
   if (!record) return Fail("Could not create record");
-  CLineCursor c(ReadLineOpenFile(s.file), kDefinitionLine);
+  CLineCursor c(ReadLineOpenFile(r.File()), kDefinitionLine);
   std::string name;
   const bool idRead = c.U16(&record->id);
   if (idRead && c.Word(&name)) {
     if (!record->name.Set(name.c_str())) return Fail("Could not copy name");
     if (c.U16(&record->tile)) c.S32(&record->experienceFactor);
   }
-  s.current = record.get();
+  r.current = record.get();
   if (!idRead) {
-    s.unlisted.push_back(std::move(record));
-    return ClassOutcome::kLineRest;
+    r.unlisted.push_back(std::move(record));
+    return K::kHandled;
   }
-  if (!s.list->Add(record->id, record.get())) {
+  if (!r.list->Add(record->id, record.get())) {
     PrintMessage("ERROR (LoadCreateClassList): Could not add record %d to the list", record->id);
-    return ClassOutcome::kFail;
+    return K::kFail;
   }
   record.release();
-  return ClassOutcome::kLineRest;
+  return K::kHandled;
 }
 
-using ClassKeyword = TKeywordHandlerRow<ClassOutcome (*)(LoadState&, const char*), ClassNeed>;
+constexpr KeywordNeed kRec = KeywordNeed::kRecordOrFail;
 
-constexpr ClassNeed kRec = ClassNeed::kRecord;
-
-const ClassKeyword kKeywords[] = {
-    {"C:", NewRecord, 0, ClassNeed::kNothing},
+const TDefKeyword<CClassReader> kKeywords[] = {
+    {"C:", NewRecord, 0, KeywordNeed::kNothing},
     {"ATTRIB:", StreamField<&CGClass::attributes>, 0, kRec},
     {"BCSTATS:", StreamCombat<&CGClass::baseStats>, 0, kRec},
     {"LCSTATS:", StreamCombat<&CGClass::levelStats>, 0, kRec},
@@ -232,56 +241,6 @@ const ClassKeyword kKeywords[] = {
     {"TRAPS:", StreamField<&CGClass::trapSkill>, 0, kRec},
 };
 
-// The section's words up to the next "LIST:" or the end of the file; false when the load fails.
-bool ReadSection(LoadState& s) {
-  CCommentFilter comments(kHashComments);
-  char word[kTokenBufferSize];
-  while (ReadTokenOpenFile(s.file, word, sizeof word)) {
-    if (comments.IsComment(word)) {
-      SkipLineOpenFile(s.file);
-      continue;
-    }
-    // The next section's list line ends this one, with or without an "END" before it.
-    if (std::strcmp(word, kListKeyword) == 0) return true;
-    ClassOutcome outcome = ClassOutcome::kLineRest;
-    if (const ClassKeyword* row = FindKeywordRow(kKeywords, word)) {
-      if (row->need == ClassNeed::kRecord && !s.current) {
-        PrintMessage("ERROR (LoadCreateClassList): %s before any C: line", word);
-        return false;
-      }
-      outcome = row->handler(s, row->word);
-    }
-    if (outcome == ClassOutcome::kFail) return false;
-    if (outcome == ClassOutcome::kLineRest) SkipLineOpenFile(s.file);
-  }
-  return true;
-}
-
-// Places the file after the section's "LIST:" count and makes the list; null with the error line.
-CVPIList* StartSection(std::FILE* file, const char* section) {
-  if (section && !SkipToKeywordOpenFile(file, section)) {
-    PrintMessage("ERROR (LoadCreateClassList): No %s section", section);
-    return nullptr;
-  }
-  std::int64_t count = 0;
-  if (!SkipToKeywordOpenFile(file, kListKeyword) || !ReadNumberOpenFile(file, &count)) {
-    PrintMessage("ERROR (LoadCreateClassList): No list size for %s", section ? section : "the classes");
-    return nullptr;
-  }
-  // The count sizes the list before any record is read.
-  if (count < 0 || count > kMaxListCount) {
-    PrintMessage("ERROR (LoadCreateClassList): Invalid list size %lld", static_cast<long long>(count));
-    return nullptr;
-  }
-  auto* list = new (std::nothrow) CVPIList;
-  if (!list || !list->Init(static_cast<int>(count), 0)) {
-    delete list;
-    PrintMessage("ERROR (LoadCreateClassList): Could not create list");
-    return nullptr;
-  }
-  return list;
-}
-
 }  // namespace
 
 CVPIList* LoadClassListFile(int dataSet, const char* section) {
@@ -291,14 +250,21 @@ CVPIList* LoadClassListFile(int dataSet, const char* section) {
 
 CVPIList* LoadCreateClassList(const char* path, const char* section) {
   PrintDebug("Loading class/%s definitions", section ? section : "");
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(FOpenChecked(path, "r"), &std::fclose);
-  if (!file) return nullptr;
-  ClassListPtr list(StartSection(file.get(), section));
-  if (!list) return nullptr;
-  LoadState s;
-  s.file = file.get();
-  s.list = list.get();
-  if (!ReadSection(s)) return nullptr;
+  CDataFileReader data;
+  if (!data.Open(path)) return nullptr;
+  if (section && !data.SkipToKeyword(section)) {
+    PrintMessage("ERROR (LoadCreateClassList): No %s section", section);
+    return nullptr;
+  }
+  // The count sizes the list before any record is read.
+  ClassListPtr list(data.LoadCreateVPIList());
+  if (!list) {
+    PrintMessage("ERROR (LoadCreateClassList): No list size for %s", section ? section : "the classes");
+    return nullptr;
+  }
+  CClassReader reader(data.GetFile(), list.get());
+  // The next section's list line ends this one, with or without an "END" before it.
+  if (!ReadDefKeywords(reader, kKeywords, std::size(kKeywords), kListKeyword)) return nullptr;
   return list.release();
 }
 

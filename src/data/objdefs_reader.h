@@ -1,5 +1,5 @@
 // The definition loaders' reading state and word loop, shared by the object definitions' section keyword
-// tables and by the effects table, which is read the same way.
+// tables, the effects table and the classes file, which are read the same way.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +61,9 @@ class CDefFileReader {
 
   // Whether what a keyword needs is there; the readers answer for their own records.
   bool Has(KeywordNeed need) const;
+  // A keyword ends the load for want of what it needs: a reader whose file format names that fault prints its
+  // line here; the definitions and the effects table end without one.
+  void ReportMissing(const char*) const {}
 
   CGPower* power = nullptr;
   // False (with the error line) once the load keeps more than kMaxKeptDefRecords: the load then fails.
@@ -113,7 +116,11 @@ bool ReadDefKeywords(Reader& reader, const TDefKeyword<Reader>* rows, std::size_
       continue;
     }
     KeywordOutcome outcome = CheckNeed(reader, keyword->need);
-    if (outcome == KeywordOutcome::kHandled) outcome = keyword->handler(reader, keyword->param);
+    if (outcome == KeywordOutcome::kHandled) {
+      outcome = keyword->handler(reader, keyword->param);
+    } else if (outcome == KeywordOutcome::kFail) {
+      reader.ReportMissing(keyword->word);
+    }
     if (outcome == KeywordOutcome::kFail) return false;
     if (outcome == KeywordOutcome::kHandled) reader.SkipLine();
   }

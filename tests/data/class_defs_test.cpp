@@ -220,8 +220,13 @@ TEST_F(ClassDefsTest, ASectionFailsWhole) {
       {"LIST: 1\nC: 1 Warden 0 0\nC: 2 Witch 0 0\n", nullptr,
        "ERROR (LoadCreateClassList): Could not add record 2 to the list\n"},
       {"LIST: 0\nC: 1 Warden 0 0\n", nullptr, "ERROR (LoadCreateClassList): Could not add record 1 to the list\n"},
-      {"LIST: 65536\n", nullptr, "ERROR (LoadCreateClassList): Invalid list size 65536\n"},
-      {"LIST: -1\n", nullptr, "ERROR (LoadCreateClassList): Invalid list size -1\n"},
+      // The data-file reader bounds the count and says why; the section's line follows.
+      {"LIST: 65536\n", nullptr,
+       "ERROR (CDataFileReader::LoadCreateVPIList): Invalid list size 65536\n"
+       "ERROR (LoadCreateClassList): No list size for the classes\n"},
+      {"LIST: -1\n", nullptr,
+       "ERROR (CDataFileReader::LoadCreateVPIList): Invalid list size -1\n"
+       "ERROR (LoadCreateClassList): No list size for the classes\n"},
       {"LIST: many\n", nullptr, "ERROR (LoadCreateClassList): No list size for the classes\n"},
       {"C: 1 Warden 0 0\n", nullptr, "ERROR (LoadCreateClassList): No list size for the classes\n"},
       {"LIST: 1\nC: 1 Warden 0 0\nGENDER\nLIST: 1\n", kRaceSection, "ERROR (LoadCreateClassList): No RACES section\n"},
