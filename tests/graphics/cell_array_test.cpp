@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/last_error.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,13 +26,12 @@ namespace fs = std::filesystem;
 class CellArrayFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("cell_array_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A folder of its own: the plain and the sanitizer builds may run the same test at once.
+    temp_ = std::make_unique<TempDir>();
+    dir_ = temp_->Path();
     ClearLastErrorText();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { temp_.reset(); }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {
@@ -44,6 +44,7 @@ class CellArrayFileTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  std::unique_ptr<TempDir> temp_;
   fs::path dir_;
 };
 

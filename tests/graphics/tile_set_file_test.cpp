@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/cell_array.h"
 #include "support/console_capture.h"
+#include "support/temp_dir.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -20,12 +22,11 @@ namespace fs = std::filesystem;
 class TileSetFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("tile_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A folder of its own: the plain and the sanitizer builds may run the same test at once.
+    temp_ = std::make_unique<TempDir>();
+    dir_ = temp_->Path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { temp_.reset(); }
 
   // A 2 x 2 frame of 4-byte pixels whose first byte is the ID, as "<prefix><id>.til".
   void WriteFrame(int id, const std::string& prefix = "", int w = 2, int h = 2, int bpc = 4) {
@@ -58,6 +59,7 @@ class TileSetFileTest : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<TempDir> temp_;
   fs::path dir_;
 };
 
