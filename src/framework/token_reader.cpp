@@ -70,8 +70,10 @@ char* ReadWordFrom(std::FILE* file, int c) {
 }
 
 // ReadTokenOpenFile's token, giving its length as a C text (up to a NUL byte the file may hold), or -1 when
-// the file ends before any character of one; the length spares each caller a pass over the token.
-int ReadToken(std::FILE* file, char* buffer, int size) {
+// the file ends before any character of one; the length spares each caller a pass over the token. The
+// character that ended it is left in *end, still taken from the file.
+int ReadTokenTakingEnd(std::FILE* file, char* buffer, int size, int* end) {
+  *end = EOF;
   if (!file || !buffer || size < 1) return -1;
   buffer[0] = '\0';
   int c;
@@ -88,9 +90,17 @@ int ReadToken(std::FILE* file, char* buffer, int size) {
     }
     c = GetChar(file);
   }
-  Unread(file, c);
+  *end = c;
   buffer[n] = '\0';
   return length < 0 ? n : length;
+}
+
+// The same with the ending character given back to the file.
+int ReadToken(std::FILE* file, char* buffer, int size) {
+  int end = EOF;
+  const int length = ReadTokenTakingEnd(file, buffer, size, &end);
+  Unread(file, end);
+  return length;
 }
 
 int SkipBlanks(std::FILE* file) {
@@ -240,10 +250,16 @@ int SkipToKeywordOpenFile(std::FILE* file, const char* keyword) {
   CCommentFilter comments(kDataFileComments);
   for (;;) {
     if (AtEnd(file)) return 0;
-    const int length = std::max(ReadToken(file, g_line, kLineBufferSize), 0);
+    int end = EOF;
+    const int length = std::max(ReadTokenTakingEnd(file, g_line, kLineBufferSize, &end), 0);
     const std::string_view token(g_line, static_cast<std::size_t>(length));
-    if (!comments.IsComment(token) && !token.empty() && token == wanted) return 1;
-    SkipLineOpenFile(file);
+    if (!comments.IsComment(token) && !token.empty() && token == wanted) {
+      Unread(file, end);
+      return 1;
+    }
+    // Every other line is passed over to its end; a token that ended the line has already taken its end,
+    // which spares giving it back and taking it again on each of the many lines before a later section.
+    if (end != '\n') SkipLineOpenFile(file);
   }
 }
 
