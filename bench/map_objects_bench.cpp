@@ -183,6 +183,14 @@ void BM_MapObjectsLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MapObjectsLoad)->UseManualTime();
 
+template <class T>
+void AddObjectCells(const CVPList* list, std::vector<std::uint32_t>* cells) {
+  for (int i = 1; i <= list->GetCount(); ++i) {
+    if (const auto* obj = static_cast<const T*>(list->Get(i)))
+      cells->push_back(static_cast<std::uint32_t>(obj->x + obj->y * kSide));
+  }
+}
+
 // The cells a redraw asks for (a 20 x 15 screen at spots spread over the map, most of them empty), then the
 // cell of every object, as the moves and looks of a turn ask.
 std::vector<std::uint32_t> LookupCells(const MapObjects& objects) {
@@ -193,16 +201,10 @@ std::vector<std::uint32_t> LookupCells(const MapObjects& objects) {
       for (int x = x0; x < x0 + 20; ++x) cells.push_back(static_cast<std::uint32_t>(x + y * kSide));
     }
   }
-  const auto add = [&]<class T>(const CVPList* list, const T*) {
-    for (int i = 1; i <= list->GetCount(); ++i) {
-      if (const auto* obj = static_cast<const T*>(list->Get(i)))
-        cells.push_back(static_cast<std::uint32_t>(obj->x + obj->y * kSide));
-    }
-  };
-  add(objects.creatures, static_cast<const CGCreatureObj*>(nullptr));
-  add(objects.locations, static_cast<const CGLocationObj*>(nullptr));
-  add(objects.vehicles, static_cast<const CGVehicleObj*>(nullptr));
-  add(objects.items, static_cast<const CGItemObj*>(nullptr));
+  AddObjectCells<CGCreatureObj>(objects.creatures, &cells);
+  AddObjectCells<CGLocationObj>(objects.locations, &cells);
+  AddObjectCells<CGVehicleObj>(objects.vehicles, &cells);
+  AddObjectCells<CGItemObj>(objects.items, &cells);
   return cells;
 }
 
