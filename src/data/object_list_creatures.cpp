@@ -30,7 +30,7 @@ bool ReadPosition(CLineCursor& c, std::int16_t* x, std::int16_t* y) {
 // "C: ID def x y; hp npc behaviour": a new creature, a copy of the template when there is one. Values missing
 // at the end keep the values it started with; the behaviour word is 0 when absent.
 bool KeyCreature(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::unique_ptr<C> obj(new (std::nothrow) C);
   if (!obj) {
     PrintMessage("ERROR (LoadObjectList): Could not create creature");
@@ -49,7 +49,7 @@ bool KeyCreature(CObjectListRead& r, int) {
 }
 
 bool KeyAnchor(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   CLineCursor c(rest, kObjectListLine);
   C* obj = Current<C>(r);
   ReadPosition(c, &obj->anchorX, &obj->anchorY);
@@ -58,7 +58,7 @@ bool KeyAnchor(CObjectListRead& r, int) {
 
 // Arms and legs paralysed (8-bit), poisoned and asleep (16-bit).
 bool KeyCondition(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   CLineCursor c(rest, kObjectListLine);
   C* obj = Current<C>(r);
   std::uint16_t arms = obj->armsParalysed;
@@ -82,7 +82,7 @@ constexpr std::uint8_t kTargetBits[] = {kAttackTargetsPCs, kAttackTargetsAll, kA
                                         kAttackTargetsDefenders};
 
 bool KeyAttackTargets(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   CLineCursor c(rest, kObjectListLine);
   std::uint16_t value = 0;
   for (std::uint8_t bit : kTargetBits) {
@@ -93,7 +93,7 @@ bool KeyAttackTargets(CObjectListRead& r, int) {
 }
 
 bool KeyAttackTarget(CObjectListRead& r, int bit) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::uint16_t value = 0;
   if (CLineCursor(rest, kObjectListLine).U16(&value)) SetTarget(Current<C>(r), static_cast<std::uint8_t>(bit), value);
   return true;
@@ -101,7 +101,7 @@ bool KeyAttackTarget(CObjectListRead& r, int bit) {
 
 // Any word but "DEL" (or none) makes the template the current object, creating it when there is none.
 bool KeyDefault(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   const std::string word = CLineCursor(rest, kObjectListLine).Word();
   if (word == kDeleteTemplateWord) {
     if (r.current == r.creatureTemplate.get()) r.current = nullptr;

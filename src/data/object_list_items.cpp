@@ -23,7 +23,7 @@ constexpr std::uint8_t kItemRefScript = 3;
 
 // "I: ID def x y; quantity charges": the quantity is 32-bit (so 70000 gold stays 70000), 1 when absent.
 bool KeyItem(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::unique_ptr<I> obj(new (std::nothrow) I);
   if (!obj) {
     PrintMessage("ERROR (LoadObjectList): Could not create item");
@@ -62,7 +62,7 @@ std::string RefTypeText(std::uint8_t type) {
 
 // Stores only while no reference type is set, so one key never overwrites another's reference.
 bool KeyReference(CObjectListRead& r, int type) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   I* obj = Current<I>(r);
   if (obj->refType != 0) {
     PrintMessage("ERROR (LoadObjectList/%s): Reference field in use (%s)", ReferenceKeyName(type),

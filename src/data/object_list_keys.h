@@ -60,11 +60,16 @@ struct CObjectListRead {
   // A "NEXT:" line: the location of the next "L:" line starts switched off.
   bool nextStartsOff = false;
 
+  // The rest of the current line, kept until the next call (one buffer for the whole section, so no line
+  // costs an allocation).
+  std::string line{};
+
   std::FILE* File() const { return reader->GetFile(); }
   // The rest of the current line; its line end is left unread.
-  std::string Rest() const {
+  const std::string& Rest() {
     const char* text = reader->ReadRestOfLine();
-    return text ? text : "";
+    line.assign(text ? text : "");
+    return line;
   }
 };
 
@@ -106,7 +111,7 @@ using FieldOf = std::remove_reference_t<decltype(std::declval<T&>().*Field)>;
 // with nothing after its key leaves the field as it was.
 template <class T, auto Field>
 bool KeyNumber(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   int value = 0;
   if (CLineCursor(rest, kObjectListLine).IntWord(&value)) Current<T>(r)->*Field = static_cast<FieldOf<T, Field>>(value);
   return true;
@@ -115,7 +120,7 @@ bool KeyNumber(CObjectListRead& r, int) {
 // "%hu": one unsigned 16-bit number, cut to the field's width (signed fields take back what "%d" wrote).
 template <class T, auto Field>
 bool KeyShort(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::uint16_t value = 0;
   if (CLineCursor(rest, kObjectListLine).U16(&value)) Current<T>(r)->*Field = static_cast<FieldOf<T, Field>>(value);
   return true;
@@ -139,7 +144,7 @@ bool KeySet(CObjectListRead& r, int value) {
 // A word through a keyword table, which takes a number for a word it does not know.
 template <class T, auto Field, std::uint8_t (*Parse)(const char*)>
 bool KeyWord(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::string word;
   if (CLineCursor(rest, kObjectListLine).Word(&word)) Current<T>(r)->*Field = Parse(word.c_str());
   return true;
@@ -148,7 +153,7 @@ bool KeyWord(CObjectListRead& r, int) {
 // A text in double quotes; "" or "<NULL>" leaves none, a line without a quoted text leaves the field alone.
 template <class T, auto Field>
 bool KeyText(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::string text;
   if (!CLineCursor(rest, kObjectListLine).Quoted(&text)) return true;
   CDefText& field = Current<T>(r)->*Field;

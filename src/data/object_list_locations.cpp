@@ -29,7 +29,7 @@ bool ReadByte(CLineCursor& c, std::uint8_t* out) {
 // "L: ID def x y; "name" map x y facing". An empty name ends the line there: no name, and the target fields
 // keep their values.
 bool KeyLocation(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::unique_ptr<L> obj(new (std::nothrow) L);
   if (!obj) {
     PrintMessage("ERROR (LoadObjectList): Could not create location");
@@ -58,7 +58,7 @@ bool KeyLocation(CObjectListRead& r, int) {
 
 // "OBJLINK: map object facing": a link to an object on a map.
 bool KeyObjectLink(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   CLineCursor c(rest, kObjectListLine);
   L* obj = Current<L>(r);
   obj->linkType = kLinkTypeObjLink;
@@ -69,7 +69,7 @@ bool KeyObjectLink(CObjectListRead& r, int) {
 
 // "NEXT: ID": the next location of a chain, 0 or none for the next automatic ID; that one starts switched off.
 bool KeyNext(CObjectListRead& r, int) {
-  const std::string rest = r.Rest();
+  const std::string& rest = r.Rest();
   std::uint16_t next = 0;
   CLineCursor(rest, kObjectListLine).U16(&next);
   Current<L>(r)->next = next ? next : static_cast<std::uint16_t>(r.nextAutoID);

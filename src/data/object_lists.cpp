@@ -67,7 +67,7 @@ bool ReadCapacity(CDataFileReader& reader, int* capacity) {
 
 bool HandleKey(CObjectListRead& r, const std::string& word) {
   if (word == kAutoIDKey) {
-    const std::string rest = r.Rest();
+    const std::string& rest = r.Rest();
     int value = 0;
     if (CLineCursor(rest, kObjectListLine).IntWord(&value)) r.nextAutoID = value;
     return true;
@@ -84,11 +84,12 @@ bool HandleKey(CObjectListRead& r, const std::string& word) {
 
 // The section's lines after its key line, up to "END" or the end of the file.
 bool ReadSection(CObjectListRead& r) {
+  // The token buffer is reused by the reads that follow; one copy serves every line.
+  std::string word;
   for (;;) {
     const char* token = r.reader->NextToken();
     if (!token || !*token) return true;
-    // The token buffer is reused by the reads that follow.
-    const std::string word(token);
+    word.assign(token);
     if (word == kSectionEndWord || IsSectionKey(word)) return true;
     if (!HandleKey(r, word)) return false;
     r.reader->SkipLine();

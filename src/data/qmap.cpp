@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 int CQMap::SetupQMap(int width, int height, int poolSize) {
   DestroyQMap();
@@ -25,6 +26,8 @@ int CQMap::SetupQMap(int width, int height, int poolSize) {
 void CQMap::DestroyQMap() {
   FreeQMapPool();
   cells_ = decltype(cells_)();
+  cellBlocks_ = decltype(cellBlocks_)();
+  lastBlockUsed_ = kCellBlock;
   width_ = height_ = 0;
   growthStep_ = 0;
 }
@@ -37,11 +40,6 @@ void CQMap::FreeQMapPool() {
 void CQMap::GetQMapSize(int* width, int* height) const {
   if (width) *width = width_;
   if (height) *height = height_;
-}
-
-CQMapNode* CQMap::NodeAt(std::uint16_t handle) const {
-  if (handle == 0 || handle > pool_.size()) return nullptr;
-  return pool_[handle - 1u].get();
 }
 
 void CQMap::FreeAt(std::uint16_t handle) {
@@ -88,16 +86,22 @@ std::unique_ptr<CQMapNode> CQMap::DetachQMapEntry(std::uint16_t handle) {
   return std::unique_ptr<CQMapNode>(GetQMapEntry(handle, 0, 1));
 }
 
-CQMapCell* CQMap::GetQMapCell(int x, int y) const {
-  if (!IsOnQMap(x, y)) return nullptr;
-  return cells_[static_cast<std::size_t>(x + y * width_)].get();
-}
-
 CQMapCell* CQMap::MakeCell(int x, int y) {
   if (!IsOnQMap(x, y)) return nullptr;
-  std::unique_ptr<CQMapCell>& cell = cells_[static_cast<std::size_t>(x + y * width_)];
-  if (!cell) cell.reset(new (std::nothrow) CQMapCell());
-  return cell.get();
+  CQMapCell*& cell = cells_[static_cast<std::size_t>(x + y * width_)];
+  if (cell) return cell;
+  if (lastBlockUsed_ == kCellBlock) {
+    std::unique_ptr<CQMapCell[]> block(new (std::nothrow) CQMapCell[kCellBlock]);
+    if (!block) return nullptr;
+    try {
+      cellBlocks_.push_back(std::move(block));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    lastBlockUsed_ = 0;
+  }
+  cell = &cellBlocks_.back()[lastBlockUsed_++];
+  return cell;
 }
 
 int CQMap::PushQMapEntry(int x, int y, std::uint16_t handle, CQMapNode* node) {
@@ -183,14 +187,6 @@ int CQMap::IsQMapCellEmpty(int x, int y) const {
   return !cell || cell->top == 0 ? 1 : 0;
 }
 
-CQMapNode* CQMap::GetQMapTopEntry(int x, int y, std::uint16_t kind) const {
-  const CQMapCell* cell = GetQMapCell(x, y);
-  if (!cell) return nullptr;
-  CQMapNode* node = NodeAt(cell->top);
-  if (!node || (kind != 0 && node->kind != kind)) return nullptr;
-  return node;
-}
-
 int CQMap::SetQMapTriggers(std::uint16_t triggerID, int x0, int y0, int x1, int y1) {
   if (!IsOnQMap(x0, y0) || x1 >= width_ || y1 >= height_) return 0;
   if (x1 < 0) x1 = x0;
@@ -211,7 +207,7 @@ std::uint16_t CQMap::GetQMapTrigger(int x, int y) const {
 }
 
 void CQMap::ClearQMapTriggers() {
-  for (std::unique_ptr<CQMapCell>& cell : cells_) {
+  for (CQMapCell* cell : cells_) {
     if (cell) cell->triggerID = 0;
   }
 }

@@ -62,32 +62,49 @@ class CQMap {
   std::uint16_t UnlinkQMapObject(int* depth, int x, int y, std::uint16_t kind, std::uint16_t index,
                                  int freeNode);
   int IsQMapCellEmpty(int x, int y) const;
-  CQMapNode* GetQMapTopEntry(int x, int y, std::uint16_t kind) const;
+  // Inline: the displays and the movement checks ask it for every cell they look at.
+  CQMapNode* GetQMapTopEntry(int x, int y, std::uint16_t kind) const {
+    const CQMapCell* cell = GetQMapCell(x, y);
+    if (!cell) return nullptr;
+    CQMapNode* node = NodeAt(cell->top);
+    if (!node || (kind != 0 && node->kind != kind)) return nullptr;
+    return node;
+  }
 
   // Negative x1 or y1: only column x0 or row y0.
   int SetQMapTriggers(std::uint16_t triggerID, int x0, int y0, int x1, int y1);
   std::uint16_t GetQMapTrigger(int x, int y) const;
   // The caller guarantees that the cell lies on the map.
   std::uint16_t GetQMapTriggerFast(int x, int y) const {
-    const CQMapCell* cell = cells_[static_cast<std::size_t>(x + y * width_)].get();
+    const CQMapCell* cell = cells_[static_cast<std::size_t>(x + y * width_)];
     return cell ? cell->triggerID : 0;
   }
   void ClearQMapTriggers();
 
   // The cell's record, null when it has none or lies outside the map.
-  CQMapCell* GetQMapCell(int x, int y) const;
+  CQMapCell* GetQMapCell(int x, int y) const {
+    return IsOnQMap(x, y) ? cells_[static_cast<std::size_t>(x + y * width_)] : nullptr;
+  }
   bool IsOnQMap(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   int GetPoolSize() const { return static_cast<int>(pool_.size()); }
 
  private:
   CQMapCell* MakeCell(int x, int y);
-  CQMapNode* NodeAt(std::uint16_t handle) const;
+  CQMapNode* NodeAt(std::uint16_t handle) const {
+    return handle == 0 || handle > pool_.size() ? nullptr : pool_[handle - 1u].get();
+  }
   void FreeAt(std::uint16_t handle);
   template <class Match>
   std::uint16_t Unlink(int* depth, int x, int y, Match match, int freeNode);
 
-  // One record pointer per cell, x + y * width.
-  std::vector<std::unique_ptr<CQMapCell>> cells_;
+  // One record pointer per cell, x + y * width; null until the cell gets its record.
+  std::vector<CQMapCell*> cells_;
+  // The records, made a block at a time: filling a map costs a few allocations rather than one per cell, and
+  // freeing the index frees the blocks without a walk over the grid.
+  static constexpr std::size_t kCellBlock = 256;
+  std::vector<std::unique_ptr<CQMapCell[]>> cellBlocks_;
+  // Records of the last block already given to a cell.
+  std::size_t lastBlockUsed_ = kCellBlock;
   // Position handle - 1 holds the node of that handle.
   std::vector<std::unique_ptr<CQMapNode>> pool_;
   // No free position lies below this one.

@@ -19,7 +19,8 @@ int CFileCharStream::Get() {
 }
 
 int CFileCharStream::Take() {
-  const int c = std::fgetc(file_);
+  // The stream's file is read by one thread only, so no lock is taken per character.
+  const int c = getc_unlocked(file_);
   if (c != EOF) ++taken_;
   return c;
 }

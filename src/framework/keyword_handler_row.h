@@ -14,11 +14,21 @@ struct TKeywordHandlerRow {
   Need need{};
 };
 
+// Whether word is exactly the row's text, compared in one pass: a table is searched once per line read, and
+// measuring every row's text first cost more than the comparisons.
+inline bool IsRowWord(std::string_view word, const char* text) {
+  for (const char c : word) {
+    if (c == '\0' || *text != c) return false;
+    ++text;
+  }
+  return *text == '\0';
+}
+
 // The first row whose word is exactly word, or null.
 template <class Row>
 const Row* FindKeywordRow(const Row* rows, std::size_t count, std::string_view word) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (word == rows[i].word) return &rows[i];
+    if (IsRowWord(word, rows[i].word)) return &rows[i];
   }
   return nullptr;
 }

@@ -1,7 +1,9 @@
 // The data-file token reader: comments, comment blocks, header lines, "LIST:" counts and one level of include.
 #include "framework/token_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <new>
 
 #include "framework/comment_filter.h"
@@ -16,8 +18,13 @@ namespace {
 char g_token[kTokenBufferSize];
 char g_line[kLineBufferSize];
 
+// A reader's file is its own and never shared between threads, so characters are taken without the stream's
+// lock: the per-character call and lock were most of a large file's load time.
+inline int GetChar(std::FILE* file) { return getc_unlocked(file); }
+
 // A read error (a folder opened as a file, a failing disk) ends a file like its end does, so no loop spins.
-bool AtEnd(std::FILE* file) { return std::feof(file) || std::ferror(file); }
+// Like the character reads below, without the stream's lock: a reader's file is its own.
+bool AtEnd(std::FILE* file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 // One level of include; a name stays inside the data folder.
 constexpr CIncludeRules kDataFileIncludes{.mode = "r",
@@ -37,7 +44,7 @@ char* ReadUpTo(std::FILE* file, int stop) {
   if (!file) return nullptr;
   int n = 0;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '\n' && c != stop) {
+  while ((c = GetChar(file)) != EOF && c != '\n' && c != stop) {
     if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
   }
   Unread(file, c);
@@ -55,40 +62,58 @@ char* ReadWordFrom(std::FILE* file, int c) {
   int n = 0;
   while (c != EOF && c != '\n' && !IsBlank(c)) {
     if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
-    c = std::getc(file);
+    c = GetChar(file);
   }
   Unread(file, c);
   g_line[n] = '\0';
   return g_line;
 }
 
+// ReadTokenOpenFile's token, giving its length as a C text (up to a NUL byte the file may hold), or -1 when
+// the file ends before any character of one; the length spares each caller a pass over the token. The
+// character that ended it is left in *end, still taken from the file.
+int ReadTokenTakingEnd(std::FILE* file, char* buffer, int size, int* end) {
+  *end = EOF;
+  if (!file || !buffer || size < 1) return -1;
+  buffer[0] = '\0';
+  int c;
+  do {
+    c = GetChar(file);
+  } while (c != EOF && IsSpace(c));
+  if (c == EOF) return -1;
+  int n = 0;
+  int length = -1;
+  while (c != EOF && !IsSpace(c)) {
+    if (n < size - 1) {
+      if (c == '\0' && length < 0) length = n;
+      buffer[n++] = static_cast<char>(c);
+    }
+    c = GetChar(file);
+  }
+  *end = c;
+  buffer[n] = '\0';
+  return length < 0 ? n : length;
+}
+
+// The same with the ending character given back to the file.
+int ReadToken(std::FILE* file, char* buffer, int size) {
+  int end = EOF;
+  const int length = ReadTokenTakingEnd(file, buffer, size, &end);
+  Unread(file, end);
+  return length;
+}
+
 int SkipBlanks(std::FILE* file) {
   int c;
   do {
-    c = std::getc(file);
+    c = GetChar(file);
   } while (c != EOF && IsBlank(c));
   return c;
 }
 
 }  // namespace
 
-bool ReadTokenOpenFile(std::FILE* file, char* buffer, int size) {
-  if (!file || !buffer || size < 1) return false;
-  buffer[0] = '\0';
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c != EOF && IsSpace(c));
-  if (c == EOF) return false;
-  int n = 0;
-  while (c != EOF && !IsSpace(c)) {
-    if (n < size - 1) buffer[n++] = static_cast<char>(c);
-    c = std::getc(file);
-  }
-  Unread(file, c);
-  buffer[n] = '\0';
-  return true;
-}
+bool ReadTokenOpenFile(std::FILE* file, char* buffer, int size) { return ReadToken(file, buffer, size) >= 0; }
 
 char* GetSharedTokenBuffer() { return g_token; }
 char* GetSharedLineBuffer() { return g_line; }
@@ -113,15 +138,16 @@ int CDataFileReader::IsEOF() const {
 
 char* CDataFileReader::NextToken() {
   CCommentFilter comments(kDataFileComments);
+  int length = 0;
   bool found = includes_.Next(
       [&] {
         std::FILE* file = GetFile();
         if (!file || AtEnd(file)) return false;
-        ReadTokenOpenFile(file, token_, kTokenBufferSize);
+        length = std::max(ReadToken(file, token_, kTokenBufferSize), 0);
         return true;
       },
       [&] {
-        if (!comments.IsComment(token_)) return false;
+        if (!comments.IsComment(std::string_view(token_, static_cast<std::size_t>(length)))) return false;
         SkipLineOpenFile(GetFile());
         return true;
       });
@@ -220,12 +246,20 @@ std::FILE* GetFirstField(const CDataFileReader* reader) { return reader ? reader
 
 int SkipToKeywordOpenFile(std::FILE* file, const char* keyword) {
   if (!file || !keyword) return 0;
+  const std::string_view wanted(keyword);
   CCommentFilter comments(kDataFileComments);
   for (;;) {
     if (AtEnd(file)) return 0;
-    ReadTokenOpenFile(file, g_line, kLineBufferSize);
-    if (!comments.IsComment(g_line) && g_line[0] != '\0' && std::strcmp(g_line, keyword) == 0) return 1;
-    SkipLineOpenFile(file);
+    int end = EOF;
+    const int length = std::max(ReadTokenTakingEnd(file, g_line, kLineBufferSize, &end), 0);
+    const std::string_view token(g_line, static_cast<std::size_t>(length));
+    if (!comments.IsComment(token) && !token.empty() && token == wanted) {
+      Unread(file, end);
+      return 1;
+    }
+    // Every other line is passed over to its end; a token that ended the line has already taken its end,
+    // which spares giving it back and taking it again on each of the many lines before a later section.
+    if (end != '\n') SkipLineOpenFile(file);
   }
 }
 
@@ -238,7 +272,7 @@ int ReadKeyLine(std::FILE* file, const char* key, char* out, std::size_t outSize
     // One line, cut to the line buffer; the rest of a longer line is dropped.
     int n = 0;
     int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
+    while ((c = GetChar(file)) != EOF && c != '\n') {
       if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
     }
     while (n > 0 && g_line[n - 1] == '\r') --n;
@@ -264,12 +298,12 @@ char* ReadToSemicolonOpenFile(std::FILE* file) { return ReadUpTo(file, ';'); }
 
 char* ReadListEntryOpenFile(std::FILE* file) {
   if (!file) return nullptr;
-  int c = std::getc(file);
+  int c = GetChar(file);
   if (c != ' ' && c != ';') {
     Unread(file, c);
     return nullptr;
   }
-  while (c == ' ' || c == ';') c = std::getc(file);
+  while (c == ' ' || c == ';') c = GetChar(file);
   Unread(file, c);
   return ReadUpTo(file, ';');
 }
@@ -278,7 +312,7 @@ bool NumberFollowsOnLineOpenFile(std::FILE* file) {
   if (!file) return false;
   int c;
   do {
-    c = std::getc(file);
+    c = GetChar(file);
   } while (c == ' ' || c == '\t');
   Unread(file, c);
   return IsDigit(c) || c == '-' || c == '+';
@@ -286,7 +320,7 @@ bool NumberFollowsOnLineOpenFile(std::FILE* file) {
 
 char* ReadWordAfterBlankOpenFile(std::FILE* file) {
   if (!file) return nullptr;
-  int c = std::getc(file);
+  int c = GetChar(file);
   if (!IsBlank(c)) {
     Unread(file, c);
     return nullptr;
@@ -306,7 +340,7 @@ char* ReadAllocWordOpenFile(std::FILE* file) {
 
 char* ReadQuotedStringOpenFile(std::FILE* file) {
   if (!file) return nullptr;
-  int c = std::getc(file);
+  int c = GetChar(file);
   if (!IsBlank(c)) {
     Unread(file, c);
     return nullptr;
@@ -317,7 +351,7 @@ char* ReadQuotedStringOpenFile(std::FILE* file) {
     return nullptr;
   }
   int n = 0;
-  while ((c = std::getc(file)) != EOF && c != '\n' && c != '"') {
+  while ((c = GetChar(file)) != EOF && c != '\n' && c != '"') {
     if (n < kLineBufferSize - 1) g_line[n++] = static_cast<char>(c);
   }
   g_line[n] = '\0';
@@ -345,7 +379,7 @@ void SkipLineOpenFile(std::FILE* file) {
   if (!file) return;
   int c;
   do {
-    c = std::getc(file);
+    c = GetChar(file);
   } while (c != EOF && c != '\n');
 }
 

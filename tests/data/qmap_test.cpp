@@ -151,4 +151,40 @@ TEST(QMapTest, CellsOutsideTheMapAndBadSizesAreRefused) {
   EXPECT_NE(qmap.AddQMapEntry(1, 1, 1, 1), nullptr);  // the pool grows again from nothing
 }
 
+// Every cell of a large map keeps its own record (entry and trigger), however many records the map holds;
+// a second set-up starts from empty cells, and its cells are filled again.
+TEST(QMapTest, EveryCellOfALargeMapKeepsItsOwnRecord) {
+  constexpr int kSide = 40;
+  CQMap qmap;
+  for (int setup = 0; setup < 2; ++setup) {
+    ASSERT_EQ(qmap.SetupQMap(kSide, kSide, 16), 1);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        ASSERT_TRUE(qmap.IsQMapCellEmpty(x, y));
+        ASSERT_EQ(qmap.GetQMapTrigger(x, y), 0);
+      }
+    }
+    // Column by column, so the records are made in another order than the cells lie in.
+    for (int x = 0; x < kSide; ++x) {
+      for (int y = 0; y < kSide; ++y) {
+        const auto cell = static_cast<std::uint16_t>(1 + x + y * kSide);
+        if (cell % 3 != 0) {
+          ASSERT_NE(qmap.AddQMapEntry(x, y, 4, cell), nullptr);
+        }
+        if (cell % 2 == 0) {
+          ASSERT_EQ(qmap.SetQMapTriggers(cell, x, y, -1, -1), 1);
+        }
+      }
+    }
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const auto cell = static_cast<std::uint16_t>(1 + x + y * kSide);
+        const CQMapNode* top = qmap.GetQMapTopEntry(x, y, 0);
+        EXPECT_EQ(top ? top->index : 0, cell % 3 != 0 ? cell : 0) << x << "," << y;
+        EXPECT_EQ(qmap.GetQMapTriggerFast(x, y), cell % 2 == 0 ? cell : 0) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
