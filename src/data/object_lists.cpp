@@ -3,6 +3,7 @@
 #include "data/object_lists.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,8 +20,6 @@ namespace {
 
 // The capacity of a section whose key line gives none.
 constexpr int kSectionDefaultCapacity = 64;
-// Beside the file it will replace.
-constexpr const char* kSaveTempSuffix = ".tmp";
 constexpr const char* kSectionEndWord = "END";
 constexpr const char* kAutoIDKey = "AUTOID:";
 
@@ -118,38 +117,23 @@ bool CopyBytes(std::FILE* from, std::FILE* to) {
   return !std::ferror(from);
 }
 
-// Writes the temporary beside path: the bytes path holds (keep set; none when it does not exist) and then
-// what write adds; the temporary replaces path only when every step succeeded.
-template <class Write>
-int ReplaceFile(const char* operation, const char* path, bool keep, Write write) {
-  if (!path || !*path) {
-    PrintMessage("ERROR (%s): Missing parameter(s)", operation);
-    return 0;
+// A section goes after the bytes the file holds (none when it does not exist), the whole written as one
+// replacing save, so the saved copy keeps its head and the sections written before.
+int SaveAfterOldBytes(const char* operation, const char* path, const std::function<bool(std::FILE*)>& write) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> old(nullptr, std::fclose);
+  if (path && *path && FileExists(path)) {
+    old.reset(FOpenChecked(path, "rb"));
+    if (!old) {
+      PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
+      return 0;
+    }
   }
-  const std::string temp = std::string(path) + kSaveTempSuffix;
-  std::FILE* old = nullptr;
-  if (keep && FileExists(path) && !(old = FOpenChecked(path, "rb"))) {
-    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
-    return 0;
-  }
-  std::FILE* file = CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    if (old) std::fclose(old);
-    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
-    return 0;
-  }
-  bool ok = !old || CopyBytes(old, file);
-  if (old) std::fclose(old);
-  ok = ok && write(file) && std::fflush(file) == 0 && !std::ferror(file);
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && RenameFile(temp.c_str(), path);
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    PrintMessage("ERROR (%s): Could not write file: %s", operation, path);
-    return 0;
-  }
-  return 1;
+  return SaveFileReplacing(path, operation, [&](std::FILE* file) {
+    const bool copied = !old || CopyBytes(old.get(), file);
+    // Let go of the old file before the new one takes its name.
+    old.reset();
+    return copied && write(file);
+  });
 }
 
 }  // namespace
@@ -247,8 +231,8 @@ int LoadObjectListFromBuffer(CVPList** list, char letter, std::uint16_t group, s
 
 int CreateOLSaveFile(const char* path) {
   PrintDebug("Creating map save file: %s", path ? path : "");
-  return ReplaceFile("CreateOLSaveFile", path, false,
-                     [](std::FILE* file) { return std::fprintf(file, "%s\n", kMapGameDataHeader) >= 0; });
+  return SaveFileReplacing(path, "CreateOLSaveFile",
+                           [](std::FILE* file) { return std::fprintf(file, "%s\n", kMapGameDataHeader) >= 0; });
 }
 
 int CreateOLSaveFileInFolder(const char* folder, std::uint16_t mapId) {
@@ -277,8 +261,8 @@ int SaveObjectList(const char* path, const CVPList* list, char letter) {
     PrintMessage("ERROR (SaveObjectList): Invalid list kind %d", static_cast<int>(letter));
     return 0;
   }
-  return ReplaceFile("SaveObjectList", path, true,
-                     [&](std::FILE* file) { return SaveObjectListOpenFile(file, list, letter) != 0; });
+  return SaveAfterOldBytes("SaveObjectList", path,
+                           [&](std::FILE* file) { return SaveObjectListOpenFile(file, list, letter) != 0; });
 }
 
 int SaveObjectListToFolder(const CVPList* list, char letter, const char* folder, std::uint16_t mapId) {

@@ -20,10 +20,6 @@
 
 namespace {
 
-QMapStackSaveStep g_saveFault = QMapStackSaveStep::kNone;
-
-bool Faulted(QMapStackSaveStep step) { return g_saveFault == step; }
-
 // The lists in the order their blocks are written.
 struct CStackListRow {
   int kind;
@@ -54,16 +50,6 @@ bool HasCurrentMap(const CGameMapState& game, const char* operation, const char*
   if (game.map && folder) return true;
   PrintMessage("ERROR (%s): No current map or folder", operation);
   return false;
-}
-
-// Removes an old file that a save with nothing to record replaces; one that stayed would be applied again.
-int DeleteOldStackFile(const char* path) {
-  if (!FileExists(path)) return 1;
-  if (Faulted(QMapStackSaveStep::kDelete) || !RemoveFile(path)) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not delete %s", path);
-    return 0;
-  }
-  return 1;
 }
 
 struct CStackEntry {
@@ -178,50 +164,18 @@ int ApplyBlock(const CGameMapState& game, const CStackBlock& block, const std::v
 
 }  // namespace
 
-void SetQMapStackSaveFault(QMapStackSaveStep step) { g_saveFault = step; }
-
 int SaveQMapStackFile(const CGameMapState& game, const char* path) {
   if (!HasIndex(game, "SaveQMapStackOrder", path)) return 0;
-  const std::string temp = std::string(path) + kQMapStackTempSuffix;
-  std::FILE* file = Faulted(QMapStackSaveStep::kOpen) ? nullptr : CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not open %s", temp.c_str());
-    return 0;
-  }
-  bool ok = true;
-  for (const CStackListRow& row : kStackLists) {
-    if (!SaveQMapStackList(game, file, game.*row.list, row.kind)) {
-      ok = false;
-      break;
-    }
-  }
-  if (ok && (Faulted(QMapStackSaveStep::kWrite) || std::fflush(file) != 0 || std::ferror(file))) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not write %s", temp.c_str());
-    ok = false;
-  }
-  const long length = ok ? std::ftell(file) : 0;
-  if (length < 0) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not write %s", temp.c_str());
-    ok = false;
-  }
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  if (std::fclose(file) != 0 || Faulted(QMapStackSaveStep::kClose)) {
-    if (ok) PrintMessage("ERROR (SaveQMapStackOrder): Could not close %s", temp.c_str());
-    ok = false;
-  }
-  if (ok && length == 0) {
-    RemoveFile(temp.c_str());
-    return DeleteOldStackFile(path);
-  }
-  if (ok && (Faulted(QMapStackSaveStep::kRename) || !RenameFile(temp.c_str(), path))) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not replace %s", path);
-    ok = false;
-  }
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    return 0;
-  }
-  return 1;
+  // A file with no block would be no order at all; an old one that stayed would be applied again.
+  return SaveFileReplacing(
+      path, "SaveQMapStackOrder",
+      [&](std::FILE* file) {
+        for (const CStackListRow& row : kStackLists) {
+          if (!SaveQMapStackList(game, file, game.*row.list, row.kind)) return false;
+        }
+        return true;
+      },
+      SaveWhenEmpty::kRemoveFile);
 }
 
 int SaveQMapStackOrderToFolder(const CGameMapState& game, const char* folder) {

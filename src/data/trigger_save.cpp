@@ -213,28 +213,11 @@ int SaveTriggerListToFolder(const char* folder, std::uint16_t listNumber, const 
     return 0;
   }
   const std::string path = TrigSavePath(folder, listNumber);
-  const std::string temp = path + kTrigSaveTempSuffix;
-  std::FILE* file = CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    PrintMessage("ERROR (SaveTriggerList): Could not open file: %s", temp.c_str());
-    return 0;
-  }
-  CCheckedLines out{file};
-  WriteState(out, *list, *qmap);
-  bool ok = out.ok && std::fflush(file) == 0 && !std::ferror(file);
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    PrintMessage("ERROR (SaveTriggerList): Could not write file: %s", temp.c_str());
-  } else if (!RenameFile(temp.c_str(), path.c_str())) {
-    PrintMessage("ERROR (SaveTriggerList): Could not replace %s", path.c_str());
-    ok = false;
-  }
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    return 0;
-  }
-  return 1;
+  return SaveFileReplacing(path.c_str(), "SaveTriggerList", [&](std::FILE* file) {
+    CCheckedLines out{file};
+    WriteState(out, *list, *qmap);
+    return out.ok;
+  });
 }
 
 int SaveTriggerList(std::uint16_t dataSet, std::uint16_t listNumber, const CVPIList* list, const CQMap* qmap) {

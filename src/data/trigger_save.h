@@ -10,8 +10,6 @@ class CVPIList;
 
 constexpr const char* kTrigSaveHeader = "VORANTHIELKOSS DATA V1";
 constexpr const char* kTrigSaveFilePattern = "trigsave%u.dat";
-// Appended to the target's name for the file written before it replaces the target.
-constexpr const char* kTrigSaveTempSuffix = ".tmp";
 
 // "save\Default<dataSet>\trigsave<listNumber>.dat" into buffer (size bytes); 0 and "" when it does not fit.
 int MakeTrigSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t listNumber);
