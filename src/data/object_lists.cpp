@@ -249,7 +249,7 @@ int SaveObjectListOpenFile(std::FILE* file, const CVPList* list, char letter) {
   if (std::fprintf(file, "%cLIST: %d\n", letter, list->GetCount()) < 0) return 0;
   for (int i = 1; kind->write && i <= list->GetCount(); ++i) {
     const void* obj = list->Get(i);
-    if (obj && !kind->write(file, obj)) return 0;
+    if (obj && !kind->write(file, obj, i)) return 0;
   }
   return std::fprintf(file, "%s\n", kSectionEndWord) >= 0 && std::fflush(file) == 0 && !std::ferror(file) ? 1 : 0;
 }
