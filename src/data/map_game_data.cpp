@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/keyword_tables.h"
+#include "data/map_data_files.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
 #include "framework/files.h"
@@ -317,8 +318,7 @@ void WriteRow(CCheckedLines& out, const CWriteRow& row, const CGMapGameData& d) 
 }
 
 std::string DefaultMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
-  char path[kSavePathSize];
-  return GetDefaultMapSavePath(path, sizeof(path), dataSet, mapId) ? std::string(path) : std::string();
+  return MapSavePathInFolder(DefaultSaveDir(dataSet).c_str(), mapId);
 }
 
 }  // namespace
@@ -347,17 +347,12 @@ CGMapGameData* LoadMapGameDat(const char* path, std::uint16_t dataSet) {
 }
 
 CGMapGameData* LoadMapGameDatFromDataMap(std::uint16_t dataSet, std::uint16_t mapId) {
-  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
-  return LoadMapGameDat(path.c_str(), dataSet);
+  return LoadMapGameDat(DataMapPath(dataSet, mapId).c_str(), dataSet);
 }
 
 CGMapGameData* LoadMapGameDatFromDataFile(std::uint16_t dataSet, const char* name) {
-  if (!name || !*name || !IsSafeRelativePath(name)) {
-    PrintMessage("ERROR (LoadMapGameDatFromDataFile): Invalid file name %s", name ? name : "");
-    return nullptr;
-  }
-  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
-  return LoadMapGameDat(path.c_str(), dataSet);
+  const std::string path = DataFilePath("LoadMapGameDatFromDataFile", dataSet, name);
+  return path.empty() ? nullptr : LoadMapGameDat(path.c_str(), dataSet);
 }
 
 CGMapGameData* LoadMapGameDatFromDefault(std::uint16_t dataSet, std::uint16_t mapId) {

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "data/container_entries.h"
+#include "data/map_data_files.h"
 #include "data/map_game_data.h"
 #include "data/object_list_keys.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
 #include "framework/files.h"
-#include "framework/path.h"
 
 namespace {
 
@@ -92,20 +92,6 @@ bool ReadSection(CObjectListRead& r) {
     if (!HandleKey(r, word)) return false;
     r.reader->SkipLine();
   }
-}
-
-std::string MapFileInFolder(const char* folder, std::uint16_t mapId) {
-  return std::string(folder ? folder : "") + "\\map" + std::to_string(mapId) + ".dat";
-}
-
-std::string DefaultSaveDir(std::uint16_t dataSet) {
-  char folder[kSavePathSize];
-  return GetDefaultSaveDir(folder, sizeof(folder), dataSet) ? folder : "";
-}
-
-std::string BufferDir(std::uint16_t group) {
-  char folder[kSavePathSize];
-  return GetBufferDir(folder, sizeof(folder), group) ? folder : "";
 }
 
 bool CopyBytes(std::FILE* from, std::FILE* to) {
@@ -203,22 +189,17 @@ int LoadObjectList(CVPList** list, char letter, const char* path) {
 }
 
 int LoadObjectListFromDataMap(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
-  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
-  return LoadObjectList(list, letter, path.c_str());
+  return LoadObjectList(list, letter, DataMapPath(dataSet, mapId).c_str());
 }
 
 int LoadObjectListFromDataFile(CVPList** list, char letter, std::uint16_t dataSet, const char* name) {
-  if (!name || !*name || !IsSafeRelativePath(name)) {
-    PrintMessage("ERROR (LoadObjectListFromDataFile): Invalid file name %s", name ? name : "");
-    return 0;
-  }
-  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
-  return LoadObjectList(list, letter, path.c_str());
+  const std::string path = DataFilePath("LoadObjectListFromDataFile", dataSet, name);
+  return path.empty() ? 0 : LoadObjectList(list, letter, path.c_str());
 }
 
 int LoadObjectListFromFolder(CVPList** list, char letter, const char* folder, std::uint16_t mapId) {
   if (!folder || !*folder) return 0;
-  return LoadObjectList(list, letter, MapFileInFolder(folder, mapId).c_str());
+  return LoadObjectList(list, letter, MapSavePathInFolder(folder, mapId).c_str());
 }
 
 int LoadObjectListFromDefault(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
@@ -226,7 +207,7 @@ int LoadObjectListFromDefault(CVPList** list, char letter, std::uint16_t dataSet
 }
 
 int LoadObjectListFromBuffer(CVPList** list, char letter, std::uint16_t group, std::uint16_t mapId) {
-  return LoadObjectListFromFolder(list, letter, BufferDir(group).c_str(), mapId);
+  return LoadObjectListFromFolder(list, letter, BufferSaveDir(group).c_str(), mapId);
 }
 
 int CreateOLSaveFile(const char* path) {
@@ -236,11 +217,11 @@ int CreateOLSaveFile(const char* path) {
 }
 
 int CreateOLSaveFileInFolder(const char* folder, std::uint16_t mapId) {
-  return CreateOLSaveFile(MapFileInFolder(folder, mapId).c_str());
+  return CreateOLSaveFile(MapSavePathInFolder(folder, mapId).c_str());
 }
 
 int CreateOLBufferFile(std::uint16_t group, std::uint16_t mapId) {
-  return CreateOLSaveFileInFolder(BufferDir(group).c_str(), mapId);
+  return CreateOLSaveFileInFolder(BufferSaveDir(group).c_str(), mapId);
 }
 
 int SaveObjectListOpenFile(std::FILE* file, const CVPList* list, char letter) {
@@ -266,7 +247,7 @@ int SaveObjectList(const char* path, const CVPList* list, char letter) {
 }
 
 int SaveObjectListToFolder(const CVPList* list, char letter, const char* folder, std::uint16_t mapId) {
-  return SaveObjectList(MapFileInFolder(folder, mapId).c_str(), list, letter);
+  return SaveObjectList(MapSavePathInFolder(folder, mapId).c_str(), list, letter);
 }
 
 int SaveObjectListToDefault(const CVPList* list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
@@ -274,7 +255,7 @@ int SaveObjectListToDefault(const CVPList* list, char letter, std::uint16_t data
 }
 
 int SaveObjectListToBuffer(const CVPList* list, char letter, std::uint16_t group, std::uint16_t mapId) {
-  return SaveObjectListToFolder(list, letter, BufferDir(group).c_str(), mapId);
+  return SaveObjectListToFolder(list, letter, BufferSaveDir(group).c_str(), mapId);
 }
 
 void FreeObjectList(CVPList* list, char letter) {

@@ -14,7 +14,6 @@
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/line_cursor.h"
-#include "framework/path.h"
 #include "framework/token_reader.h"
 #include "graphics/map_set.h"
 
@@ -31,14 +30,6 @@ constexpr CStackListRow kStackLists[] = {
     {kObjectKindLocation, &CGameMapState::locations},
     {kObjectKindItem, &CGameMapState::items},
 };
-
-// The file's name in a folder: the last part of the current game's path, so the name is spelt in one place.
-std::string StackFilePath(const char* folder, std::uint16_t dataSet, std::uint16_t mapID) {
-  char path[kSavePathSize];
-  if (!GetDefaultQMStackPath(path, sizeof(path), dataSet, mapID)) return std::string();
-  const char* name = std::strrchr(path, '\\');
-  return JoinPath(folder, name ? name + 1 : path);
-}
 
 bool HasIndex(const CGameMapState& game, const char* operation, const char* path) {
   if (game.qmap && path && *path) return true;
@@ -180,13 +171,11 @@ int SaveQMapStackFile(const CGameMapState& game, const char* path) {
 
 int SaveQMapStackOrderToFolder(const CGameMapState& game, const char* folder) {
   if (!HasCurrentMap(game, "SaveQMapStackOrder", folder)) return 0;
-  return SaveQMapStackFile(game, StackFilePath(folder, game.dataSet, game.map->id).c_str());
+  return SaveQMapStackFile(game, QMStackPathInFolder(folder, game.map->id).c_str());
 }
 
 int SaveQMapStackOrder(const CGameMapState& game) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), game.dataSet)) return 0;
-  return SaveQMapStackOrderToFolder(game, folder);
+  return SaveQMapStackOrderToFolder(game, DefaultSaveDir(game.dataSet).c_str());
 }
 
 int LoadQMapStackFile(const CGameMapState& game, const char* path) {
@@ -227,11 +216,9 @@ int LoadQMapStackFile(const CGameMapState& game, const char* path) {
 
 int LoadQMapStackOrderFromFolder(const CGameMapState& game, const char* folder) {
   if (!HasCurrentMap(game, "LoadQMapStackOrder", folder)) return 0;
-  return LoadQMapStackFile(game, StackFilePath(folder, game.dataSet, game.map->id).c_str());
+  return LoadQMapStackFile(game, QMStackPathInFolder(folder, game.map->id).c_str());
 }
 
 int LoadQMapStackOrder(const CGameMapState& game) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), game.dataSet)) return 0;
-  return LoadQMapStackOrderFromFolder(game, folder);
+  return LoadQMapStackOrderFromFolder(game, DefaultSaveDir(game.dataSet).c_str());
 }

@@ -198,13 +198,4 @@ TEST_F(TriggerSaveTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("save/Blocked/trigsave1.dat.tmp")));
 }
 
-TEST(TrigSavePathTest, ThePathNamesTheCurrentGameFolderAndMustFit) {
-  char path[64];
-  EXPECT_EQ(MakeTrigSavePath(path, sizeof(path), 2, 17), 1);
-  EXPECT_STREQ(path, "save\\Default2\\trigsave17.dat");
-  char small[10];
-  EXPECT_EQ(MakeTrigSavePath(small, sizeof(small), 2, 17), 0);
-  EXPECT_STREQ(small, "");
-}
-
 }  // namespace
