@@ -10,6 +10,7 @@
 
 #include "data/keyword_tables.h"
 #include "data/map_data_files.h"
+#include "data/object_lists.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
 #include "framework/files.h"
@@ -179,16 +180,6 @@ const HeadKeyRow kHeadKeys[] = {
     {"GINCLUDE:", IncludeFile, 0, kValue},
 };
 
-bool IsAllBlank(std::string_view text) {
-  for (char c : text) {
-    if (!IsBlank(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-// The token that begins an object list ("CLIST:", "VLIST:", any letter before "LIST:") ends the head.
-bool IsListKey(const char* token) { return token[0] != '\0' && std::strcmp(token + 1, "LIST:") == 0; }
-
 // ---- Writing ----
 
 
@@ -335,7 +326,7 @@ CGMapGameData* LoadMapGameDat(const char* path, std::uint16_t dataSet) {
   if (!data) return nullptr;
   CHeadRead read{data.get(), &reader, dataSet};
   while (const char* token = reader.NextToken()) {
-    if (IsListKey(token)) break;
+    if (IsObjectListKey(token)) break;
     // The token stays in its buffer while the value is read into the line buffer.
     const HeadKeyRow* row = FindKeywordRow(kHeadKeys, token);
     const char* rest = reader.ReadRestOfLine();

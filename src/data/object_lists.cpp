@@ -18,8 +18,6 @@
 
 namespace {
 
-// The capacity of a section whose key line gives none.
-constexpr int kSectionDefaultCapacity = 64;
 constexpr const char* kSectionEndWord = "END";
 constexpr const char* kAutoIDKey = "AUTOID:";
 
@@ -35,9 +33,6 @@ const CObjectListKind* FindKind(char letter) {
 
 std::string SectionKey(char letter) { return std::string(1, letter) + "LIST:"; }
 
-// Any section's key: a section cut off before its "END" ends where the next one begins.
-bool IsSectionKey(const std::string& word) { return word.size() == 6 && word.compare(1, 5, "LIST:") == 0; }
-
 struct CListDeleter {
   const CObjectListKind* kind;
   void operator()(CVPList* list) const { kind->freeList(list); }
@@ -49,9 +44,9 @@ bool ReadCapacity(CDataFileReader& reader, int* capacity) {
   const char* rest = reader.ReadRestOfLine();
   CLineCursor c(rest ? rest : "", kObjectListLine);
   std::int64_t value = 0;
-  switch (c.NumberIn(0, kMaxObjectListCapacity, &value)) {
+  switch (c.NumberIn(0, kMaxListCount, &value)) {
     case RangedNumber::kNone:
-      *capacity = kSectionDefaultCapacity;
+      *capacity = kDefaultObjectListSize;
       return true;
     case RangedNumber::kRead:
       *capacity = static_cast<int>(value);
@@ -88,7 +83,8 @@ bool ReadSection(CObjectListRead& r) {
     if (!token || !*token) return true;
     // The token buffer is reused by the reads that follow.
     const std::string word(token);
-    if (word == kSectionEndWord || IsSectionKey(word)) return true;
+    // A section cut off before its "END" ends where the next one begins.
+    if (word == kSectionEndWord || IsObjectListKey(word.c_str())) return true;
     if (!HandleKey(r, word)) return false;
     r.reader->SkipLine();
   }
