@@ -32,6 +32,10 @@ void CQMap::DestroyQMap() {
 void CQMap::FreeQMapPool() {
   pool_ = decltype(pool_)();
   firstFree_ = 0;
+  // A top left behind would name a node of the next pool that was never pushed there.
+  for (std::unique_ptr<CQMapCell>& cell : cells_) {
+    if (cell) cell->top = 0;
+  }
 }
 
 void CQMap::GetQMapSize(int* width, int* height) const {
