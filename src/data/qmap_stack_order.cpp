@@ -19,17 +19,8 @@
 
 namespace {
 
-// The lists in the order their blocks are written.
-struct CStackListRow {
-  int kind;
-  CVPList* CGameMapState::*list;
-};
-constexpr CStackListRow kStackLists[] = {
-    {kObjectKindCreature, &CGameMapState::creatures},
-    {kObjectKindVehicle, &CGameMapState::vehicles},
-    {kObjectKindLocation, &CGameMapState::locations},
-    {kObjectKindItem, &CGameMapState::items},
-};
+// The kinds in the order their blocks are written.
+constexpr int kStackWriteOrder[] = {kObjectKindCreature, kObjectKindVehicle, kObjectKindLocation, kObjectKindItem};
 
 bool HasIndex(const CGameMapState& game, const char* operation, const char* path) {
   if (game.qmap && path && *path) return true;
@@ -161,8 +152,8 @@ int SaveQMapStackFile(const CGameMapState& game, const char* path) {
   return SaveFileReplacing(
       path, "SaveQMapStackOrder",
       [&](std::FILE* file) {
-        for (const CStackListRow& row : kStackLists) {
-          if (!SaveQMapStackList(game, file, game.*row.list, row.kind)) return false;
+        for (const int kind : kStackWriteOrder) {
+          if (!SaveQMapStackList(game, file, GetObjectList(game, kind), kind)) return false;
         }
         return true;
       },
