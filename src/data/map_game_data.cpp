@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "data/keyword_tables.h"
+#include "data/map_data_files.h"
+#include "data/object_lists.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
 #include "framework/files.h"
@@ -178,16 +180,6 @@ const HeadKeyRow kHeadKeys[] = {
     {"GINCLUDE:", IncludeFile, 0, kValue},
 };
 
-bool IsAllBlank(std::string_view text) {
-  for (char c : text) {
-    if (!IsBlank(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-// The token that begins an object list ("CLIST:", "VLIST:", any letter before "LIST:") ends the head.
-bool IsListKey(const char* token) { return token[0] != '\0' && std::strcmp(token + 1, "LIST:") == 0; }
-
 // ---- Writing ----
 
 
@@ -317,8 +309,7 @@ void WriteRow(CCheckedLines& out, const CWriteRow& row, const CGMapGameData& d) 
 }
 
 std::string DefaultMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
-  char path[kSavePathSize];
-  return GetDefaultMapSavePath(path, sizeof(path), dataSet, mapId) ? std::string(path) : std::string();
+  return MapSavePathInFolder(DefaultSaveDir(dataSet).c_str(), mapId);
 }
 
 }  // namespace
@@ -335,7 +326,7 @@ CGMapGameData* LoadMapGameDat(const char* path, std::uint16_t dataSet) {
   if (!data) return nullptr;
   CHeadRead read{data.get(), &reader, dataSet};
   while (const char* token = reader.NextToken()) {
-    if (IsListKey(token)) break;
+    if (IsObjectListKey(token)) break;
     // The token stays in its buffer while the value is read into the line buffer.
     const HeadKeyRow* row = FindKeywordRow(kHeadKeys, token);
     const char* rest = reader.ReadRestOfLine();
@@ -347,17 +338,12 @@ CGMapGameData* LoadMapGameDat(const char* path, std::uint16_t dataSet) {
 }
 
 CGMapGameData* LoadMapGameDatFromDataMap(std::uint16_t dataSet, std::uint16_t mapId) {
-  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
-  return LoadMapGameDat(path.c_str(), dataSet);
+  return LoadMapGameDat(DataMapPath(dataSet, mapId).c_str(), dataSet);
 }
 
 CGMapGameData* LoadMapGameDatFromDataFile(std::uint16_t dataSet, const char* name) {
-  if (!name || !*name || !IsSafeRelativePath(name)) {
-    PrintMessage("ERROR (LoadMapGameDatFromDataFile): Invalid file name %s", name ? name : "");
-    return nullptr;
-  }
-  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
-  return LoadMapGameDat(path.c_str(), dataSet);
+  const std::string path = DataFilePath("LoadMapGameDatFromDataFile", dataSet, name);
+  return path.empty() ? nullptr : LoadMapGameDat(path.c_str(), dataSet);
 }
 
 CGMapGameData* LoadMapGameDatFromDefault(std::uint16_t dataSet, std::uint16_t mapId) {

@@ -183,10 +183,10 @@ constexpr CValueLine kLinesAfterCondition[] = {
 
 int TargetValue(const C& c, std::uint8_t bit) { return (c.attackTargets & bit) ? 1 : 0; }
 
-bool WriteCreature(std::FILE* file, const void* object) {
+bool WriteCreature(std::FILE* file, const void* object, int id) {
   const C& c = *static_cast<const C*>(object);
   CCheckedLines out{file};
-  out.Line("C: %d %d %d %d; %d %d %d", c.gameID, c.defID, c.x, c.y, c.hp, c.npcDefID, c.behavior);
+  out.Line("C: %d %d %d %d; %d %d %d", id, c.defID, c.x, c.y, c.hp, c.npcDefID, c.behavior);
   if (c.state == kObjStateOffMap) out.Line("CSTATEOFF");
   const CGNPCDef* npc = c.npcDef.get();
   if (c.behavior == kBehaviorWander || c.aiDist != 0 || (npc && npc->anchor != 0))

@@ -166,10 +166,10 @@ bool WriteAttachment(std::FILE* file, const I& item) {
   return true;
 }
 
-bool WriteItem(std::FILE* file, const void* object) {
+bool WriteItem(std::FILE* file, const void* object, int id) {
   const I& i = *static_cast<const I*>(object);
   CCheckedLines out{file};
-  out.Line("I: %d %d %d %d; %d %d", i.gameID, i.defID, i.x, i.y, i.quantity, i.charges);
+  out.Line("I: %d %d %d %d; %d %d", id, i.defID, i.x, i.y, i.quantity, i.charges);
   if (i.state == kObjStateOffMap) out.Line("ISTATEOFF");
   if (i.refType) out.Line("IREFTYPE: %s", RefTypeText(i.refType).c_str());
   if (i.refID) out.Line("IREFID: %d", i.refID);

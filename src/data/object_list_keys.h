@@ -36,8 +36,9 @@ struct CObjectListKind {
   const ObjectKeyRow* keys;
   std::size_t keyCount;
   void (*freeList)(CVPList* list);
-  // One object's lines; false on a failed write. Null: the kind is never saved (its section stays empty).
-  bool (*write)(std::FILE* file, const void* obj);
+  // One object's lines under its ID (its list position, which is what a reload places it by, whatever its
+  // stored ID says); false on a failed write. Null: the kind is never saved (its section stays empty).
+  bool (*write)(std::FILE* file, const void* obj, int id);
 };
 
 extern const CObjectListKind kCreatureListKind;

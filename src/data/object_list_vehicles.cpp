@@ -13,6 +13,9 @@ namespace {
 
 using V = CGVehicleObj;
 
+// A map list names its vehicles with its own key, not the one of a carried vehicle.
+constexpr const char* kListVehicleNameKey = "NAME";
+
 // "V: ID def x y hp": the vehicle entry the character file and carried vehicles share.
 bool KeyVehicle(CObjectListRead& r, int) {
   std::unique_ptr<V> obj;
@@ -50,19 +53,14 @@ bool HoldsCargo(const V& v) {
   return v.cargo && (!def || def->cargoCapacity != 0);
 }
 
-bool WriteVehicle(std::FILE* file, const void* object) {
+bool WriteVehicle(std::FILE* file, const void* object, int id) {
   const V& v = *static_cast<const V*>(object);
-  if (!SaveVehicleObjLine(file, &v)) return false;
+  if (!SaveVehicleObjLine(file, &v, static_cast<std::uint16_t>(id))) return false;
   CCheckedLines out{file};
   if (v.defender) out.Line("VDEFENDER: %d", v.defender);
   if (out.ok && HoldsCargo(v) && !SaveContainerEntries(file, v.cargo.get())) return false;
   if (v.ammo) out.Line("AMMO: %d", v.ammo);
-  if (IsSavableVehicleName(&v)) {
-    out.Line("NAME: \"%s\"", v.ownName.get());
-  } else if (v.ownName && v.ownName.get()[0] != '\0') {
-    PrintMessage("ERROR (SaveObjectList): The name %s cannot be saved", v.ownName.get());
-  }
-  return out.ok;
+  return out.ok && SaveVehicleNameLine(file, &v, kListVehicleNameKey);
 }
 
 }  // namespace

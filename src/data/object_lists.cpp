@@ -3,24 +3,21 @@
 #include "data/object_lists.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "data/container_entries.h"
+#include "data/map_data_files.h"
 #include "data/map_game_data.h"
 #include "data/object_list_keys.h"
 #include "data/save_folders.h"
 #include "framework/console.h"
 #include "framework/files.h"
-#include "framework/path.h"
 
 namespace {
 
-// The capacity of a section whose key line gives none.
-constexpr int kSectionDefaultCapacity = 64;
-// Beside the file it will replace.
-constexpr const char* kSaveTempSuffix = ".tmp";
 constexpr const char* kSectionEndWord = "END";
 constexpr const char* kAutoIDKey = "AUTOID:";
 
@@ -36,9 +33,6 @@ const CObjectListKind* FindKind(char letter) {
 
 std::string SectionKey(char letter) { return std::string(1, letter) + "LIST:"; }
 
-// Any section's key: a section cut off before its "END" ends where the next one begins.
-bool IsSectionKey(const std::string& word) { return word.size() == 6 && word.compare(1, 5, "LIST:") == 0; }
-
 struct CListDeleter {
   const CObjectListKind* kind;
   void operator()(CVPList* list) const { kind->freeList(list); }
@@ -50,9 +44,9 @@ bool ReadCapacity(CDataFileReader& reader, int* capacity) {
   const char* rest = reader.ReadRestOfLine();
   CLineCursor c(rest ? rest : "", kObjectListLine);
   std::int64_t value = 0;
-  switch (c.NumberIn(0, kMaxObjectListCapacity, &value)) {
+  switch (c.NumberIn(0, kMaxListCount, &value)) {
     case RangedNumber::kNone:
-      *capacity = kSectionDefaultCapacity;
+      *capacity = kDefaultObjectListSize;
       return true;
     case RangedNumber::kRead:
       *capacity = static_cast<int>(value);
@@ -90,24 +84,11 @@ bool ReadSection(CObjectListRead& r) {
     const char* token = r.reader->NextToken();
     if (!token || !*token) return true;
     word.assign(token);
-    if (word == kSectionEndWord || IsSectionKey(word)) return true;
+    // A section cut off before its "END" ends where the next one begins.
+    if (word == kSectionEndWord || IsObjectListKey(word.c_str())) return true;
     if (!HandleKey(r, word)) return false;
     r.reader->SkipLine();
   }
-}
-
-std::string MapFileInFolder(const char* folder, std::uint16_t mapId) {
-  return std::string(folder ? folder : "") + "\\map" + std::to_string(mapId) + ".dat";
-}
-
-std::string DefaultSaveDir(std::uint16_t dataSet) {
-  char folder[kSavePathSize];
-  return GetDefaultSaveDir(folder, sizeof(folder), dataSet) ? folder : "";
-}
-
-std::string BufferDir(std::uint16_t group) {
-  char folder[kSavePathSize];
-  return GetBufferDir(folder, sizeof(folder), group) ? folder : "";
 }
 
 bool CopyBytes(std::FILE* from, std::FILE* to) {
@@ -119,38 +100,23 @@ bool CopyBytes(std::FILE* from, std::FILE* to) {
   return !std::ferror(from);
 }
 
-// Writes the temporary beside path: the bytes path holds (keep set; none when it does not exist) and then
-// what write adds; the temporary replaces path only when every step succeeded.
-template <class Write>
-int ReplaceFile(const char* operation, const char* path, bool keep, Write write) {
-  if (!path || !*path) {
-    PrintMessage("ERROR (%s): Missing parameter(s)", operation);
-    return 0;
+// A section goes after the bytes the file holds (none when it does not exist), the whole written as one
+// replacing save, so the saved copy keeps its head and the sections written before.
+int SaveAfterOldBytes(const char* operation, const char* path, const std::function<bool(std::FILE*)>& write) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> old(nullptr, std::fclose);
+  if (path && *path && FileExists(path)) {
+    old.reset(FOpenChecked(path, "rb"));
+    if (!old) {
+      PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
+      return 0;
+    }
   }
-  const std::string temp = std::string(path) + kSaveTempSuffix;
-  std::FILE* old = nullptr;
-  if (keep && FileExists(path) && !(old = FOpenChecked(path, "rb"))) {
-    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
-    return 0;
-  }
-  std::FILE* file = CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    if (old) std::fclose(old);
-    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
-    return 0;
-  }
-  bool ok = !old || CopyBytes(old, file);
-  if (old) std::fclose(old);
-  ok = ok && write(file) && std::fflush(file) == 0 && !std::ferror(file);
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && RenameFile(temp.c_str(), path);
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    PrintMessage("ERROR (%s): Could not write file: %s", operation, path);
-    return 0;
-  }
-  return 1;
+  return SaveFileReplacing(path, operation, [&](std::FILE* file) {
+    const bool copied = !old || CopyBytes(old.get(), file);
+    // Let go of the old file before the new one takes its name.
+    old.reset();
+    return copied && write(file);
+  });
 }
 
 }  // namespace
@@ -220,22 +186,17 @@ int LoadObjectList(CVPList** list, char letter, const char* path) {
 }
 
 int LoadObjectListFromDataMap(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
-  const std::string path = JoinPath(DataSetFolder(dataSet), "map" + std::to_string(mapId) + ".dat");
-  return LoadObjectList(list, letter, path.c_str());
+  return LoadObjectList(list, letter, DataMapPath(dataSet, mapId).c_str());
 }
 
 int LoadObjectListFromDataFile(CVPList** list, char letter, std::uint16_t dataSet, const char* name) {
-  if (!name || !*name || !IsSafeRelativePath(name)) {
-    PrintMessage("ERROR (LoadObjectListFromDataFile): Invalid file name %s", name ? name : "");
-    return 0;
-  }
-  const std::string path = JoinPath(DataSetFolder(dataSet), std::string(name) + ".dat");
-  return LoadObjectList(list, letter, path.c_str());
+  const std::string path = DataFilePath("LoadObjectListFromDataFile", dataSet, name);
+  return path.empty() ? 0 : LoadObjectList(list, letter, path.c_str());
 }
 
 int LoadObjectListFromFolder(CVPList** list, char letter, const char* folder, std::uint16_t mapId) {
   if (!folder || !*folder) return 0;
-  return LoadObjectList(list, letter, MapFileInFolder(folder, mapId).c_str());
+  return LoadObjectList(list, letter, MapSavePathInFolder(folder, mapId).c_str());
 }
 
 int LoadObjectListFromDefault(CVPList** list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
@@ -243,21 +204,21 @@ int LoadObjectListFromDefault(CVPList** list, char letter, std::uint16_t dataSet
 }
 
 int LoadObjectListFromBuffer(CVPList** list, char letter, std::uint16_t group, std::uint16_t mapId) {
-  return LoadObjectListFromFolder(list, letter, BufferDir(group).c_str(), mapId);
+  return LoadObjectListFromFolder(list, letter, BufferSaveDir(group).c_str(), mapId);
 }
 
 int CreateOLSaveFile(const char* path) {
   PrintDebug("Creating map save file: %s", path ? path : "");
-  return ReplaceFile("CreateOLSaveFile", path, false,
-                     [](std::FILE* file) { return std::fprintf(file, "%s\n", kMapGameDataHeader) >= 0; });
+  return SaveFileReplacing(path, "CreateOLSaveFile",
+                           [](std::FILE* file) { return std::fprintf(file, "%s\n", kMapGameDataHeader) >= 0; });
 }
 
 int CreateOLSaveFileInFolder(const char* folder, std::uint16_t mapId) {
-  return CreateOLSaveFile(MapFileInFolder(folder, mapId).c_str());
+  return CreateOLSaveFile(MapSavePathInFolder(folder, mapId).c_str());
 }
 
 int CreateOLBufferFile(std::uint16_t group, std::uint16_t mapId) {
-  return CreateOLSaveFileInFolder(BufferDir(group).c_str(), mapId);
+  return CreateOLSaveFileInFolder(BufferSaveDir(group).c_str(), mapId);
 }
 
 int SaveObjectListOpenFile(std::FILE* file, const CVPList* list, char letter) {
@@ -266,7 +227,7 @@ int SaveObjectListOpenFile(std::FILE* file, const CVPList* list, char letter) {
   if (std::fprintf(file, "%cLIST: %d\n", letter, list->GetCount()) < 0) return 0;
   for (int i = 1; kind->write && i <= list->GetCount(); ++i) {
     const void* obj = list->Get(i);
-    if (obj && !kind->write(file, obj)) return 0;
+    if (obj && !kind->write(file, obj, i)) return 0;
   }
   return std::fprintf(file, "%s\n", kSectionEndWord) >= 0 && std::fflush(file) == 0 && !std::ferror(file) ? 1 : 0;
 }
@@ -278,12 +239,12 @@ int SaveObjectList(const char* path, const CVPList* list, char letter) {
     PrintMessage("ERROR (SaveObjectList): Invalid list kind %d", static_cast<int>(letter));
     return 0;
   }
-  return ReplaceFile("SaveObjectList", path, true,
-                     [&](std::FILE* file) { return SaveObjectListOpenFile(file, list, letter) != 0; });
+  return SaveAfterOldBytes("SaveObjectList", path,
+                           [&](std::FILE* file) { return SaveObjectListOpenFile(file, list, letter) != 0; });
 }
 
 int SaveObjectListToFolder(const CVPList* list, char letter, const char* folder, std::uint16_t mapId) {
-  return SaveObjectList(MapFileInFolder(folder, mapId).c_str(), list, letter);
+  return SaveObjectList(MapSavePathInFolder(folder, mapId).c_str(), list, letter);
 }
 
 int SaveObjectListToDefault(const CVPList* list, char letter, std::uint16_t dataSet, std::uint16_t mapId) {
@@ -291,7 +252,7 @@ int SaveObjectListToDefault(const CVPList* list, char letter, std::uint16_t data
 }
 
 int SaveObjectListToBuffer(const CVPList* list, char letter, std::uint16_t group, std::uint16_t mapId) {
-  return SaveObjectListToFolder(list, letter, BufferDir(group).c_str(), mapId);
+  return SaveObjectListToFolder(list, letter, BufferSaveDir(group).c_str(), mapId);
 }
 
 void FreeObjectList(CVPList* list, char letter) {

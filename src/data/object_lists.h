@@ -4,19 +4,24 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "data/game_map_state.h"
 #include "framework/pointer_lists.h"
 
-// A list is a CVPList of map objects at positions 1 to its capacity (the position is the object's ID); the
-// kinds are named by their letter: 'C' creatures, 'L' locations, 'I' items, 'V' vehicles.
+// A list is a CVPList of map objects at positions 1 to its capacity, at most kMaxListCount (the position is
+// the object's ID, and IDs are 16-bit; 0 is an empty list); the kinds are named by their letter: 'C'
+// creatures, 'L' locations, 'I' items, 'V' vehicles.
 constexpr char kCreatureListLetter = 'C';
 constexpr char kLocationListLetter = 'L';
 constexpr char kItemListLetter = 'I';
 constexpr char kVehicleListLetter = 'V';
 
-// A list section may hold at most this many objects (IDs are 16-bit); 0 is an empty list.
-constexpr int kMaxObjectListCapacity = 65535;
+// The key that begins a list section: any letter before "LIST:" ("CLIST:", "VLIST:"). It also ends a map
+// file's head and a section cut off before its "END".
+inline bool IsObjectListKey(const char* token) {
+  return token && token[0] != '\0' && std::strcmp(token + 1, "LIST:") == 0;
+}
 
 // Loading. Each gives 1 and a new list in *list (the caller's: free it with FreeObjectList), or 0 and leaves
 // *list as it was: the file does not open, has no section of the kind, or the section is refused.

@@ -7,38 +7,56 @@
 
 namespace {
 
-const CGDef* ObjectDef(const CGameMapState& game, int kind, std::uint16_t id, bool* known) {
-  *known = true;
-  CVPList* list = nullptr;
-  switch (kind) {
-    case kObjectKindCreature: list = game.creatures; break;
-    case kObjectKindVehicle: list = game.vehicles; break;
-    case kObjectKindLocation: list = game.locations; break;
-    case kObjectKindItem: list = game.items; break;
-    default: *known = false; return nullptr;
+template <class T>
+const CGDef* DefOf(const void* object) {
+  return static_cast<const T*>(object)->def.get();
+}
+
+// Each kind's list in the current map and the definition of one of its objects.
+struct CKindListRow {
+  int kind;
+  CVPList* CGameMapState::*list;
+  const CGDef* (*def)(const void* object);
+};
+constexpr CKindListRow kKindLists[] = {
+    {kObjectKindCreature, &CGameMapState::creatures, DefOf<CGCreatureObj>},
+    {kObjectKindVehicle, &CGameMapState::vehicles, DefOf<CGVehicleObj>},
+    {kObjectKindLocation, &CGameMapState::locations, DefOf<CGLocationObj>},
+    {kObjectKindItem, &CGameMapState::items, DefOf<CGItemObj>},
+};
+
+const CKindListRow* FindKind(int kind) {
+  for (const CKindListRow& row : kKindLists) {
+    if (row.kind == kind) return &row;
   }
+  return nullptr;
+}
+
+const CGDef* ObjectDef(const CGameMapState& game, const CKindListRow& row, std::uint16_t id) {
+  const CVPList* list = game.*row.list;
   // Positions outside the list are no object, not an error worth a line.
-  void* object = list ? list->Find(id) : nullptr;
-  if (!object) return nullptr;
-  switch (kind) {
-    case kObjectKindCreature: return static_cast<CGCreatureObj*>(object)->def.get();
-    case kObjectKindVehicle: return static_cast<CGVehicleObj*>(object)->def.get();
-    case kObjectKindLocation: return static_cast<CGLocationObj*>(object)->def.get();
-    default: return static_cast<CGItemObj*>(object)->def.get();
-  }
+  const void* object = list ? list->Find(id) : nullptr;
+  return object ? row.def(object) : nullptr;
 }
 
 }  // namespace
 
+bool IsObjectKind(int kind) { return FindKind(kind) != nullptr; }
+
+CVPList* GetObjectList(const CGameMapState& game, int kind) {
+  const CKindListRow* row = FindKind(kind);
+  return row ? game.*row->list : nullptr;
+}
+
 int GetObjectTiles(const CGameMapState& game, std::uint16_t* tile, std::uint16_t* vtile, int kind,
                    std::uint16_t id) {
-  bool known = false;
-  const CGDef* def = ObjectDef(game, kind, id, &known);
-  if (!known) {
+  const CKindListRow* row = FindKind(kind);
+  if (!row) {
     if (tile) *tile = 0;
     if (vtile) *vtile = 0;
     return 1;
   }
+  const CGDef* def = ObjectDef(game, *row, id);
   if (!def) return 0;
   if (tile) *tile = def->tile;
   if (vtile) *vtile = def->vtile;

@@ -30,10 +30,6 @@
 
 namespace {
 
-PCSaveStep g_saveFault = PCSaveStep::kNone;
-
-bool Faulted(PCSaveStep step) { return g_saveFault == step; }
-
 // ---- Reading ----
 
 constexpr CLineRules kValueLine{LineBlanks::kBlank};
@@ -407,48 +403,23 @@ void WriteBody(CPCSave& s, const CGPC* pc) {
 
 }  // namespace
 
-void SetPCSaveFault(PCSaveStep step) { g_saveFault = step; }
-
 int SavePC(const CGPC* pc, const char* path) {
   PrintDebug("Saving PC data");
   if (!pc || !path || !*path) {
     PrintMessage("ERROR (SavePC): Missing parameter(s)");
     return 0;
   }
-  const std::string temp = std::string(path) + kPCSaveTempSuffix;
-  std::FILE* file = Faulted(PCSaveStep::kOpen) ? nullptr : CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    PrintMessage("ERROR (SavePC): Could not open file: %s", temp.c_str());
-    return 0;
-  }
-  CPCSave s{file};
-  s.Line("%s", kPCFileHeader);
-  if (!s.ok) {
-    PrintMessage("ERROR: Failed to write to character file");
-  } else {
+  return SaveFileReplacing(path, "SavePC", [pc](std::FILE* file) {
+    CPCSave s{file};
+    s.Line("%s", kPCFileHeader);
+    if (!s.ok) {
+      PrintMessage("ERROR: Failed to write to character file");
+      return false;
+    }
     s.Line("%s", "");
     WriteBody(s, pc);
-    if (Faulted(PCSaveStep::kWrite)) s.ok = false;
-    if (!s.ok) PrintMessage("ERROR (SavePC): Could not write %s", temp.c_str());
-  }
-  if (s.ok && (std::fflush(file) != 0 || Faulted(PCSaveStep::kFlush))) {
-    PrintMessage("ERROR (SavePC): Could not flush %s", temp.c_str());
-    s.ok = false;
-  }
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  if (std::fclose(file) != 0 || Faulted(PCSaveStep::kClose)) {
-    if (s.ok) PrintMessage("ERROR (SavePC): Could not close %s", temp.c_str());
-    s.ok = false;
-  }
-  if (s.ok && (Faulted(PCSaveStep::kRename) || !RenameFile(temp.c_str(), path))) {
-    PrintMessage("ERROR (SavePC): Could not replace %s", path);
-    s.ok = false;
-  }
-  if (!s.ok) {
-    RemoveFile(temp.c_str());
-    return 0;
-  }
-  return 1;
+    return s.ok;
+  });
 }
 
 int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet) {

@@ -9,14 +9,11 @@ constexpr const char* kPCFileHeader = "VORANTHIELKOSS DATA V1";
 constexpr const char* kPCSectionGeneral = "!GENERAL";
 constexpr const char* kPCSectionCharacter = "!CHARACTER";
 constexpr const char* kPCSectionInventory = "!INVENTORY";
-// Appended to the target's name for the file written before it replaces the target; no save name ends so.
-constexpr const char* kPCSaveTempSuffix = ".tmp";
 // The most known spells a file may list: what a 16-bit signed count can carry.
 constexpr int kMaxPCSpells = 32767;
 
-// Writes the record to a temporary file beside path and renames it over path, so an old file is replaced only
-// by a complete new one. Every write, the flush, the close and the rename are checked; on a failure the
-// temporary file is removed, the old file is left as it was and 0 is returned. A sub-list that cannot be
+// Writes the record as one replacing save (SaveFileReplacing), so an old file is replaced only by a complete
+// new one; on a failure the old file is left as it was and 0 is returned. A sub-list that cannot be
 // written in a readable form is left out with its error line and the save goes on. The record is unchanged.
 int SavePC(const CGPC* pc, const char* path);
 // SavePC to "save\Default<dataSet>\pc.dat".
@@ -28,8 +25,3 @@ int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet);
 int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSave);
 // LoadPC of the save "save\Default<dataSet>\pc.dat".
 int LoadPCFromDefault(CGPC* pc, std::uint16_t dataSet, const std::uint16_t* minInvSize);
-
-// The steps of a save at which tests make an I/O failure happen.
-enum class PCSaveStep { kNone, kOpen, kWrite, kFlush, kClose, kRename };
-// Every following save fails at the step (kNone: none does) as if the system had refused it.
-void SetPCSaveFault(PCSaveStep step);

@@ -35,6 +35,11 @@ void CQMap::DestroyQMap() {
 void CQMap::FreeQMapPool() {
   pool_ = decltype(pool_)();
   firstFree_ = 0;
+  // A top left behind would name a node of the next pool that was never pushed there.
+  // The blocks hold every record (and unused ones, which are zero), without a walk over the grid.
+  for (std::unique_ptr<CQMapCell[]>& block : cellBlocks_) {
+    for (std::size_t i = 0; i < kCellBlock; ++i) block[i].top = 0;
+  }
 }
 
 void CQMap::GetQMapSize(int* width, int* height) const {

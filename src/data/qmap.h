@@ -40,7 +40,7 @@ class CQMap {
   // 1 to kMaxQMapSide or a failed allocation (the index is then empty).
   int SetupQMap(int width, int height, int poolSize);
   void DestroyQMap();
-  // Frees every node and the pool; the cell records stay.
+  // Frees every node and the pool and empties every stack; the cell records stay with their triggers.
   void FreeQMapPool();
   void GetQMapSize(int* width, int* height) const;
 

@@ -11,31 +11,27 @@
 
 namespace {
 
+// The cell of an object on the map, which items keep in fields of their own.
+template <class T>
+bool OnMapCell(const void* object, int* x, int* y) {
+  const T& placed = *static_cast<const T*>(object);
+  if (placed.state == kObjStateOffMap) return false;
+  *x = placed.x;
+  *y = placed.y;
+  return true;
+}
+
 // The cell of an object whose stack is recorded; false for one off the map, and for a creature with a
 // temporary definition, which the game makes again rather than keeps.
 bool RecordedCell(const void* object, int kind, int* x, int* y) {
-  const CGObject* placed = nullptr;
   switch (kind) {
-    case kObjectKindCreature: {
-      const CGCreatureObj* creature = static_cast<const CGCreatureObj*>(object);
-      if (creature->objFlags & kCreatureObjFlagTempDef) return false;
-      placed = creature;
-      break;
-    }
-    case kObjectKindVehicle: placed = static_cast<const CGVehicleObj*>(object); break;
-    case kObjectKindLocation: placed = static_cast<const CGLocationObj*>(object); break;
-    default: {
-      const CGItemObj* item = static_cast<const CGItemObj*>(object);
-      if (item->state == kObjStateOffMap) return false;
-      *x = item->x;
-      *y = item->y;
-      return true;
-    }
+    case kObjectKindCreature:
+      if (static_cast<const CGCreatureObj*>(object)->objFlags & kCreatureObjFlagTempDef) return false;
+      return OnMapCell<CGCreatureObj>(object, x, y);
+    case kObjectKindVehicle: return OnMapCell<CGVehicleObj>(object, x, y);
+    case kObjectKindLocation: return OnMapCell<CGLocationObj>(object, x, y);
+    default: return OnMapCell<CGItemObj>(object, x, y);
   }
-  if (placed->state == kObjStateOffMap) return false;
-  *x = placed->x;
-  *y = placed->y;
-  return true;
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ int SaveQMapStackList(const CGameMapState& game, std::FILE* file, const CVPList*
     return 0;
   }
   if (list->GetCount() == 0) return 1;
-  if (kind < kObjectKindCreature || kind > kObjectKindItem) {
+  if (!IsObjectKind(kind)) {
     PrintMessage("ERROR (SaveQMapStackOrder): Invalid object type %d", kind);
     return 0;
   }

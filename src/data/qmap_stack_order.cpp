@@ -14,35 +14,13 @@
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/line_cursor.h"
-#include "framework/path.h"
 #include "framework/token_reader.h"
 #include "graphics/map_set.h"
 
 namespace {
 
-QMapStackSaveStep g_saveFault = QMapStackSaveStep::kNone;
-
-bool Faulted(QMapStackSaveStep step) { return g_saveFault == step; }
-
-// The lists in the order their blocks are written.
-struct CStackListRow {
-  int kind;
-  CVPList* CGameMapState::*list;
-};
-constexpr CStackListRow kStackLists[] = {
-    {kObjectKindCreature, &CGameMapState::creatures},
-    {kObjectKindVehicle, &CGameMapState::vehicles},
-    {kObjectKindLocation, &CGameMapState::locations},
-    {kObjectKindItem, &CGameMapState::items},
-};
-
-// The file's name in a folder: the last part of the current game's path, so the name is spelt in one place.
-std::string StackFilePath(const char* folder, std::uint16_t dataSet, std::uint16_t mapID) {
-  char path[kSavePathSize];
-  if (!GetDefaultQMStackPath(path, sizeof(path), dataSet, mapID)) return std::string();
-  const char* name = std::strrchr(path, '\\');
-  return JoinPath(folder, name ? name + 1 : path);
-}
+// The kinds in the order their blocks are written.
+constexpr int kStackWriteOrder[] = {kObjectKindCreature, kObjectKindVehicle, kObjectKindLocation, kObjectKindItem};
 
 bool HasIndex(const CGameMapState& game, const char* operation, const char* path) {
   if (game.qmap && path && *path) return true;
@@ -54,16 +32,6 @@ bool HasCurrentMap(const CGameMapState& game, const char* operation, const char*
   if (game.map && folder) return true;
   PrintMessage("ERROR (%s): No current map or folder", operation);
   return false;
-}
-
-// Removes an old file that a save with nothing to record replaces; one that stayed would be applied again.
-int DeleteOldStackFile(const char* path) {
-  if (!FileExists(path)) return 1;
-  if (Faulted(QMapStackSaveStep::kDelete) || !RemoveFile(path)) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not delete %s", path);
-    return 0;
-  }
-  return 1;
 }
 
 struct CStackEntry {
@@ -178,61 +146,27 @@ int ApplyBlock(const CGameMapState& game, const CStackBlock& block, const std::v
 
 }  // namespace
 
-void SetQMapStackSaveFault(QMapStackSaveStep step) { g_saveFault = step; }
-
 int SaveQMapStackFile(const CGameMapState& game, const char* path) {
   if (!HasIndex(game, "SaveQMapStackOrder", path)) return 0;
-  const std::string temp = std::string(path) + kQMapStackTempSuffix;
-  std::FILE* file = Faulted(QMapStackSaveStep::kOpen) ? nullptr : CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not open %s", temp.c_str());
-    return 0;
-  }
-  bool ok = true;
-  for (const CStackListRow& row : kStackLists) {
-    if (!SaveQMapStackList(game, file, game.*row.list, row.kind)) {
-      ok = false;
-      break;
-    }
-  }
-  if (ok && (Faulted(QMapStackSaveStep::kWrite) || std::fflush(file) != 0 || std::ferror(file))) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not write %s", temp.c_str());
-    ok = false;
-  }
-  const long length = ok ? std::ftell(file) : 0;
-  if (length < 0) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not write %s", temp.c_str());
-    ok = false;
-  }
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  if (std::fclose(file) != 0 || Faulted(QMapStackSaveStep::kClose)) {
-    if (ok) PrintMessage("ERROR (SaveQMapStackOrder): Could not close %s", temp.c_str());
-    ok = false;
-  }
-  if (ok && length == 0) {
-    RemoveFile(temp.c_str());
-    return DeleteOldStackFile(path);
-  }
-  if (ok && (Faulted(QMapStackSaveStep::kRename) || !RenameFile(temp.c_str(), path))) {
-    PrintMessage("ERROR (SaveQMapStackOrder): Could not replace %s", path);
-    ok = false;
-  }
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    return 0;
-  }
-  return 1;
+  // A file with no block would be no order at all; an old one that stayed would be applied again.
+  return SaveFileReplacing(
+      path, "SaveQMapStackOrder",
+      [&](std::FILE* file) {
+        for (const int kind : kStackWriteOrder) {
+          if (!SaveQMapStackList(game, file, GetObjectList(game, kind), kind)) return false;
+        }
+        return true;
+      },
+      SaveWhenEmpty::kRemoveFile);
 }
 
 int SaveQMapStackOrderToFolder(const CGameMapState& game, const char* folder) {
   if (!HasCurrentMap(game, "SaveQMapStackOrder", folder)) return 0;
-  return SaveQMapStackFile(game, StackFilePath(folder, game.dataSet, game.map->id).c_str());
+  return SaveQMapStackFile(game, QMStackPathInFolder(folder, game.map->id).c_str());
 }
 
 int SaveQMapStackOrder(const CGameMapState& game) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), game.dataSet)) return 0;
-  return SaveQMapStackOrderToFolder(game, folder);
+  return SaveQMapStackOrderToFolder(game, DefaultSaveDir(game.dataSet).c_str());
 }
 
 int LoadQMapStackFile(const CGameMapState& game, const char* path) {
@@ -273,11 +207,9 @@ int LoadQMapStackFile(const CGameMapState& game, const char* path) {
 
 int LoadQMapStackOrderFromFolder(const CGameMapState& game, const char* folder) {
   if (!HasCurrentMap(game, "LoadQMapStackOrder", folder)) return 0;
-  return LoadQMapStackFile(game, StackFilePath(folder, game.dataSet, game.map->id).c_str());
+  return LoadQMapStackFile(game, QMStackPathInFolder(folder, game.map->id).c_str());
 }
 
 int LoadQMapStackOrder(const CGameMapState& game) {
-  char folder[kSavePathSize];
-  if (!GetDefaultSaveDir(folder, sizeof(folder), game.dataSet)) return 0;
-  return LoadQMapStackOrderFromFolder(game, folder);
+  return LoadQMapStackOrderFromFolder(game, DefaultSaveDir(game.dataSet).c_str());
 }

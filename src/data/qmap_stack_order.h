@@ -4,11 +4,9 @@
 
 struct CGameMapState;
 
-// A save is written under this suffix and renamed over the file only once it is complete.
-constexpr const char* kQMapStackTempSuffix = ".tmp";
-
-// Writes the blocks of the four object lists (creatures, vehicles, locations, items) to path. When no cell is
-// recorded no file is left: an old one is deleted. 1 ok; 0 on any failure, with the old file kept.
+// Writes the blocks of the four object lists (creatures, vehicles, locations, items) to path as one replacing
+// save (SaveFileReplacing). When no cell is recorded no file is left: an old one is deleted. 1 ok; 0 on any
+// failure, with the old file kept.
 int SaveQMapStackFile(const CGameMapState& game, const char* path);
 // The same as "qmstack<map>.dat" of the current map in folder.
 int SaveQMapStackOrderToFolder(const CGameMapState& game, const char* folder);
@@ -26,8 +24,3 @@ int LoadQMapStackFile(const CGameMapState& game, const char* path);
 int LoadQMapStackOrderFromFolder(const CGameMapState& game, const char* folder);
 // The same from the current-game folder of the data set.
 int LoadQMapStackOrder(const CGameMapState& game);
-
-// The steps of a save at which tests make an I/O failure happen.
-enum class QMapStackSaveStep { kNone, kOpen, kWrite, kClose, kRename, kDelete };
-// Every following save fails at the step (kNone: none does) as if the system had refused it.
-void SetQMapStackSaveFault(QMapStackSaveStep step);

@@ -50,6 +50,16 @@ int Format(char* buffer, std::size_t size, const char* format, ...) {
   return 1;
 }
 
+// The whole text into buffer, or "" and 0 when it does not fit.
+int Copy(char* buffer, std::size_t size, const std::string& text) { return Format(buffer, size, "%s", text.c_str()); }
+
+// The engine's own paths are written with "\" (the path helper reads it as a separator); no folder is the
+// working folder, never the root.
+std::string InFolder(const char* folder, const std::string& name) {
+  if (!folder || !*folder) return name;
+  return std::string(folder) + "\\" + name;
+}
+
 std::string DataSetPath(std::uint16_t dataSet, const char* suffix) {
   char text[kSavePathSize];
   Format(text, sizeof(text), "%s%u%s", kDefaultSavePrefix, static_cast<unsigned>(dataSet), suffix);
@@ -132,8 +142,26 @@ int WriteVersionFile(const char* operation, const char* path, const char* versio
 
 }  // namespace
 
+std::string DefaultSaveDir(std::uint16_t dataSet) { return kDefaultSavePrefix + std::to_string(dataSet); }
+
+std::string BufferSaveDir(std::uint16_t group) { return kBufferSavePrefix + std::to_string(group); }
+
+std::string MapSavePathInFolder(const char* folder, std::uint16_t mapNumber) {
+  return InFolder(folder, "map" + std::to_string(mapNumber) + ".dat");
+}
+
+std::string QMStackPathInFolder(const char* folder, std::uint16_t mapNumber) {
+  return InFolder(folder, "qmstack" + std::to_string(mapNumber) + ".dat");
+}
+
+std::string TrigSavePathInFolder(const char* folder, std::uint16_t listNumber) {
+  char name[32];
+  std::snprintf(name, sizeof(name), kTrigSaveFilePattern, static_cast<unsigned>(listNumber));
+  return InFolder(folder, name);
+}
+
 int GetDefaultSaveDir(char* buffer, std::size_t size, std::uint16_t dataSet) {
-  return Format(buffer, size, "%s%u", kDefaultSavePrefix, static_cast<unsigned>(dataSet));
+  return Copy(buffer, size, DefaultSaveDir(dataSet));
 }
 
 const char* GetDefaultSavePrefix() { return kDefaultSavePrefix; }
@@ -145,21 +173,23 @@ int CopyPCFileName(char* buffer, std::size_t size) { return Format(buffer, size,
 const char* GetPCFileName() { return kPCFileName; }
 
 int GetDefaultMapSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber) {
-  return Format(buffer, size, "%s%u\\map%u.dat", kDefaultSavePrefix, static_cast<unsigned>(dataSet),
-                static_cast<unsigned>(mapNumber));
+  return Copy(buffer, size, MapSavePathInFolder(DefaultSaveDir(dataSet).c_str(), mapNumber));
 }
 
 int GetDefaultPCPath(char* buffer, std::size_t size, std::uint16_t dataSet) {
-  return Format(buffer, size, "%s%u\\%s", kDefaultSavePrefix, static_cast<unsigned>(dataSet), kPCFileName);
+  return Copy(buffer, size, InFolder(DefaultSaveDir(dataSet).c_str(), kPCFileName));
 }
 
 int GetDefaultQMStackPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber) {
-  return Format(buffer, size, "%s%u\\qmstack%u.dat", kDefaultSavePrefix, static_cast<unsigned>(dataSet),
-                static_cast<unsigned>(mapNumber));
+  return Copy(buffer, size, QMStackPathInFolder(DefaultSaveDir(dataSet).c_str(), mapNumber));
+}
+
+int MakeTrigSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t listNumber) {
+  return Copy(buffer, size, TrigSavePathInFolder(DefaultSaveDir(dataSet).c_str(), listNumber));
 }
 
 int GetBufferDir(char* buffer, std::size_t size, std::uint16_t group) {
-  return Format(buffer, size, "%s%u", kBufferSavePrefix, static_cast<unsigned>(group));
+  return Copy(buffer, size, BufferSaveDir(group));
 }
 
 int GetStagedSaveDir(char* buffer, std::size_t size, std::uint16_t dataSet) {

@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr const char* kSaveRootDir = "save";
 // Callers append the data-set number (and a file) to reach the current game of a data set.
 constexpr const char* kDefaultSavePrefix = "save\\Default";
 constexpr const char* kBufferSavePrefix = "save\\Buffer";
 constexpr const char* kPCFileName = "pc.dat";
+constexpr const char* kTrigSaveFilePattern = "trigsave%u.dat";
 constexpr const char* kVersionFileName = "version.dat";
 constexpr const char* kVersionFileHeader = "VORANTHIELKOSS DATA V1";
 constexpr const char* kVersionKey = "MAIN:";
@@ -19,6 +21,16 @@ constexpr std::size_t kSavePathSize = 512;
 constexpr std::size_t kVersionPathSize = 64;
 // "save\" + name + "\version.dat" stays within kVersionPathSize - 1 characters.
 constexpr std::size_t kMaxSaveNameLength = 46;
+
+// The folders as texts: "save\Default%d", the current game of a data set, and "save\Buffer%d".
+std::string DefaultSaveDir(std::uint16_t dataSet);
+std::string BufferSaveDir(std::uint16_t group);
+// A saved map's files in a folder (a current game, a buffer group, a staged save): "<folder>\map%d.dat",
+// "<folder>\qmstack%d.dat" and, by trigger-list number, "<folder>\trigsave%d.dat". The Default forms below
+// are these in DefaultSaveDir.
+std::string MapSavePathInFolder(const char* folder, std::uint16_t mapNumber);
+std::string QMStackPathInFolder(const char* folder, std::uint16_t mapNumber);
+std::string TrigSavePathInFolder(const char* folder, std::uint16_t listNumber);
 
 // Path builders: each writes into buffer (of size bytes) and returns 1, or leaves "" and returns 0 when the
 // path does not fit. None touches the disk.
@@ -31,6 +43,8 @@ int GetDefaultMapSavePath(char* buffer, std::size_t size, std::uint16_t dataSet,
 // "save\\Default%d\\pc.dat": the current game's active character.
 int GetDefaultPCPath(char* buffer, std::size_t size, std::uint16_t dataSet);
 int GetDefaultQMStackPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber);
+// "save\Default<dataSet>\trigsave<listNumber>.dat": the saved state of a trigger list.
+int MakeTrigSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t listNumber);
 int GetBufferDir(char* buffer, std::size_t size, std::uint16_t group);
 // Where a combined save is unpacked before it replaces the current game ("save\Default%d-stage.tmp").
 int GetStagedSaveDir(char* buffer, std::size_t size, std::uint16_t dataSet);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/map_game_data.h"
 #include "data/qmap.h"
 #include "data/save_folders.h"
 #include "data/triggers.h"
@@ -20,20 +21,9 @@ namespace {
 
 constexpr CLineRules kTrigSaveLine{LineBlanks::kBlank};
 
-std::string TrigSavePath(const char* folder, std::uint16_t listNumber) {
-  char name[32];
-  std::snprintf(name, sizeof(name), kTrigSaveFilePattern, static_cast<unsigned>(listNumber));
-  return std::string(folder ? folder : "") + "\\" + name;
-}
-
-std::string DefaultFolder(std::uint16_t dataSet) {
-  char folder[kSavePathSize];
-  GetDefaultSaveDir(folder, sizeof(folder), dataSet);
-  return folder;
-}
-
 void WriteState(CCheckedLines& out, const CVPIList& list, const CQMap& qmap) {
-  out.Line("%s", kTrigSaveHeader);
+  // The header of every saved copy of a map's data.
+  out.Line("%s", kMapGameDataHeader);
   out.EmptyLine();
   out.Line("TRIGGERS: %d", list.GetCount());
   for (int i = 0; i < list.GetCount(); ++i) {
@@ -188,18 +178,6 @@ constexpr const char* kLoadFailed = "ERROR (LoadSavedTriggerList): Trigger load 
 
 }  // namespace
 
-int MakeTrigSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t listNumber) {
-  if (!buffer || size == 0) return 0;
-  const std::string path = TrigSavePath(DefaultFolder(dataSet).c_str(), listNumber);
-  if (path.size() >= size) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  path.copy(buffer, path.size());
-  buffer[path.size()] = '\0';
-  return 1;
-}
-
 int SaveTriggerListToFolder(const char* folder, std::uint16_t listNumber, const CVPIList* list, const CQMap* qmap) {
   if (listNumber == 0) return 1;
   // Writing an empty state here would lose the saved marks for good; the next save of a loaded list rewrites it.
@@ -212,33 +190,16 @@ int SaveTriggerListToFolder(const char* folder, std::uint16_t listNumber, const 
     PrintMessage("ERROR (SaveTriggerList): Missing quality map");
     return 0;
   }
-  const std::string path = TrigSavePath(folder, listNumber);
-  const std::string temp = path + kTrigSaveTempSuffix;
-  std::FILE* file = CreateFileNoFollow(temp.c_str());
-  if (!file) {
-    PrintMessage("ERROR (SaveTriggerList): Could not open file: %s", temp.c_str());
-    return 0;
-  }
-  CCheckedLines out{file};
-  WriteState(out, *list, *qmap);
-  bool ok = out.ok && std::fflush(file) == 0 && !std::ferror(file);
-  // Closed in every case; a close that fails may have lost buffered bytes.
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    PrintMessage("ERROR (SaveTriggerList): Could not write file: %s", temp.c_str());
-  } else if (!RenameFile(temp.c_str(), path.c_str())) {
-    PrintMessage("ERROR (SaveTriggerList): Could not replace %s", path.c_str());
-    ok = false;
-  }
-  if (!ok) {
-    RemoveFile(temp.c_str());
-    return 0;
-  }
-  return 1;
+  const std::string path = TrigSavePathInFolder(folder, listNumber);
+  return SaveFileReplacing(path.c_str(), "SaveTriggerList", [&](std::FILE* file) {
+    CCheckedLines out{file};
+    WriteState(out, *list, *qmap);
+    return out.ok;
+  });
 }
 
 int SaveTriggerList(std::uint16_t dataSet, std::uint16_t listNumber, const CVPIList* list, const CQMap* qmap) {
-  return SaveTriggerListToFolder(DefaultFolder(dataSet).c_str(), listNumber, list, qmap);
+  return SaveTriggerListToFolder(DefaultSaveDir(dataSet).c_str(), listNumber, list, qmap);
 }
 
 int LoadSavedTriggerListFromFolder(const char* folder, std::uint16_t listNumber, CVPIList* list, CQMap* qmap) {
@@ -247,7 +208,7 @@ int LoadSavedTriggerListFromFolder(const char* folder, std::uint16_t listNumber,
     PrintMessage("%s", kLoadFailed);
     return 0;
   }
-  const std::string path = TrigSavePath(folder, listNumber);
+  const std::string path = TrigSavePathInFolder(folder, listNumber);
   CDataFileReader reader;
   if (!reader.Open(path.c_str())) {
     PrintDebug("Could not open %s", path.c_str());
@@ -263,5 +224,5 @@ int LoadSavedTriggerListFromFolder(const char* folder, std::uint16_t listNumber,
 }
 
 int LoadSavedTriggerList(std::uint16_t dataSet, std::uint16_t listNumber, CVPIList* list, CQMap* qmap) {
-  return LoadSavedTriggerListFromFolder(DefaultFolder(dataSet).c_str(), listNumber, list, qmap);
+  return LoadSavedTriggerListFromFolder(DefaultSaveDir(dataSet).c_str(), listNumber, list, qmap);
 }

@@ -2,19 +2,10 @@
 // of the cells, kept in the current game's folder under the trigger-list number.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 class CQMap;
 class CVPIList;
-
-constexpr const char* kTrigSaveHeader = "VORANTHIELKOSS DATA V1";
-constexpr const char* kTrigSaveFilePattern = "trigsave%u.dat";
-// Appended to the target's name for the file written before it replaces the target.
-constexpr const char* kTrigSaveTempSuffix = ".tmp";
-
-// "save\Default<dataSet>\trigsave<listNumber>.dat" into buffer (size bytes); 0 and "" when it does not fit.
-int MakeTrigSavePath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t listNumber);
 
 // Writes the saved state into folder (a temporary file renamed over the old one once every write and the close
 // succeeded; on a failure the old file stays). List number 0 writes nothing. A list that failed to load (null

@@ -328,13 +328,6 @@ const TriggerKeyRow kTriggerKeys[] = {
     {"END", EndFile, 0, kAlone},
 };
 
-bool IsAllBlank(std::string_view text) {
-  for (char c : text) {
-    if (!IsBlank(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
 void ReadKeys(CTriggerRead& r) {
   while (!r.failed && !r.ended) {
     const char* token = r.reader->NextToken();

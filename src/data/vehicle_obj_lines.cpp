@@ -66,9 +66,12 @@ int LoadVehicleObjLine(std::FILE* file, CGVehicleObj** target) {
 }
 
 int SaveVehicleObjLine(std::FILE* file, const CGVehicleObj* vehicle) {
+  return vehicle ? SaveVehicleObjLine(file, vehicle, vehicle->gameID) : 0;
+}
+
+int SaveVehicleObjLine(std::FILE* file, const CGVehicleObj* vehicle, std::uint16_t gameID) {
   if (!file || !vehicle) return 0;
-  return std::fprintf(file, "V: %d %d %d %d %d\n", vehicle->gameID, vehicle->defID, vehicle->x, vehicle->y,
-                      vehicle->hp) >= 0
+  return std::fprintf(file, "V: %d %d %d %d %d\n", gameID, vehicle->defID, vehicle->x, vehicle->y, vehicle->hp) >= 0
              ? 1
              : 0;
 }
@@ -87,13 +90,13 @@ bool IsSavableVehicleName(const CGVehicleObj* vehicle) {
   return name && name[0] != '\0' && !std::strpbrk(name, "\"\n") && std::strcmp(name, kNoNameText) != 0;
 }
 
-int SaveVehicleNameLine(std::FILE* file, const CGVehicleObj* vehicle) {
-  if (!file || !vehicle) return 0;
+int SaveVehicleNameLine(std::FILE* file, const CGVehicleObj* vehicle, const char* key) {
+  if (!file || !vehicle || !key) return 0;
   const char* name = vehicle->ownName.get();
   if (!name || name[0] == '\0') return 1;
   if (!IsSavableVehicleName(vehicle)) {
     PrintMessage("ERROR (SaveVehicleNameLine): The name %s cannot be saved", name);
     return 1;
   }
-  return std::fprintf(file, "VNAME: \"%s\"\n", name) >= 0 ? 1 : 0;
+  return std::fprintf(file, "%s: \"%s\"\n", key, name) >= 0 ? 1 : 0;
 }

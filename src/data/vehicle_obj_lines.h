@@ -14,6 +14,8 @@ int LoadVehicleObjLine(std::FILE* file, std::unique_ptr<CGVehicleObj>* target);
 int LoadVehicleObjLine(std::FILE* file, CGVehicleObj** target);
 // "V: %d %d %d %d %d" and the line end; 1, 0 for no file or vehicle or a failed write.
 int SaveVehicleObjLine(std::FILE* file, const CGVehicleObj* vehicle);
+// The same under another game ID (a map list writes its position).
+int SaveVehicleObjLine(std::FILE* file, const CGVehicleObj* vehicle, std::uint16_t gameID);
 
 // The text between double quotes after the "VNAME:" key becomes the vehicle's own name; 0 (name unchanged)
 // when there is no vehicle or no quoted, non-empty text.
@@ -21,7 +23,9 @@ int LoadVehicleNameLine(std::FILE* file, CGVehicleObj* vehicle);
 // Whether the vehicle has an own name that the name line can carry and read back: not empty, no double quote
 // or line end in it, and not the text that reads as no name.
 bool IsSavableVehicleName(const CGVehicleObj* vehicle);
-// "VNAME: \"%s\"" and the line end when the name is savable. A vehicle without an own name writes nothing; an
-// own name that would not read back is refused with an error line and not written; both give 1. 0 for no
-// file or vehicle or a failed write.
-int SaveVehicleNameLine(std::FILE* file, const CGVehicleObj* vehicle);
+// "<key>: \"%s\"" and the line end when the name is savable: "VNAME" where the vehicle rides in a character
+// file or an item, "NAME" in a map's vehicle list. A vehicle without an own name writes nothing; an own name
+// that would not read back is refused with an error line and not written; both give 1. 0 for no file or
+// vehicle or a failed write.
+constexpr const char* kVehicleNameKey = "VNAME";
+int SaveVehicleNameLine(std::FILE* file, const CGVehicleObj* vehicle, const char* key = kVehicleNameKey);

@@ -22,6 +22,10 @@ namespace {
 constexpr std::size_t kCompareBlock = kLineBufferSize / 2;
 constexpr std::size_t kCopyBlock = 16384;
 
+SaveFileStep g_saveFault = SaveFileStep::kNone;
+
+bool Faulted(SaveFileStep step) { return g_saveFault == step; }
+
 std::string Resolve(const char* path) { return ResolvePath(path ? path : ""); }
 
 bool IsRealDir(const std::string& path) {
@@ -271,6 +275,46 @@ int RemoveFile(const char* path) {
 int RenameFile(const char* from, const char* to) {
   if (!from || !*from || !to || !*to) return 0;
   return std::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0 ? 1 : 0;
+}
+
+void SetSaveFileFault(SaveFileStep step) { g_saveFault = step; }
+
+int SaveFileReplacing(const char* path, const char* operation, const std::function<bool(std::FILE*)>& write,
+                      SaveWhenEmpty empty) {
+  if (!path || !*path) {
+    PrintMessage("ERROR (%s): Missing parameter(s)", operation);
+    return 0;
+  }
+  const std::string temp = std::string(path) + kReplacingSaveSuffix;
+  std::FILE* file = Faulted(SaveFileStep::kOpen) ? nullptr : CreateFileNoFollow(temp.c_str());
+  if (!file) {
+    PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
+    return 0;
+  }
+  bool ok = write(file) && !Faulted(SaveFileStep::kWrite);
+  ok = ok && std::fflush(file) == 0 && !std::ferror(file) && !Faulted(SaveFileStep::kFlush);
+  const long length = ok ? std::ftell(file) : -1;
+  // Closed in every case; a close that fails may have lost buffered bytes.
+  ok = std::fclose(file) == 0 && !Faulted(SaveFileStep::kClose) && ok && length >= 0;
+  if (!ok) {
+    RemoveFile(temp.c_str());
+    PrintMessage("ERROR (%s): Could not write file: %s", operation, path);
+    return 0;
+  }
+  if (length == 0 && empty == SaveWhenEmpty::kRemoveFile) {
+    RemoveFile(temp.c_str());
+    if (FileExists(path) && (Faulted(SaveFileStep::kDelete) || !RemoveFile(path))) {
+      PrintMessage("ERROR (%s): Could not delete file: %s", operation, path);
+      return 0;
+    }
+    return 1;
+  }
+  if (Faulted(SaveFileStep::kRename) || !RenameFile(temp.c_str(), path)) {
+    RemoveFile(temp.c_str());
+    PrintMessage("ERROR (%s): Could not replace file: %s", operation, path);
+    return 0;
+  }
+  return 1;
 }
 
 int MakeDir(const char* path) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ int MakeDir(const char* path);
 // Creates (or empties) a file for binary writing; an existing link at the path is removed first, never
 // followed. Null when that fails.
 std::FILE* CreateFileNoFollow(const char* path);
+// Saves path whole or not at all: write fills a temporary beside it (path + kReplacingSaveSuffix), whose
+// flush and close are checked before it is renamed over path. On any failure the temporary is removed, path
+// is left as it was and 0 comes back with one error line of the operation naming path ("Could not open
+// file", "Could not write file", "Could not replace file"); write prints its own lines for what it refuses.
+// With kRemoveFile a save that writes nothing leaves no file: an old one is deleted ("Could not delete file"
+// when that fails), because an empty file would still be read as one.
+enum class SaveWhenEmpty { kWriteFile, kRemoveFile };
+constexpr const char* kReplacingSaveSuffix = ".tmp";
+int SaveFileReplacing(const char* path, const char* operation, const std::function<bool(std::FILE*)>& write,
+                      SaveWhenEmpty empty = SaveWhenEmpty::kWriteFile);
+// The steps of SaveFileReplacing at which tests make an I/O failure happen.
+enum class SaveFileStep { kNone, kOpen, kWrite, kFlush, kClose, kRename, kDelete };
+// Every following replacing save fails at the step (kNone: none does) as if the system had refused it.
+void SetSaveFileFault(SaveFileStep step);
 // Writes the lines of a text file, checking every write: the first failure clears ok and the writes after it
 // are skipped, so a cut file is never taken for a good one.
 struct CCheckedLines {

@@ -46,6 +46,16 @@ std::vector<int> IDs(const ListPtr& list) {
   return ids;
 }
 
+template <class T>
+void SetGameID(const ListPtr& list, int position, std::uint16_t id) {
+  At<T>(list, position)->gameID = id;
+}
+
+template <class T>
+int DefAt(const ListPtr& list, int position) {
+  return At<T>(list, position)->defID;
+}
+
 class ObjectListsTest : public ::testing::Test {
  protected:
   // Loads the letter's section of text as "DATA1/map1.dat"; null when the load gives 0. What was printed
@@ -163,6 +173,37 @@ TEST_F(ObjectListsTest, SectionsReadBackAsTheyAreSaved) {
     quantity += static_cast<CGItemObj*>(n->data)->quantity;
   EXPECT_EQ(quantity, 70003);
   EXPECT_STREQ(GetItemObjVehicle(At<CGItemObj>(items, 5))->ownName.get(), "Swift");
+}
+
+// The position is the ID: an object whose stored ID drifted (to another slot, to 0, past the end) is saved at
+// its position and comes back there.
+TEST_F(ObjectListsTest, AnObjectIsSavedUnderItsPositionWhateverItsStoredID) {
+  struct Case {
+    char letter;
+    const char* text;
+    void (*setID)(const ListPtr&, int, std::uint16_t);
+    std::vector<int> (*ids)(const ListPtr&);
+    int (*defAt)(const ListPtr&, int);
+  };
+  const Case cases[] = {
+      {'C', "CLIST: 3\nC: 1 1 0 0\nC: 2 2 0 0\nEND\n", SetGameID<CGCreatureObj>, IDs<CGCreatureObj>,
+       DefAt<CGCreatureObj>},
+      {'I', "ILIST: 3\nI: 1 1 0 0\nI: 2 2 0 0\nEND\n", SetGameID<CGItemObj>, IDs<CGItemObj>, DefAt<CGItemObj>},
+      {'V', "VLIST: 3\nV: 1 1 0 0 5\nV: 2 2 0 0 5\nEND\n", SetGameID<CGVehicleObj>, IDs<CGVehicleObj>,
+       DefAt<CGVehicleObj>},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint16_t drifted : {1, 0, 99}) {
+      SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(drifted));
+      ListPtr list = Load(c.letter, c.text);
+      ASSERT_TRUE(list);
+      c.setID(list, 2, drifted);
+      ListPtr again = Load(c.letter, Saved(list, c.letter));
+      ASSERT_TRUE(again);
+      EXPECT_EQ(c.ids(again), (std::vector<int>{1, 2}));
+      EXPECT_EQ(c.defAt(again, 2), 2);
+    }
+  }
 }
 
 TEST_F(ObjectListsTest, AutomaticIDsFollowTheGivenOnes) {

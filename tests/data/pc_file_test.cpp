@@ -14,6 +14,7 @@
 #include "data/pc_record.h"
 #include "data/pc_resistances.h"
 #include "data/point_counter_mods.h"
+#include "framework/files.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 #include "support/work_folder.h"
@@ -153,7 +154,7 @@ PCPtr FullPC() {
 
 class PCFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetPCSaveFault(PCSaveStep::kNone); }
+  void TearDown() override { SetSaveFileFault(SaveFileStep::kNone); }
   std::string Save(const CGPC* pc, const std::string& name = "pc.dat") {
     EXPECT_EQ(SavePC(pc, dir_.Path(name).c_str()), 1);
     return dir_.Read(name);
@@ -412,16 +413,16 @@ TEST_F(PCFileTest, FailedSavesLeaveTheOldFile) {
     }
     return n;
   };
-  for (PCSaveStep step : {PCSaveStep::kOpen, PCSaveStep::kWrite, PCSaveStep::kFlush, PCSaveStep::kClose,
-                          PCSaveStep::kRename}) {
-    SetPCSaveFault(step);
+  for (SaveFileStep step : {SaveFileStep::kOpen, SaveFileStep::kWrite, SaveFileStep::kFlush, SaveFileStep::kClose,
+                          SaveFileStep::kRename}) {
+    SetSaveFileFault(step);
     ConsoleCapture capture;
     EXPECT_EQ(SavePC(changed.get(), path.c_str()), 0) << static_cast<int>(step);
     EXPECT_NE(capture.Take().find("ERROR (SavePC)"), std::string::npos);
     EXPECT_EQ(dir_.Read("pc.dat"), before) << static_cast<int>(step);
     EXPECT_EQ(leftovers(), 0) << static_cast<int>(step);
   }
-  SetPCSaveFault(PCSaveStep::kNone);
+  SetSaveFileFault(SaveFileStep::kNone);
   // Real refusals: a folder that is not there, and a folder in the target's place.
   ConsoleCapture capture;
   EXPECT_EQ(SavePC(changed.get(), dir_.Path("missing/pc.dat").c_str()), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/qmap_stack_fixture.h"
+#include "framework/files.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 
@@ -123,14 +124,14 @@ TEST_F(QMapStackOrderTest, SingleEntryStacksLeaveNoFileAndDeleteAnOldOne) {
   Push(2, 2, {{kI, 1}});
   ASSERT_EQ(SaveQMapStackFile(game_, path.c_str()), 1);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_FALSE(std::filesystem::exists(path + kQMapStackTempSuffix));
+  EXPECT_FALSE(std::filesystem::exists(path + kReplacingSaveSuffix));
   EXPECT_EQ(SaveQMapStackFile(game_, path.c_str()), 1);  // nothing to delete is fine too
 }
 
 TEST_F(QMapStackOrderTest, FailedSaveReturnsZeroAndKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.Path("order.dat");
-  const std::string temp = path + kQMapStackTempSuffix;
+  const std::string temp = path + kReplacingSaveSuffix;
   Creature(1, 2, 2);
   Item(1, 2, 2);
   Push(2, 2, {{kI, 1}, {kC, 1}});
@@ -139,9 +140,9 @@ TEST_F(QMapStackOrderTest, FailedSaveReturnsZeroAndKeepsTheOldFile) {
   ResetIndex();
   Push(2, 2, {{kC, 1}, {kI, 1}});  // now the creature lies under the item
 
-  for (QMapStackSaveStep step :
-       {QMapStackSaveStep::kOpen, QMapStackSaveStep::kWrite, QMapStackSaveStep::kClose, QMapStackSaveStep::kRename}) {
-    SetQMapStackSaveFault(step);
+  for (SaveFileStep step :
+       {SaveFileStep::kOpen, SaveFileStep::kWrite, SaveFileStep::kClose, SaveFileStep::kRename}) {
+    SetSaveFileFault(step);
     ConsoleCapture capture;
     EXPECT_EQ(SaveQMapStackFile(game_, path.c_str()), 0) << static_cast<int>(step);
     EXPECT_NE(capture.Take().find("ERROR (SaveQMapStackOrder)"), std::string::npos) << static_cast<int>(step);
@@ -151,14 +152,14 @@ TEST_F(QMapStackOrderTest, FailedSaveReturnsZeroAndKeepsTheOldFile) {
   // An old file that cannot be deleted would be applied again: that fails the save too.
   ResetIndex();
   Push(2, 2, {{kC, 1}});
-  SetQMapStackSaveFault(QMapStackSaveStep::kDelete);
+  SetSaveFileFault(SaveFileStep::kDelete);
   {
     ConsoleCapture capture;
     EXPECT_EQ(SaveQMapStackFile(game_, path.c_str()), 0);
     EXPECT_NE(capture.Take().find("ERROR (SaveQMapStackOrder): Could not delete"), std::string::npos);
   }
   EXPECT_EQ(dir.Read("order.dat"), before);
-  SetQMapStackSaveFault(QMapStackSaveStep::kNone);
+  SetSaveFileFault(SaveFileStep::kNone);
   Push(2, 2, {{kI, 1}});
 
   // Real refusals: a folder that is not there, a folder in the temporary file's place, a missing index.

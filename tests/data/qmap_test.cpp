@@ -128,6 +128,22 @@ TEST(QMapTest, TriggersCoverTheirRectangleAndRefuseOffMapCorners) {
   }
 }
 
+// Freeing the pool empties every stack, so a node of the next pool never shows on a cell it was not pushed
+// on; the cells' triggers stay.
+TEST(QMapTest, FreeingThePoolEmptiesTheStacksAndKeepsTheTriggers) {
+  CQMap qmap;
+  ASSERT_EQ(qmap.SetupQMap(4, 4, 4), 1);
+  ASSERT_NE(qmap.AddQMapEntry(1, 1, 1, 7), nullptr);
+  ASSERT_EQ(qmap.SetQMapTriggers(9, 1, 1, -1, -1), 1);
+  qmap.FreeQMapPool();
+  EXPECT_EQ(qmap.IsQMapCellEmpty(1, 1), 1);
+  EXPECT_EQ(qmap.GetQMapTrigger(1, 1), 9);
+  ASSERT_NE(qmap.AddQMapEntry(2, 2, 4, 3), nullptr);  // takes the first handle again
+  EXPECT_EQ(qmap.GetQMapTopEntry(1, 1, 0), nullptr);
+  EXPECT_EQ(qmap.PopQMapEntry(1, 1, 1), 0);
+  EXPECT_NE(qmap.GetQMapTopEntry(2, 2, 4), nullptr);
+}
+
 TEST(QMapTest, CellsOutsideTheMapAndBadSizesAreRefused) {
   CQMap qmap;
   EXPECT_EQ(qmap.SetupQMap(0, 5, 4), 0);

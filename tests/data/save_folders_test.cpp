@@ -160,6 +160,27 @@ TEST(SavePathTest, BuildersAndTheirLimits) {
   EXPECT_LT(longest.size(), kVersionPathSize);
 }
 
+TEST(TrigSavePathTest, ThePathNamesTheCurrentGameFolderAndMustFit) {
+  char path[64];
+  EXPECT_EQ(MakeTrigSavePath(path, sizeof(path), 2, 17), 1);
+  EXPECT_STREQ(path, "save\\Default2\\trigsave17.dat");
+  char small[10];
+  EXPECT_EQ(MakeTrigSavePath(small, sizeof(small), 2, 17), 0);
+  EXPECT_STREQ(small, "");
+}
+
+// The files of a saved map in any folder; the current game's paths are these in its folder, and no folder
+// is the working folder, not the root.
+TEST(SavePathTest, FolderFormsNameTheSameFilesAsTheDefaultOnes) {
+  EXPECT_EQ(DefaultSaveDir(7), "save\\Default7");
+  EXPECT_EQ(BufferSaveDir(3), "save\\Buffer3");
+  EXPECT_EQ(MapSavePathInFolder("stage", 12), "stage\\map12.dat");
+  EXPECT_EQ(QMStackPathInFolder("stage", 0), "stage\\qmstack0.dat");
+  EXPECT_EQ(TrigSavePathInFolder("stage", 65535), "stage\\trigsave65535.dat");
+  EXPECT_EQ(MapSavePathInFolder("", 1), "map1.dat");
+  EXPECT_EQ(TrigSavePathInFolder(nullptr, 1), "trigsave1.dat");
+}
+
 // A folder under /tmp made the working folder, so "save" and "DATA1" are its own.
 class SaveFolderTest : public ::testing::Test {
  protected:

@@ -180,31 +180,22 @@ class FileSizeLimit {
 TEST_F(TriggerSaveTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   std::string printed;
   EXPECT_EQ(Save("save/Missing", &printed), 0);
-  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not open file: save/Missing\\trigsave1.dat.tmp\n");
+  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not open file: save/Missing\\trigsave1.dat\n");
 
   dir_.Write("save/Default1/trigsave1.dat", "old");
   {
     FileSizeLimit limit(16);
     EXPECT_EQ(Save("save/Default1", &printed), 0);
   }
-  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not write file: save/Default1\\trigsave1.dat.tmp\n");
+  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not write file: save/Default1\\trigsave1.dat\n");
   EXPECT_EQ(dir_.Read("save/Default1/trigsave1.dat"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("save/Default1/trigsave1.dat.tmp")));
 
   // A folder in the file's place cannot be replaced.
   dir_.Write("save/Blocked/trigsave1.dat/inside", "x");
   EXPECT_EQ(Save("save/Blocked", &printed), 0);
-  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not replace save/Blocked\\trigsave1.dat\n");
+  EXPECT_EQ(printed, "ERROR (SaveTriggerList): Could not replace file: save/Blocked\\trigsave1.dat\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("save/Blocked/trigsave1.dat.tmp")));
-}
-
-TEST(TrigSavePathTest, ThePathNamesTheCurrentGameFolderAndMustFit) {
-  char path[64];
-  EXPECT_EQ(MakeTrigSavePath(path, sizeof(path), 2, 17), 1);
-  EXPECT_STREQ(path, "save\\Default2\\trigsave17.dat");
-  char small[10];
-  EXPECT_EQ(MakeTrigSavePath(small, sizeof(small), 2, 17), 0);
-  EXPECT_STREQ(small, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,63 @@ TEST(FilesTest, CopyFileOverwriteReplacesALinkInsteadOfFollowingIt) {
   ASSERT_EQ(CopyFileOverwrite(dir.Path("src").c_str(), dir.Path("src").c_str()), 1);
   EXPECT_EQ(dir.Read("src"), "new bytes");
   EXPECT_EQ(CopyFileOverwrite(dir.Path("none").c_str(), dir.Path("x").c_str()), 0);
+}
+
+// A failed save names the file it would have replaced, never its temporary, and leaves both as they were.
+TEST(FilesTest, AReplacingSaveFailsWholeWithOneLineNamingTheTarget) {
+  TempDir dir;
+  const std::string path = dir.Path("a.dat");
+  const std::string temp = path + kReplacingSaveSuffix;
+  dir.Write("a.dat", "old");
+  auto writeNew = [](std::FILE* f) { return std::fputs("new", f) >= 0; };
+  struct Case {
+    SaveFileStep step;
+    const char* line;
+  };
+  const Case cases[] = {
+      {SaveFileStep::kOpen, "Could not open file"},     {SaveFileStep::kWrite, "Could not write file"},
+      {SaveFileStep::kFlush, "Could not write file"},   {SaveFileStep::kClose, "Could not write file"},
+      {SaveFileStep::kRename, "Could not replace file"},
+  };
+  ConsoleCapture capture;
+  for (const Case& c : cases) {
+    SetSaveFileFault(c.step);
+    EXPECT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNew), 0) << c.line;
+    EXPECT_EQ(capture.Take(), "ERROR (Op): " + std::string(c.line) + ": " + path + "\n");
+    EXPECT_EQ(dir.Read("a.dat"), "old") << c.line;
+    EXPECT_FALSE(std::filesystem::exists(temp)) << c.line;
+  }
+  SetSaveFileFault(SaveFileStep::kNone);
+  EXPECT_EQ(SaveFileReplacing(path.c_str(), "Op", [](std::FILE*) { return false; }), 0);
+  EXPECT_EQ(capture.Take(), "ERROR (Op): Could not write file: " + path + "\n");
+  EXPECT_EQ(SaveFileReplacing(nullptr, "Op", writeNew), 0);
+  EXPECT_EQ(capture.Take(), "ERROR (Op): Missing parameter(s)\n");
+  ASSERT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNew), 1);
+  EXPECT_EQ(dir.Read("a.dat"), "new");
+  EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+// A save with nothing to write leaves an empty file by default; told to, it leaves no file at all.
+TEST(FilesTest, AnEmptyReplacingSaveRemovesTheFileWhenAsked) {
+  TempDir dir;
+  const std::string path = dir.Path("a.dat");
+  auto writeNothing = [](std::FILE*) { return true; };
+  dir.Write("a.dat", "old");
+  ASSERT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNothing), 1);
+  EXPECT_EQ(dir.Read("a.dat"), "");
+  dir.Write("a.dat", "old");
+  ConsoleCapture capture;
+  SetSaveFileFault(SaveFileStep::kDelete);
+  EXPECT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNothing, SaveWhenEmpty::kRemoveFile), 0);
+  SetSaveFileFault(SaveFileStep::kNone);
+  EXPECT_EQ(capture.Take(), "ERROR (Op): Could not delete file: " + path + "\n");
+  EXPECT_EQ(dir.Read("a.dat"), "old");
+  ASSERT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNothing, SaveWhenEmpty::kRemoveFile), 1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(path + kReplacingSaveSuffix));
+  // Nothing to delete is no failure.
+  EXPECT_EQ(SaveFileReplacing(path.c_str(), "Op", writeNothing, SaveWhenEmpty::kRemoveFile), 1);
+  EXPECT_EQ(capture.Take(), "");
 }
 
 TEST(FilesTest, ACopyDirCopiesTheTreeAndFailsWithoutASource) {
