@@ -3,6 +3,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +44,16 @@ class AlignedCopy {
   std::size_t bytes_;
   std::unique_ptr<std::uint8_t, Free> from_, to_;
 };
+
+// One open, read and close of a file into a buffer its size, with the page cache warm: the floor of a loader
+// that reads it.
+inline void ReadFile(const char* path, std::vector<char>* buffer) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  benchmark::DoNotOptimize(read(fd, buffer->data(), buffer->size()));
+  close(fd);
+  benchmark::ClobberMemory();
+}
 
 inline double Median(std::vector<double> values) {
   if (values.empty()) return 0;

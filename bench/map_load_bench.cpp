@@ -1,7 +1,6 @@
 // Map load through the map set (64 x 64 and 256 x 256 cells), next to opening, reading and closing the same two
 // files with the page cache warm: the floor a load cannot beat.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -62,15 +61,6 @@ class MapFolder {
   fs::path root_, previous_;
 };
 
-// One open, read and close, into a buffer the size of the file.
-void ReadFile(const char* path, std::vector<char>* buffer) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  benchmark::DoNotOptimize(read(fd, buffer->data(), buffer->size()));
-  close(fd);
-  benchmark::ClobberMemory();
-}
-
 // Arguments: the map's side, and whether the current game's folder exists.
 void BM_MapLoad(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
@@ -88,8 +78,8 @@ void BM_MapLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(LoadCreateMap(&map, 1, kMapID));
       },
       [&] {
-        ReadFile("DATA1/MAPSET.dat", &mapSet);
-        ReadFile("DATA1/town.map", &cells);
+        bench::ReadFile("DATA1/MAPSET.dat", &mapSet);
+        bench::ReadFile("DATA1/town.map", &cells);
       });
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(mapSet.size() + cells.size()));
 }

@@ -1,7 +1,6 @@
 // A 256 x 256 map's object lists (1,000 objects) loaded and pushed onto the per-cell index, next to opening,
 // reading and closing the same map file; and one cell lookup in the filled index next to a plain array read.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -151,15 +150,6 @@ struct MapObjects {
 
 constexpr int kObjects = kCreatures + kLocations + kVehicles + kItems;
 
-// One open, read and close, into a buffer the size of the file.
-void ReadFile(const char* path, std::vector<char>* buffer) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  benchmark::DoNotOptimize(read(fd, buffer->data(), buffer->size()));
-  close(fd);
-  benchmark::ClobberMemory();
-}
-
 void BM_MapObjectsLoad(benchmark::State& state) {
   MapFolder folder;
   const std::string path = MapFolder::MapPath();
@@ -177,7 +167,7 @@ void BM_MapObjectsLoad(benchmark::State& state) {
         MapObjects objects;
         benchmark::DoNotOptimize(objects.Load());
       },
-      [&] { ReadFile(path.c_str(), &bytes); });
+      [&] { bench::ReadFile(path.c_str(), &bytes); });
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
