@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <new>
+#include <string_view>
 
 #include "framework/comment_filter.h"
 #include "framework/console.h"
@@ -23,7 +23,6 @@ char g_line[kLineBufferSize];
 inline int GetChar(std::FILE* file) { return getc_unlocked(file); }
 
 // A read error (a folder opened as a file, a failing disk) ends a file like its end does, so no loop spins.
-// Like the character reads below, without the stream's lock: a reader's file is its own.
 bool AtEnd(std::FILE* file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 // One level of include; a name stays inside the data folder.
