@@ -6,6 +6,7 @@
 
 #include "data/definition_records.h"
 #include "framework/byte_word_lists.h"
+#include "framework/pointer_lists.h"
 
 // The two leading fields a store and a repair store share: whether the caller's price factor applies, and
 // the shop's own price modifier.
@@ -36,3 +37,20 @@ struct CGRepairStore {
 // Construction and destruction of a repair store by pointer, as the store table holds it.
 CGRepairStore* InitRepairStore();
 void DestroyRepairStore(CGRepairStore* store);
+
+// What GetRepairPrice gives for a price that is no number (an infinite modifier or factor times nothing).
+constexpr std::int32_t kRepairPriceRefused = -1;
+
+// The price of a repair whose amount is rate x hull points: amount x modifier x factor (the factor only when
+// the store uses it) + 0.5, in double, clamped to the 32-bit range and truncated; a nonzero amount costs at
+// least 1. kRepairPriceRefused for a missing store or a price that is no number.
+std::int32_t GetRepairPrice(const CGRepairStore* store, std::int64_t amount, float priceFactor);
+
+// The repair dialogue: lists the vehicles of the map (a CVPList of CGVehicleObj) that have hull points and
+// the VEHICLE items of the inventory list (a CVPList of CGItemObj), both limited to the store's types, with
+// the map vehicles' offsets from the party at (x, y); lets the player choose one, prices the repair and takes
+// the price from *payment (none: the party has no currency). A repair never takes the hull points past
+// 65535. 1 when the dialogue ran (whatever the player chose); 0 with an error line for a missing store or a
+// price that is no number.
+int RunRepairStore(CGRepairStore* store, std::int32_t* payment, float priceFactor, const CVPList* vehicles,
+                   const CVPList* inventoryItems, int x, int y);
