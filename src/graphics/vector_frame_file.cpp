@@ -45,6 +45,8 @@ struct LoadState {
   // The set the loader made, while it is the set.
   std::unique_ptr<CVFrameSet> ownedSet;
   CVFrame* frame = nullptr;
+  // The caller's start frame: the caller holds it through the load, so no "F:" line may replace it.
+  const CVFrame* startFrame = nullptr;
   CBArray* image = nullptr;
   std::uint8_t colour[4] = {0, 0, 0, 0};
 };
@@ -96,6 +98,11 @@ bool KeyF(LoadState& s, CLineCursor& c) {
   std::unique_ptr<CVFrame> frame(new (std::nothrow) CVFrame());
   if (!frame || !frame->Init(static_cast<int>(n))) return false;
   // A full ring replaces (and frees) a frame; the current image may be one of its images.
+  const CVFrame* replaced = s.set->NextCircularItem();
+  if (replaced && replaced == s.startFrame) {
+    PrintMessage("ERROR (LoadCreateVFrameSet): Frame %d would replace the start frame", frameID);
+    return false;
+  }
   if (VFrameHoldsImage(s.set->NextCircularItem(), s.image)) s.image = nullptr;
   CVFrame* added = frame.get();
   if (!s.set->AddCircular(frameID, &frame)) return false;
@@ -410,6 +417,7 @@ CVFrameSet* LoadCreateVFrameSet(const char* folder, const char* fileName, const 
   if (start) {
     s.set = start->set;
     s.frame = start->frame;
+    s.startFrame = start->frame;
   }
   for (;;) {
     const char* token = reader.NextToken();

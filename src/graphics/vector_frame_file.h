@@ -6,7 +6,8 @@
 constexpr const char* kVFrameSetFileName = "VFSET.dat";
 
 // What a load goes on from: the set that "F:" lines add to and the frame that element lines before any "F:"
-// line fill. Both stay the caller's.
+// line fill. Both stay the caller's: an "F:" line whose frame would replace the start frame in a full ring
+// fails the load instead, so the frame the caller holds is never freed under it.
 struct CVFrameLoadStart {
   CVFrameSet* set = nullptr;
   CVFrame* frame = nullptr;

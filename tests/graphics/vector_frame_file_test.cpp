@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "graphics/vector_test_util.h"
@@ -99,6 +100,38 @@ TEST_F(VectorFrameFileTest, StartPairTakesElementsAndFrames) {
   ASSERT_TRUE(made);
   EXPECT_NE(made->GetByID(6), nullptr);
   EXPECT_EQ(start.GetByID(6), nullptr);
+}
+
+TEST_F(VectorFrameFileTest, FullRingNeverReplacesTheStartFrame) {
+  // The start frame sits in the start set's only slot: the next "F:" line would free it under the caller.
+  CVFrameSet start;
+  ASSERT_EQ(start.Init(1), 1);
+  auto held = std::make_unique<CVFrame>();
+  ASSERT_EQ(held->Init(2), 1);
+  CVFrame* frame = held.get();
+  ASSERT_EQ(start.AddCircular(1, &held), 1);
+  const CVFrameLoadStart pair{&start, frame};
+  LoadFrames(dir, "BOX 0 0 1 1\nF: 2 1\nTEST\n", &log, &pair);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateVFrameSet): Frame 2 would replace the start frame")) << log;
+  EXPECT_TRUE(Logged("ERROR (LoadCreateVFrameSet): Failed")) << log;
+  ASSERT_EQ(start.GetByID(1), frame);
+  EXPECT_EQ(frame->GetType(1), kVFBox);
+  EXPECT_EQ(start.GetByID(2), nullptr);
+  // Another frame of a full ring is replaced as before and the load goes on.
+  CVFrameSet ring;
+  ASSERT_EQ(ring.Init(2), 1);
+  auto oldest = std::make_unique<CVFrame>();
+  auto newer = std::make_unique<CVFrame>();
+  CVFrame* startFrame = newer.get();
+  ASSERT_EQ(ring.AddCircular(1, &oldest), 1);
+  ASSERT_EQ(ring.AddCircular(3, &newer), 1);
+  const CVFrameLoadStart other{&ring, startFrame};
+  LoadFrames(dir, "F: 2 1\nTEST\n", &log, &other);
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(ring.GetByID(1), nullptr);
+  ASSERT_NE(ring.GetByID(2), nullptr);
+  EXPECT_EQ(ring.GetByID(2)->GetType(1), kVFTest);
+  EXPECT_EQ(ring.GetByID(3), startFrame);
 }
 
 TEST_F(VectorFrameFileTest, ImageStepsChangeTheCurrentImage) {
