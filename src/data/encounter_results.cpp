@@ -12,6 +12,11 @@ void DestroyEncSpecList(CVPList* list) {
   list->Init(0);
 }
 
+void FreeEncSpecList(CVPList* list) {
+  DestroyEncSpecList(list);
+  delete list;
+}
+
 CGEncSpec* FindEncSpec(const CVPList* list, std::uint16_t creatureID) {
   if (!list) return nullptr;
   for (int position = 1; position <= list->GetCount(); ++position) {
