@@ -209,7 +209,11 @@ void CGTileOLFX::ReleaseWindow() {
 
 int CGTileOLFX::AttachTileOverlay(CMDisplay* display) {
   if (!display) return 0;
-  if (display != display_) ReleaseWindow();
+  if (display != display_) {
+    ReleaseWindow();
+    // The last build's tile belongs to the other display's screen.
+    lastValid_ = false;
+  }
   display_ = display;
   if (workTile_) return 1;
   auto work = std::make_unique<CTile>();

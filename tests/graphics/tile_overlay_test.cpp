@@ -389,9 +389,22 @@ TEST_F(TileOverlayTest, DetachForgetsTheLastTileAndMode) {
   EXPECT_EQ(d.GetCellImage(3, 1), frames.Get(kFrameA));
 }
 
-TEST_F(TileOverlayTest, AnOverlayDestroyedWhileAttachedTakesItsWindowOff) {
+TEST_F(TileOverlayTest, AnOverlayLeavingItsDisplayTakesItsWindowOff) {
+  CMDisplay other;
+  ASSERT_EQ(other.SetTileAndFrameSets(&tiles, &frames), 1);
+  ASSERT_EQ(other.SetGeometry(0, 0, 5, 3, 1), 1);
+  ASSERT_EQ(other.SetMap(&map), 1);
+  ASSERT_EQ(other.CreateSTMap(), 1);
   {
     CGTileOLFX overlay;
+    ASSERT_EQ(overlay.AttachTileOverlay(&d), 1);
+    ASSERT_EQ(overlay.OverlayTileFrames(2, 1, 4, nullptr), 1);
+    // Moving to another display: the first one's window goes, and the same tile there is marked afresh.
+    ASSERT_EQ(overlay.AttachTileOverlay(&other), 1);
+    ASSERT_EQ(d.Animate(0), 1);
+    EXPECT_EQ(d.GetCellImage(2, 1), frames.Get(kFrameA));
+    ASSERT_EQ(overlay.OverlayTileFrames(2, 1, 4, nullptr), 1);
+    EXPECT_EQ(Changed(other.GetCellImage(2, 1), frames.Get(kFrameA)), kCross);
     ASSERT_EQ(overlay.AttachTileOverlay(&d), 1);
     ASSERT_EQ(overlay.OverlayAllTileFrames(11, 0, nullptr), 1);
   }
