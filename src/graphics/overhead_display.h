@@ -16,6 +16,9 @@ class CTileSet;
 constexpr int kAnimSteps = 24;
 // Sides of a map, as the displays number them (1 N ... 8 NW, the map's border slots in order).
 constexpr int kSideN = 1, kSideNE = 2, kSideE = 3, kSideSE = 4, kSideS = 5, kSideSW = 6, kSideW = 7, kSideNW = 8;
+// Blocking value of the tile overlay effects' work tile: drawn in the overlay window, but it stands for no tile of
+// the map, so the screen's tile map keeps none there.
+constexpr std::uint8_t kBlockingOverlayWork = 4;
 
 // Screen cell (c, r) is entry c + r * columns of the screen maps; row 0 is the top row. Map cell (x, y) is entry
 // x + y * mapWidth of the map's cells and of the overlay map. The sets and the map belong to their owners.
@@ -70,6 +73,8 @@ class CMDisplay {
   int GetScreenSize(int* columns, int* rows) const;
   int GetCenter(int* column, int* row) const;
   CBArray* GetSTMap() const { return stMap_.get(); }
+  // The frame set the screen's frames come from (the effects copy and paint its frames); null before one is set.
+  CBArraySet* GetFrameSet() const { return frameSet_; }
   const std::uint8_t* GetBlankFrame() const { return blankFrame_ ? blankFrame_->Data() : nullptr; }
   int GetScale() const { return scale_; }
 

@@ -14,8 +14,6 @@ namespace {
 
 // The window takes 32-bit pixels (blue, green, red, 0).
 constexpr int kWindowBytesPerPixel = 4;
-// Tiles of the tile overlay effects: drawn in the window, but they stand for no tile of the map.
-constexpr std::uint8_t kBlockingOverlayWork = 4;
 constexpr int kTimeTextSize = 64;
 
 // The number at the start of a typed line; 0 when there is none.

@@ -1,0 +1,190 @@
+// The tile effect painter: the painter types, the post-passes over the frame's shape, and the FX circle record.
+#include "graphics/tile_fx_painter.h"
+
+#include <cstring>
+#include <new>
+
+#include "graphics/cell_array.h"
+#include "graphics/frame_set.h"
+#include "graphics/overhead_display.h"
+
+namespace {
+
+// The painter works on 4-byte pixels: blue, green, red, 0.
+constexpr int kPixelBytes = 4;
+constexpr int kColourBytes = 3;
+constexpr std::uint8_t kBlackPixel[kPixelBytes] = {0, 0, 0, 0};
+constexpr std::uint8_t kWhitePixel[kPixelBytes] = {255, 255, 255, 0};
+
+// Black is blue, green and red 0; the fourth byte is not looked at.
+bool IsBlack(const std::uint8_t* cell) { return cell[0] == 0 && cell[1] == 0 && cell[2] == 0; }
+
+// The post-passes a type may choose.
+constexpr std::uint8_t kPassNone = 0, kPassMask = 2, kPassTileOver = 3, kPassCutOut = 4;
+
+}  // namespace
+
+void InitFXCircleOptions(CGFXCircleParams* params) {
+  if (params) *params = CGFXCircleParams{};
+}
+
+// Types 6 to 8 need the effect frame; a set that lacks it fails the paint.
+const CGFXPainter::TypeRow CGFXPainter::kTypes[] = {
+    {1, &CGFXPainter::PaintNothing, false, kPassMask},        // the tile's shape in black on white
+    {2, &CGFXPainter::PaintDisc, false, kPassTileOver},       // the tile on a white disc
+    {3, &CGFXPainter::PaintFill, false, kPassCutOut},         // the tile's shape in black on the colour
+    {4, &CGFXPainter::PaintDiagonals, false, kPassNone},      // the frame crossed in the colour
+    {5, &CGFXPainter::PaintDots, false, kPassNone},           // a dot grid in the colour
+    {6, &CGFXPainter::PaintFXOver, true, kPassNone},          // the effect frame over the tile
+    {7, &CGFXPainter::PaintFXUnder, true, kPassNone},         // the effect frame under the tile
+    {8, &CGFXPainter::PaintFXDots, true, kPassNone},          // the effect frame through a dot grid
+};
+
+const CGFXPainter::TypeRow* CGFXPainter::FindType(std::uint8_t type) {
+  for (const TypeRow& row : kTypes) {
+    if (row.type == type) return &row;
+  }
+  return nullptr;
+}
+
+CGFXPainter::CGFXPainter() = default;
+
+CGFXPainter::~CGFXPainter() = default;
+
+int CGFXPainter::AttachTileFXPainter(CMDisplay* display) {
+  if (!display) return 0;
+  CBArraySet* frames = display->GetFrameSet();
+  if (!frames) return 0;
+  int width = 0, height = 0, bytesPerCell = 0;
+  frames->GetSize(&width, &height, &bytesPerCell);
+  if (bytesPerCell != kPixelBytes) return 0;
+  auto work = std::unique_ptr<CBArray>(new (std::nothrow) CBArray);
+  if (!work || !work->Create(width, height, bytesPerCell)) return 0;
+  work->Fill(0);
+  // Saving the flag again while attached would save the "off" this painter set.
+  if (attached_) DetachTileFXPainter();
+  display_ = display;
+  frameSet_ = frames;
+  frameWidth_ = width;
+  frameHeight_ = height;
+  frameBytesPerCell_ = bytesPerCell;
+  frameByteSize_ = work->ByteSize();
+  workImage_ = std::move(work);
+  workCells_ = workImage_->Data();
+  savedAnimation_ = display->GetAnimation();
+  display->SetAnimation(0);
+  attached_ = true;
+  return 1;
+}
+
+int CGFXPainter::DetachTileFXPainter() {
+  if (!attached_ || !display_) return 1;
+  display_->SetAnimation(savedAnimation_);
+  attached_ = false;
+  return 1;
+}
+
+void CGFXPainter::SetTileFXPainterColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  colour_[0] = blue;
+  colour_[1] = green;
+  colour_[2] = red;
+  colour_[3] = 0;
+}
+
+int CGFXPainter::PaintTileFX(int column, int row) {
+  if (!display_ || !workImage_ || !workCells_) return 0;
+  // The display may have been given other frames since the painter was attached; F and X must be of W's size.
+  CBArraySet* frames = display_->GetFrameSet();
+  if (!frames) return 0;
+  int width = 0, height = 0, bytesPerCell = 0;
+  frames->GetSize(&width, &height, &bytesPerCell);
+  if (width != frameWidth_ || height != frameHeight_ || bytesPerCell != frameBytesPerCell_) return 0;
+  frameSet_ = frames;
+  const std::uint8_t* frame = display_->GetCellImage(column, row);
+  if (!frame) return 0;
+  const TypeRow* type = FindType(type_);
+  if (!type) return 1;
+  const std::uint8_t* fx = nullptr;
+  if (type->needsFX) {
+    fx = frameSet_->Get(static_cast<std::uint16_t>(fxFrameID_));
+    if (!fx) return 0;
+  }
+  if (!(this->*type->paint)(frame, fx)) return 0;
+  PostPass(postPassOverride_ ? postPassOverride_ : type->postPass, frame);
+  return display_->DrawCellImage(workCells_, column, row);
+}
+
+void CGFXPainter::PostPass(std::uint8_t pass, const std::uint8_t* frame) {
+  const std::int64_t count = CellCount();
+  switch (pass) {
+    case kPassMask:
+      for (std::int64_t i = 0; i < count; ++i) {
+        std::memcpy(Cell(i), IsBlack(frame + i * kPixelBytes) ? kWhitePixel : kBlackPixel, kPixelBytes);
+      }
+      return;
+    case kPassTileOver:
+      for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint8_t* f = frame + i * kPixelBytes;
+        if (!IsBlack(f)) std::memcpy(Cell(i), f, kColourBytes);
+      }
+      return;
+    case kPassCutOut:
+      for (std::int64_t i = 0; i < count; ++i) {
+        if (!IsBlack(frame + i * kPixelBytes)) std::memset(Cell(i), 0, kColourBytes);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+int CGFXPainter::PaintNothing(const std::uint8_t*, const std::uint8_t*) { return 1; }
+
+int CGFXPainter::PaintDisc(const std::uint8_t*, const std::uint8_t*) {
+  // Outside the disc W is black, so the cells there do not show what an earlier paint left.
+  std::memset(workCells_, 0, static_cast<std::size_t>(frameByteSize_));
+  return CBAFillWhiteCircle(workImage_.get());
+}
+
+int CGFXPainter::PaintFill(const std::uint8_t*, const std::uint8_t*) {
+  const std::int64_t count = CellCount();
+  for (std::int64_t i = 0; i < count; ++i) std::memcpy(Cell(i), colour_, kPixelBytes);
+  return 1;
+}
+
+int CGFXPainter::PaintDiagonals(const std::uint8_t* frame, const std::uint8_t*) {
+  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
+  workImage_->DrawLine(colour_, 0, 0, frameWidth_ - 1, frameHeight_ - 1);
+  workImage_->DrawLine(colour_, frameWidth_ - 1, 0, 0, frameHeight_ - 1);
+  return 1;
+}
+
+int CGFXPainter::PaintDots(const std::uint8_t* frame, const std::uint8_t*) {
+  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
+  for (int y = 1; y < frameHeight_; y += 2) {
+    for (int x = 1; x < frameWidth_; x += 2) workImage_->SetCell(colour_, x, y);
+  }
+  return 1;
+}
+
+int CGFXPainter::PaintFXOver(const std::uint8_t* frame, const std::uint8_t* fx) {
+  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
+  return workImage_->CopyNonKeyCells(fx, kBlackPixel);
+}
+
+int CGFXPainter::PaintFXUnder(const std::uint8_t* frame, const std::uint8_t* fx) {
+  std::memcpy(workCells_, fx, static_cast<std::size_t>(frameByteSize_));
+  return workImage_->CopyNonKeyCells(frame, kBlackPixel);
+}
+
+int CGFXPainter::PaintFXDots(const std::uint8_t* frame, const std::uint8_t* fx) {
+  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
+  for (int y = 1; y < frameHeight_; y += 2) {
+    for (int x = 1; x < frameWidth_; x += 2) {
+      const std::int64_t i = x + static_cast<std::int64_t>(y) * frameWidth_;
+      const std::uint8_t* f = fx + i * kPixelBytes;
+      if (!IsBlack(f)) std::memcpy(Cell(i), f, kPixelBytes);
+    }
+  }
+  return 1;
+}
