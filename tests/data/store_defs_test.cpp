@@ -174,7 +174,8 @@ TEST_F(StoreDefsTest, DefaultsCreditAndRepeatedSlots) {
                  "STORE: 1 0\n"
                  "DEF-USECREDIT: 1\n"
                  "STORE: 2 1\n"
-                 "USECREDIT: 0\n"
+                 "USECREDIT:\n"  // nothing after a key reads as 0, and the next line is still read
+                 "E: ITEM 1 1 1\n"
                  "STORE: 3 1 x\n"
                  "STORE: 4 2\n"
                  "REPSTORE: 4 9\n",
@@ -190,6 +191,7 @@ TEST_F(StoreDefsTest, DefaultsCreditAndRepeatedSlots) {
   EXPECT_EQ(first->askQuantity, 0);
   EXPECT_EQ(first->sellPercent, 0);
   EXPECT_EQ(GetStoreDef(table.get(), 2)->useCredit, 0);
+  EXPECT_EQ(GetStoreDef(table.get(), 2)->itemCount, 1);
   EXPECT_EQ(GetStoreDef(table.get(), 3)->useCredit, 1);
   EXPECT_FLOAT_EQ(GetStoreDef(table.get(), 3)->price.priceModifier, 1.0f);
   EXPECT_EQ(GetStoreDef(table.get(), 4), nullptr);
