@@ -37,16 +37,21 @@ int CSoundMixer::Attach(CMixerVoice* voice) {
     if (!plat::IsInstalled() || !plat::Get().OpenAudio(MixerFormat(), Callback, this)) return 0;
     deviceOpen_ = true;
   }
-  try {
-    voices_.reserve(voices_.size() + 1);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  // The callback walks the voices: the list may only grow (and move) under the lock.
   Lock();
-  voices_.push_back(voice);
-  voice->attached = true;
+  bool added = true;
+  try {
+    voices_.push_back(voice);
+  } catch (const std::bad_alloc&) {
+    added = false;
+  }
+  voice->attached = added;
   Unlock();
-  return 1;
+  if (!added && voices_.empty() && deviceOpen_) {
+    plat::Get().CloseAudio();
+    deviceOpen_ = false;
+  }
+  return added ? 1 : 0;
 }
 
 void CSoundMixer::Detach(CMixerVoice* voice) {
