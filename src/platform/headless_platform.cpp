@@ -204,7 +204,27 @@ bool HeadlessPlatform::GetSystemErrorText(std::string* out) {
   return true;
 }
 
-void HeadlessPlatform::Sleep(std::uint32_t ms) { now_ += ms; }
+void HeadlessPlatform::Sleep(std::uint32_t ms) {
+  now_ += ms;
+  if (!audioCallback_) return;
+  // The device plays on while the caller sleeps: what that time covers is pulled through the callback.
+  const int frameBytes = audioFormat_.channels * audioFormat_.bitsPerSample / 8;
+  const std::uint64_t scaled = static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(audioFormat_.rate) +
+                               audioFrameRemainder_;
+  std::uint64_t frames = scaled / 1000;
+  audioFrameRemainder_ = scaled % 1000;
+  std::uint8_t chunk[4096];
+  const std::uint64_t chunkFrames = sizeof(chunk) / static_cast<std::size_t>(frameBytes);
+  while (frames > 0) {
+    const std::uint64_t n = std::min(frames, chunkFrames);
+    const int length = static_cast<int>(n) * frameBytes;
+    if (!PullAudio(chunk, length)) return;
+    if (captureSleptAudio_ && sleptAudio_.size() + static_cast<std::size_t>(length) <= kMaxSleptAudioBytes) {
+      sleptAudio_.insert(sleptAudio_.end(), chunk, chunk + length);
+    }
+    frames -= n;
+  }
+}
 
 std::uint64_t HeadlessPlatform::MonotonicMs() { return now_; }
 
@@ -223,10 +243,42 @@ LocalTime HeadlessPlatform::GetLocalTime() {
   return t;
 }
 
-bool HeadlessPlatform::OpenAudio(const AudioFormat&, AudioCallback, void*) { return false; }
-void HeadlessPlatform::CloseAudio() {}
-void HeadlessPlatform::LockAudio() {}
-void HeadlessPlatform::UnlockAudio() {}
+// The same formats as the SDL device takes.
+bool HeadlessPlatform::OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) {
+  if (refuseAudio_ || !callback || format.rate <= 0 || format.channels < 1 || format.channels > 8 ||
+      (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
+    return false;
+  }
+  CloseAudio();
+  audioFormat_ = format;
+  audioCallback_ = callback;
+  audioUser_ = user;
+  audioFrameRemainder_ = 0;
+  ++audioOpens_;
+  return true;
+}
+
+void HeadlessPlatform::CloseAudio() {
+  audioCallback_ = nullptr;
+  audioUser_ = nullptr;
+  audioLockDepth_ = 0;
+}
+
+void HeadlessPlatform::LockAudio() {
+  if (!audioCallback_) return;
+  ++audioLocks_;
+  ++audioLockDepth_;
+}
+
+void HeadlessPlatform::UnlockAudio() {
+  if (audioCallback_ && audioLockDepth_ > 0) --audioLockDepth_;
+}
+
+bool HeadlessPlatform::PullAudio(std::uint8_t* bytes, int length) {
+  if (!audioCallback_ || audioLockDepth_ > 0 || !bytes || length <= 0) return false;
+  audioCallback_(audioUser_, bytes, length);
+  return true;
+}
 
 void HeadlessPlatform::PushKeyDown(int virtualKey, std::uint8_t typed) {
   input_.push_back(Message{0, WM_KEYDOWN, static_cast<WParam>(virtualKey), 0, typed});

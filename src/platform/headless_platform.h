@@ -1,6 +1,7 @@
 // The platform for tests: no screen, a virtual clock, scripted input and read-back of what was drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -64,6 +65,24 @@ class HeadlessPlatform : public QueuedPlatform {
   void FailNext(Failure kind) { failures_.insert(kind); }
   // How much virtual time may pass once scripted input has run out, before quit is posted.
   void SetStarvationLimitMs(std::uint64_t ms) { starvationLimitMs_ = ms; }
+  // While set, OpenAudio fails, as on a machine without a sound device.
+  void RefuseAudio(bool refuse) { refuseAudio_ = refuse; }
+
+  // --- Sound device: nothing plays by itself; its output is pulled by hand, or by Sleep ---
+  // Runs the device's callback for length bytes; false (and nothing written) when no device is open, or while
+  // the audio lock is held (a real device would wait for it).
+  bool PullAudio(std::uint8_t* bytes, int length);
+  // Sleep pulls the bytes its time covers at the device's rate; while capturing they are kept for SleptAudio
+  // (up to kMaxSleptAudioBytes).
+  void CaptureSleptAudio(bool capture) { captureSleptAudio_ = capture; }
+  const std::vector<std::uint8_t>& SleptAudio() const { return sleptAudio_; }
+  void ClearSleptAudio() { sleptAudio_.clear(); }
+  bool AudioOpen() const { return audioCallback_ != nullptr; }
+  const AudioFormat& OpenedAudioFormat() const { return audioFormat_; }
+  int AudioOpenCount() const { return audioOpens_; }
+  int AudioLockCount() const { return audioLocks_; }
+  int AudioLockDepth() const { return audioLockDepth_; }
+  static constexpr std::size_t kMaxSleptAudioBytes = 16u << 20;
 
   // --- Read-back ---
   WindowHandle MainWindow() const;
@@ -119,6 +138,17 @@ class HeadlessPlatform : public QueuedPlatform {
   std::uint64_t starvationLimitMs_ = 60000;
   bool starved_ = false;
   int blitCount_ = 0;
+  bool refuseAudio_ = false;
+  AudioFormat audioFormat_;
+  AudioCallback audioCallback_ = nullptr;
+  void* audioUser_ = nullptr;
+  // Thousandths of a frame left over from the last Sleep, so many short sleeps pull as much as one long one.
+  std::uint64_t audioFrameRemainder_ = 0;
+  bool captureSleptAudio_ = false;
+  std::vector<std::uint8_t> sleptAudio_;
+  int audioOpens_ = 0;
+  int audioLocks_ = 0;
+  int audioLockDepth_ = 0;
 };
 
 }  // namespace plat

@@ -1,7 +1,10 @@
-// The headless platform: virtual clock, timers and the bottom-up blit.
+// The headless platform: virtual clock, timers, the bottom-up blit and the sound device pulled by hand.
 #include "platform/headless_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "support/headless.h"
 
@@ -29,6 +32,48 @@ TEST_F(HeadlessPlatformTest, StarvesInsteadOfHanging) {
   plat::Message m;
   EXPECT_FALSE(Headless().GetMessage(&m));
   EXPECT_TRUE(Headless().Starved());
+}
+
+// A callback that writes a running byte count, so each pull shows where the last one ended.
+void CountingMixer(void* user, std::uint8_t* stream, int length) {
+  int& bytes = *static_cast<int*>(user);
+  for (int i = 0; i < length; ++i) stream[i] = static_cast<std::uint8_t>(bytes++);
+}
+
+TEST_F(HeadlessPlatformTest, TheSoundDevicePlaysOnlyWhatIsPulled) {
+  int bytes = 0;
+  std::uint8_t out[8] = {};
+  EXPECT_FALSE(Headless().PullAudio(out, 8));
+  EXPECT_FALSE(Headless().OpenAudio(plat::AudioFormat{22050, 2, 12}, CountingMixer, &bytes));
+  Headless().RefuseAudio(true);
+  EXPECT_FALSE(Headless().OpenAudio(plat::AudioFormat{22050, 2, 16}, CountingMixer, &bytes));
+  Headless().RefuseAudio(false);
+  ASSERT_TRUE(Headless().OpenAudio(plat::AudioFormat{1000, 2, 16}, CountingMixer, &bytes));
+  EXPECT_TRUE(Headless().AudioOpen());
+  EXPECT_EQ(Headless().OpenedAudioFormat().rate, 1000);
+
+  ASSERT_TRUE(Headless().PullAudio(out, 8));
+  EXPECT_EQ(out[7], 7);
+  // A pull waits for the lock on a real device; here it is refused.
+  Headless().LockAudio();
+  EXPECT_FALSE(Headless().PullAudio(out, 8));
+  Headless().UnlockAudio();
+  EXPECT_EQ(Headless().AudioLockCount(), 1);
+  EXPECT_EQ(Headless().AudioLockDepth(), 0);
+
+  // Sleep pulls what its time covers: 1000 frames a second of 4 bytes, split sleeps adding up exactly.
+  Headless().CaptureSleptAudio(true);
+  for (int i = 0; i < 4; ++i) Headless().Sleep(1);
+  Headless().Sleep(1000);
+  EXPECT_EQ(bytes, 8 + 4 * 4 + 4000);
+  ASSERT_EQ(Headless().SleptAudio().size(), 4016u);
+  EXPECT_EQ(Headless().SleptAudio()[0], 8);
+
+  Headless().CloseAudio();
+  EXPECT_FALSE(Headless().AudioOpen());
+  Headless().Sleep(1000);
+  EXPECT_EQ(bytes, 4024);
+  EXPECT_EQ(Headless().AudioOpenCount(), 1);
 }
 
 }  // namespace
