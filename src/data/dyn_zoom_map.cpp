@@ -98,7 +98,7 @@ int SetupDynZoomMap(CGDynMap* gen, const CGDynMapDef* defs, std::uint16_t dataSe
     PrintMessage("ERROR (SetupDynZoomMap): Invalid map size %d x %d", defs->width, defs->height);
     return 0;
   }
-  DestroyDynZoomMap(gen);
+  // A map held before is replaced only once the new one is made.
   std::unique_ptr<CGMap> map(new (std::nothrow) CGMap());
   CBArray* cells = map ? map->CreateMapObjectArray() : nullptr;
   if (!cells || !cells->Create(defs->width, defs->height, kMapBytesPerCell) || !cells->Fill(0)) {

@@ -65,12 +65,12 @@ class KindSource {
     }
     while (left_ < 1) {
       if (position_ >= results_->GetCount()) return false;
-      const auto* spec = static_cast<const CGEncSpec*>(results_->Find(++position_));
+      const auto* pair = static_cast<const CGEncSpec*>(results_->Find(++position_));
       // A pair with no creatures gives none (taking it as one would place a creature the roll never gave).
-      if (!spec || spec->amount < 1) continue;
-      PrintDebug("Creating %d of type %d", spec->amount, spec->creatureID);
-      current_ = spec->creatureID;
-      left_ = spec->amount;
+      if (!pair || pair->amount < 1) continue;
+      PrintDebug("Creating %d of type %d", pair->amount, pair->creatureID);
+      current_ = pair->creatureID;
+      left_ = pair->amount;
     }
     --left_;
     *kind = current_;

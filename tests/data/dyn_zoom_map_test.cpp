@@ -323,6 +323,20 @@ TEST(DynZoomMapTest, SetupRefusesMissingPartsAndSizesOutOfRange) {
     EXPECT_EQ(capture.Take(), c.printed);
     EXPECT_EQ(gen.newMap != nullptr, !c.printed[0]);
   }
+  // A refused set-up keeps the map made before.
+  CGDynMapDef good;
+  good.width = good.height = 3;
+  CGDynMapDef bad;
+  CGDynMap held;
+  ASSERT_EQ(SetupDynZoomMap(&held, &good, 1, source.get()), 1);
+  const CGMap* before = held.newMap.get();
+  {
+    ConsoleCapture quiet;
+    EXPECT_EQ(SetupDynZoomMap(&held, &bad, 1, source.get()), 0);
+  }
+  EXPECT_EQ(held.newMap.get(), before);
+  EXPECT_EQ(held.newCells, before->cells.get());
+
   CGDynMap gen;
   ConsoleCapture capture;
   EXPECT_EQ(GenerateDynZoomMap(&gen, 0, 0, 0), 0);
