@@ -1,0 +1,272 @@
+// The dynamic zoom-map generator: a small battle map drawn from the source cell where a fight starts and its
+// four neighbours, by the dynamic definitions, with its start cell and exits.
+#include "data/dyn_zoom_map.h"
+
+#include <algorithm>
+#include <new>
+
+#include "data/dyn_map_defs.h"
+#include "data/zoom_map_defs.h"
+#include "data/zoom_map_placement.h"
+#include "framework/console.h"
+#include "graphics/cell_array.h"
+
+namespace {
+
+// Where a wall runs: along a row (x from 1 to W - 2) or a column (y from 1 to H - 2), at the first or last
+// row or column or the middle one; its middle cell is the line's middle.
+enum class Across { kFirst, kLast, kHalf };
+struct WallRow {
+  bool alongRow;
+  Across at;
+};
+constexpr WallRow kWalls[kDynWallPlacements] = {
+    {true, Across::kFirst},   // top
+    {false, Across::kLast},   // right
+    {true, Across::kLast},    // bottom
+    {false, Across::kFirst},  // left
+    {true, Across::kHalf},    // middle row
+    {false, Across::kHalf},   // middle column
+};
+
+int AcrossAt(Across at, int size) {
+  switch (at) {
+    case Across::kFirst:
+      return 0;
+    case Across::kLast:
+      return size - 1;
+    case Across::kHalf:
+      break;
+  }
+  return size / 2;
+}
+
+// The source neighbour in each direction: north, east, south, west.
+struct StepRow {
+  int dx, dy;
+};
+constexpr StepRow kSteps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+// The border slot of a cell beyond the source map.
+int BorderSlot(int x, int y, int width, int height) {
+  if (y < 0) return x < 0 ? kBorderNW : x >= width ? kBorderNE : kBorderN;
+  if (y >= height) return x < 0 ? kBorderSW : x >= width ? kBorderSE : kBorderS;
+  return x < 0 ? kBorderW : kBorderE;
+}
+
+std::uint16_t ReadTile(const CBArray& cells, int x, int y) {
+  std::uint8_t bytes[kMapBytesPerCell] = {};
+  if (!cells.GetCell(bytes, x, y)) return 0;
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+int Wrap(int value, int size) { return (value % size + size) % size; }
+
+bool ClosesSide(std::uint8_t drawType) {
+  return drawType != kDynDrawFeature && drawType != kDynDrawSquare && drawType != kDynDrawOpen;
+}
+
+// What a neighbour shows on a side: no entry is an open side of the default floor.
+constexpr int kNoEntry = -1;
+
+}  // namespace
+
+void InitDynZoomMap(CGDynMap* gen) {
+  if (!gen) return;
+  DestroyDynZoomMap(gen);
+  gen->defs = nullptr;
+  gen->sourceMap = nullptr;
+  gen->sourceCells = nullptr;
+  gen->dataSet = 0;
+  gen->blocked = 0;
+}
+
+void DestroyDynZoomMap(CGDynMap* gen) {
+  if (!gen) return;
+  gen->newMap.reset();
+  gen->newCells = nullptr;
+}
+
+int SetupDynZoomMap(CGDynMap* gen, const CGDynMapDef* defs, std::uint16_t dataSet, const CGMap* source) {
+  if (!gen || !defs || !source || !source->cells || !source->cells->Data() ||
+      source->cells->BytesPerCell() != kMapBytesPerCell) {
+    PrintMessage("ERROR (SetupDynZoomMap): Missing definitions or source map");
+    return 0;
+  }
+  if (defs->width < kMinDynMapSide || defs->height < kMinDynMapSide || defs->width > kMaxDynMapSide ||
+      defs->height > kMaxDynMapSide) {
+    PrintMessage("ERROR (SetupDynZoomMap): Invalid map size %d x %d", defs->width, defs->height);
+    return 0;
+  }
+  // A map held before is replaced only once the new one is made.
+  std::unique_ptr<CGMap> map(new (std::nothrow) CGMap());
+  CBArray* cells = map ? map->CreateMapObjectArray() : nullptr;
+  if (!cells || !cells->Create(defs->width, defs->height, kMapBytesPerCell) || !cells->Fill(0)) {
+    PrintMessage("ERROR (SetupDynZoomMap): Could not create map");
+    return 0;
+  }
+  gen->defs = defs;
+  gen->sourceMap = source;
+  gen->sourceCells = source->cells.get();
+  gen->dataSet = dataSet;
+  gen->blocked = 0;
+  gen->newCells = cells;
+  gen->newMap = std::move(map);
+  return 1;
+}
+
+std::uint16_t GetDynSourceCell(const CGDynMap* gen, int x, int y) {
+  if (!gen || !gen->sourceMap || !gen->sourceCells) return 0;
+  const CBArray& cells = *gen->sourceCells;
+  const int width = cells.Width();
+  const int height = cells.Height();
+  if (width < 1 || height < 1) return 0;
+  if (x >= 0 && y >= 0 && x < width && y < height) return ReadTile(cells, x, y);
+  // A side without a border record shows nothing, as any other view kind does.
+  const CGMapBorder* border = gen->sourceMap->borders[BorderSlot(x, y, width, height)];
+  if (!border) return 0;
+  switch (border->viewKind) {
+    case kBorderViewFill:
+      return border->fillTile;
+    case kBorderViewWrap:
+      return ReadTile(cells, Wrap(x, width), Wrap(y, height));
+    case kBorderViewEcho:
+      return ReadTile(cells, std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
+    default:
+      return 0;
+  }
+}
+
+int SetDynCell(CGDynMap* gen, std::uint16_t tile, int x, int y) {
+  if (!gen || !gen->newCells) return 0;
+  const std::uint8_t bytes[kMapBytesPerCell] = {static_cast<std::uint8_t>(tile & 0xFF),
+                                                static_cast<std::uint8_t>(tile >> 8)};
+  if (x < 0 || y < 0 || x >= gen->newCells->Width() || y >= gen->newCells->Height()) return 0;
+  return gen->newCells->SetCell(bytes, x, y);
+}
+
+int FillDynRect(CGDynMap* gen, std::uint16_t tile, int x0, int y0, int x1, int y1) {
+  if (!gen || !gen->newCells) return 0;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, gen->newCells->Width() - 1);
+  y1 = std::min(y1, gen->newCells->Height() - 1);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) SetDynCell(gen, tile, x, y);
+  }
+  return 1;
+}
+
+int DrawDynWall(CGDynMap* gen, int placement, std::uint16_t lineTile, std::uint16_t middleTile) {
+  if (!gen || !gen->newCells) return 0;
+  if (placement < 0 || placement >= kDynWallPlacements) {
+    PrintMessage("ERROR (DrawDynWall): Invalid position %d", placement);
+    return 0;
+  }
+  const int width = gen->newCells->Width();
+  const int height = gen->newCells->Height();
+  const WallRow& wall = kWalls[placement];
+  int x0 = 1, y0 = 1, x1 = width - 2, y1 = height - 2;
+  int middleX = width / 2;
+  int middleY = height / 2;
+  if (wall.alongRow) {
+    y0 = y1 = middleY = AcrossAt(wall.at, height);
+  } else {
+    x0 = x1 = middleX = AcrossAt(wall.at, width);
+  }
+  if (lineTile != 0) FillDynRect(gen, lineTile, x0, y0, x1, y1);
+  if (middleTile != 0) SetDynCell(gen, middleTile, middleX, middleY);
+  return 1;
+}
+
+int DrawDynDefaultWall(CGDynMap* gen, int placement, std::uint16_t middleTile) {
+  if (!gen || !gen->defs) return 0;
+  return DrawDynWall(gen, placement, gen->defs->wall, middleTile);
+}
+
+int GenerateDynZoomMap(CGDynMap* gen, std::int16_t x, std::int16_t y, int rotation) {
+  if (!gen || !gen->newCells || !gen->defs) {
+    PrintMessage("ERROR (GenerateDynZoomMap): Map has not been set up");
+    return 0;
+  }
+  const CGDynMapDef& defs = *gen->defs;
+  const int width = gen->newCells->Width();
+  const int height = gen->newCells->Height();
+  // The blocked sides describe this map alone.
+  gen->blocked = 0;
+
+  const CGDynMapEntry* centre = FindDynMapDef(&defs, GetDynSourceCell(gen, x, y));
+  const std::uint16_t centreFloor = centre && centre->floor ? centre->floor : defs.floor;
+  FillDynRect(gen, centreFloor, 0, 0, width - 1, height - 1);
+  SetDynCell(gen, defs.wall, 0, 0);
+  SetDynCell(gen, defs.wall, width - 1, 0);
+  SetDynCell(gen, defs.wall, 0, height - 1);
+  SetDynCell(gen, defs.wall, width - 1, height - 1);
+  if (centre && centre->drawType == kDynDrawFeature) {
+    SetDynCell(gen, centre->featureTile, width / 2, height / 2);
+  } else if (centre && centre->drawType == kDynDrawSquare) {
+    const int p = centre->param;
+    FillDynRect(gen, centre->featureTile, width / 2 - p, height / 2 - p, width / 2 + p, height / 2 + p);
+  }
+
+  int neighbourType[kZMSideCount];
+  int walled = 0;
+  const int turn = (rotation % 4 + 4) % 4;
+  for (int side = 0; side < kZMSideCount; ++side) {
+    const StepRow& step = kSteps[(side + turn) % 4];
+    const CGDynMapEntry* neighbour = FindDynMapDef(&defs, GetDynSourceCell(gen, x + step.dx, y + step.dy));
+    neighbourType[side] = neighbour ? neighbour->drawType : kNoEntry;
+    if (neighbour && ClosesSide(neighbour->drawType)) {
+      if (!DrawDynDefaultWall(gen, side, neighbour->featureTile)) return 0;
+      ++walled;
+      continue;
+    }
+    const std::uint16_t floor = neighbour && neighbour->floor ? neighbour->floor : defs.floor;
+    if (floor != centreFloor && !DrawDynWall(gen, side, floor, 0)) return 0;
+  }
+
+  if (!centre || centre->drawType != kDynDrawWallPiece) return 1;
+  const std::uint16_t feature = centre->featureTile;
+  if (walled == 2 && neighbourType[kZMSideRight] == kDynDrawWallLine &&
+      neighbourType[kZMSideLeft] == kDynDrawWallLine) {
+    if (!DrawDynDefaultWall(gen, kDynWallMiddleRow, feature)) return 0;
+    gen->blocked |= kDynBlockedRight | kDynBlockedLeft;
+    return 1;
+  }
+  if (walled == 2 && neighbourType[kZMSideTop] == kDynDrawWallLine &&
+      neighbourType[kZMSideBottom] == kDynDrawWallLine) {
+    if (!DrawDynDefaultWall(gen, kDynWallMiddleColumn, feature)) return 0;
+    gen->blocked |= kDynBlockedTop | kDynBlockedBottom;
+    return 1;
+  }
+  for (int side = 0; side < kZMSideCount; ++side) {
+    const int type = neighbourType[side];
+    if (type != kNoEntry && type != kDynDrawFeature && type != kDynDrawSquare) continue;
+    if (!DrawDynDefaultWall(gen, side, feature)) return 0;
+  }
+  return 1;
+}
+
+int SetDynZoomMapStart(CGDynMap* gen, int side) {
+  if (!gen || !gen->newMap || !gen->newCells) return 0;
+  int x = 0;
+  int y = 0;
+  if (!GetZMSideStart(&x, &y, gen->newCells->Width(), gen->newCells->Height(), side)) return 0;
+  gen->newMap->startX = static_cast<std::int16_t>(x);
+  gen->newMap->startY = static_cast<std::int16_t>(y);
+  return SetZoomMapExits(gen->newMap.get());
+}
+
+std::unique_ptr<CGMap> DetachDynZoomMapObject(CGDynMap* gen) {
+  if (!gen) return nullptr;
+  gen->newCells = nullptr;
+  return std::move(gen->newMap);
+}
+
+int CheckBlocked(const CGDynMap* gen, int side) {
+  if (side < 0 || side >= kZMSideCount) {
+    PrintMessage("ERROR (CheckBlocked): Invalid position %d", side);
+    return 0;
+  }
+  return gen && (gen->blocked >> side & 1) ? 1 : 0;
+}
