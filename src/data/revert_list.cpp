@@ -77,9 +77,37 @@ int TileReplace(const Params& p, Entry& e, int slot) {
   return 1;
 }
 
-// --- 3 sound: there is no sound set among the tables yet, so its entries wait in the list. ---
+// The sound set and the vector rings find a slot by ID and get its object alike.
+template <class Set>
+int FindInRing(Set* set, const Entry& e, int* slot) {
+  return set->FindPos(e.id, slot);
+}
+template <class Set>
+int GetInRing(Set* set, int slot) {
+  return set->GetAt(slot) != nullptr;
+}
 
-bool HasSounds(const Params&) { return false; }
+// --- 3 sound: the scenario's sound set. Each slot and each entry holding a sound is one holder of it, so a
+// sound leaving a slot is destroyed only when no other slot (an alias) and no entry still holds it. ---
+
+bool HasSounds(const Params& p) { return p.soundSet != nullptr; }
+// Takes the ID's aliases with it, so no ID goes on playing a sound the undo took out.
+int SoundDelete(const Params& p, const Entry& e) { return DeleteSoundByID(p.soundSet, e.id); }
+int SoundFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.soundSet, e, slot); }
+int SoundGet(const Params& p, const Entry&, int slot) { return GetInRing(p.soundSet, slot); }
+int SoundRemove(const Params& p, int slot) {
+  CWaveSound* old = static_cast<CWaveSound*>(p.soundSet->GetAt(slot));
+  if (!p.soundSet->RemoveAt(slot)) return 0;
+  ReleaseSound(old);  // the slot's hold
+  return 1;
+}
+int SoundReplace(const Params& p, Entry& e, int slot) {
+  CTCRevSavedSound& sound = SavedOf<CTCRevSavedSound>(e);
+  if (!p.soundSet->SetAt(slot, e.id, sound.get())) return 0;
+  HoldSound(sound.get());  // the slot's hold, taken before the entry gives up its own
+  sound.reset();
+  return 1;
+}
 
 // --- 4 and 5: definitions by list position. The list's own replace and remove discard the definition they
 // let go of, so one an object still holds lives on until it is released. ---
@@ -104,10 +132,6 @@ int NPCReplace(const Params& p, Entry& e, int) { return ReplaceDef<CTCRevSavedNP
 // --- 6 and 7: the first-person display's vector frames and vector tiles. ---
 
 template <class Set>
-int FindInRing(Set* set, const Entry& e, int* slot) {
-  return set->FindPos(e.id, slot);
-}
-template <class Set>
 int RemoveFromRing(Set* set, int slot) {
   // Released rather than removed, so an empty slot (nothing to destroy) fails as the get would.
   return set->ReleaseAt(slot) != nullptr;
@@ -120,7 +144,7 @@ int ReplaceInRing(Set* set, Entry& e, int slot) {
 bool HasVFrames(const Params& p) { return p.vFrameSet != nullptr; }
 int VFrameDelete(const Params& p, const Entry& e) { return DeleteVFrameByID(p.vFrameSet, e.id); }
 int VFrameFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.vFrameSet, e, slot); }
-int VFrameGet(const Params& p, const Entry&, int slot) { return p.vFrameSet->GetAt(slot) != nullptr; }
+int VFrameGet(const Params& p, const Entry&, int slot) { return GetInRing(p.vFrameSet, slot); }
 int VFrameRemove(const Params& p, int slot) { return RemoveFromRing(p.vFrameSet, slot); }
 int VFrameReplace(const Params& p, Entry& e, int slot) {
   return ReplaceInRing<CTCRevSavedVFrame>(p.vFrameSet, e, slot);
@@ -129,7 +153,7 @@ int VFrameReplace(const Params& p, Entry& e, int slot) {
 bool HasVTiles(const Params& p) { return p.vTileSet != nullptr; }
 int VTileDelete(const Params& p, const Entry& e) { return DeleteVTileByID(p.vTileSet, e.id); }
 int VTileFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.vTileSet, e, slot); }
-int VTileGet(const Params& p, const Entry&, int slot) { return p.vTileSet->GetAt(slot) != nullptr; }
+int VTileGet(const Params& p, const Entry&, int slot) { return GetInRing(p.vTileSet, slot); }
 int VTileRemove(const Params& p, int slot) { return RemoveFromRing(p.vTileSet, slot); }
 int VTileReplace(const Params& p, Entry& e, int slot) { return ReplaceInRing<CTCRevSavedVTile>(p.vTileSet, e, slot); }
 
@@ -138,8 +162,8 @@ constexpr KindRow kKinds[] = {
      FrameRemove, kDeleteStep, FrameReplace},
     {kTCRevTile, "tile", "tileset", HasTiles, TileDelete, true, SavedFits<CTCRevSavedTile>, TileFind, nullptr,
      TileRemove, kDeleteStep, TileReplace},
-    {kTCRevSound, "sound", "soundset", HasSounds, nullptr, false, nullptr, nullptr, nullptr, nullptr, kRemoveStep,
-     nullptr},
+    {kTCRevSound, "sound", "soundset", HasSounds, SoundDelete, false, SavedFits<CTCRevSavedSound>, SoundFind,
+     SoundGet, SoundRemove, kRemoveStep, SoundReplace},
     {kTCRevCreatureDef, "creature def", "creature defs", HasCreatureDefs, CreatureDelete, false,
      SavedFits<CTCRevSavedCreatureDef>, nullptr, CreatureGet, nullptr, kRemoveStep, CreatureReplace},
     {kTCRevNPCDef, "NPC def", "NPC defs", HasNPCDefs, NPCDelete, false, SavedFits<CTCRevSavedNPCDef>, nullptr,

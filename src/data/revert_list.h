@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "data/definition_records.h"
 #include "framework/pointer_lists.h"
 #include "graphics/frame_set.h"
+#include "graphics/sound_set.h"
 #include "graphics/tile_set.h"
 #include "graphics/vector_frame.h"
 #include "graphics/vector_tile.h"
@@ -31,6 +33,33 @@ struct CTCRevDefDiscard {
   void operator()(CGDef* def) const { DiscardDef(def); }
 };
 
+// A saved sound: one more holder of it while the entry has it, so a slot letting go of the sound never destroys
+// it under the entry; the entry lets go when it gives the sound back or is destroyed.
+class CTCRevSavedSound {
+ public:
+  CTCRevSavedSound() = default;
+  explicit CTCRevSavedSound(CWaveSound* sound) : sound_(sound) { HoldSound(sound_); }
+  ~CTCRevSavedSound() { reset(); }
+  CTCRevSavedSound(CTCRevSavedSound&& other) noexcept : sound_(std::exchange(other.sound_, nullptr)) {}
+  CTCRevSavedSound& operator=(CTCRevSavedSound&& other) noexcept {
+    if (this != &other) {
+      reset();
+      sound_ = std::exchange(other.sound_, nullptr);
+    }
+    return *this;
+  }
+  CTCRevSavedSound(const CTCRevSavedSound&) = delete;
+  CTCRevSavedSound& operator=(const CTCRevSavedSound&) = delete;
+
+  CWaveSound* get() const { return sound_; }
+  explicit operator bool() const { return sound_ != nullptr; }
+  // Lets go of the sound, which is destroyed when nothing else holds it.
+  void reset() { ReleaseSound(std::exchange(sound_, nullptr)); }
+
+ private:
+  CWaveSound* sound_ = nullptr;
+};
+
 // The saved object of each kind, owned by the entry until it is put back.
 using CTCRevSavedBlock = std::unique_ptr<std::uint8_t[]>;  // a frame's cells, as the frame set allocates them
 using CTCRevSavedTile = std::unique_ptr<CTile>;
@@ -38,8 +67,8 @@ using CTCRevSavedCreatureDef = std::unique_ptr<CGCreatureDef, CTCRevDefDiscard>;
 using CTCRevSavedNPCDef = std::unique_ptr<CGNPCDef, CTCRevDefDiscard>;
 using CTCRevSavedVFrame = std::unique_ptr<CVFrame>;
 using CTCRevSavedVTile = std::unique_ptr<CVTile>;
-using CTCRevSaved = std::variant<std::monostate, CTCRevSavedBlock, CTCRevSavedTile, CTCRevSavedCreatureDef,
-                                 CTCRevSavedNPCDef, CTCRevSavedVFrame, CTCRevSavedVTile>;
+using CTCRevSaved = std::variant<std::monostate, CTCRevSavedBlock, CTCRevSavedTile, CTCRevSavedSound,
+                                 CTCRevSavedCreatureDef, CTCRevSavedNPCDef, CTCRevSavedVFrame, CTCRevSavedVTile>;
 
 // One recorded change. ID: the object's ID; for definitions their list position.
 struct CGTCRevEntry {
@@ -50,10 +79,10 @@ struct CGTCRevEntry {
 };
 
 // The tables an undo works on; each may be null (the entries of a missing table then stay in the list).
-// The scenario's sound set joins between the frame set and the creature definitions.
 struct CGTCRevParams {
   CTileSet* tileSet = nullptr;
   CBArraySet* frameSet = nullptr;
+  CVPIList* soundSet = nullptr;  // CWaveSound pointers, as the sound set keeps them
   CVPList* creatureDefs = nullptr;
   CVPList* npcDefs = nullptr;
   CVFrameSet* vFrameSet = nullptr;
