@@ -113,6 +113,8 @@ int CBASetGreyscale(CBArray* array, const float* weights, std::uint8_t key);
 // Blue, green, red and 0: the per-byte values of the adjustments, in pixel byte order.
 float* CBAColorVector(float* out, float red, float green, float blue);
 
-// Filled circles (cell_array_draw.cpp).
+// Filled circles and the array crossed corner to corner (cell_array_draw.cpp).
 int CBAFillCircle(CBArray* array, const std::uint8_t* value, int xRadius, int yRadius);
 int CBAFillWhiteCircle(CBArray* array);
+// Both diagonals in the value, as DrawLine draws them; 0 for an array without cells.
+int CBADrawDiagonals(CBArray* array, const std::uint8_t* value);

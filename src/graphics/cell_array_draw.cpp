@@ -1,4 +1,4 @@
-// Cell-array drawing: lines, runs, boxes, fills from a line, scaled and keyed copies, dot patterns, circles.
+// Cell-array drawing: lines, runs, boxes, fills from a line, scaled and keyed copies, dot patterns, circles, diagonals.
 // Positions and scales come from data files, so everything that could reach outside an array is clipped.
 #include <algorithm>
 #include <cmath>
@@ -511,4 +511,12 @@ int CBAFillWhiteCircle(CBArray* array) {
   // The value is one 4-byte pixel; it cannot stand for a larger cell.
   if (!array || array->BytesPerCell() > 4) return 0;
   return CBAFillCircle(array, kWhite, array->Width() / 2, array->Height() / 2);
+}
+
+int CBADrawDiagonals(CBArray* array, const std::uint8_t* value) {
+  if (!array) return 0;
+  const int w = array->Width(), h = array->Height();
+  const int down = array->DrawLine(value, 0, 0, w - 1, h - 1);
+  const int up = array->DrawLine(value, w - 1, 0, 0, h - 1);
+  return down && up ? 1 : 0;
 }

@@ -16,9 +16,6 @@ class CTileSet;
 constexpr int kAnimSteps = 24;
 // Sides of a map, as the displays number them (1 N ... 8 NW, the map's border slots in order).
 constexpr int kSideN = 1, kSideNE = 2, kSideE = 3, kSideSE = 4, kSideS = 5, kSideSW = 6, kSideW = 7, kSideNW = 8;
-// Blocking value of the tile overlay effects' work tile: drawn in the overlay window, but it stands for no tile of
-// the map, so the screen's tile map keeps none there.
-constexpr std::uint8_t kBlockingOverlayWork = 4;
 
 // Screen cell (c, r) is entry c + r * columns of the screen maps; row 0 is the top row. Map cell (x, y) is entry
 // x + y * mapWidth of the map's cells and of the overlay map. The sets and the map belong to their owners.
@@ -84,6 +81,8 @@ class CMDisplay {
   // A null image is drawn as the blank frame.
   int DrawCellImage(const std::uint8_t* image, int column, int row);
   int ClearScreen();
+  // Builds the screen's frames from its tile map, lays the overlay window (when one is set) over them and shows
+  // them; in buffer mode the buffer is composed again first.
   int Refresh();
   int SetFSBMode(std::uint8_t flag);
   std::uint8_t GetFSBMode() const { return fsbMode_; }

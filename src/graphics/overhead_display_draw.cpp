@@ -54,7 +54,8 @@ int CMDisplay::DisplayCells() {
 int CMDisplay::Display() { return fsbMode_ ? DisplayFSBuffer() : DisplayCells(); }
 
 int CMDisplay::Refresh() {
-  if (!CreateSFMap()) return 0;
+  // The overlay window's marks stay on the screen until its owner takes the window off.
+  if (!CreateSFMap() || !DrawOverlayWindow()) return 0;
   if (fsbMode_) return RenderFSBuffer() && DisplayFSBuffer() ? 1 : 0;
   return DisplayCells();
 }

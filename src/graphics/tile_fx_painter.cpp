@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/utilities.h"
 #include "graphics/cell_array.h"
 #include "graphics/frame_set.h"
 #include "graphics/overhead_display.h"
@@ -49,7 +50,8 @@ const CGFXPainter::TypeRow* CGFXPainter::FindType(std::uint8_t type) {
 
 CGFXPainter::CGFXPainter() = default;
 
-CGFXPainter::~CGFXPainter() = default;
+// A painter that goes while attached must not leave the display's animation off.
+CGFXPainter::~CGFXPainter() { DetachTileFXPainter(); }
 
 int CGFXPainter::AttachTileFXPainter(CMDisplay* display) {
   if (!display) return 0;
@@ -64,13 +66,7 @@ int CGFXPainter::AttachTileFXPainter(CMDisplay* display) {
   // Saving the flag again while attached would save the "off" this painter set.
   if (attached_) DetachTileFXPainter();
   display_ = display;
-  frameSet_ = frames;
-  frameWidth_ = width;
-  frameHeight_ = height;
-  frameBytesPerCell_ = bytesPerCell;
-  frameByteSize_ = work->ByteSize();
   workImage_ = std::move(work);
-  workCells_ = workImage_->Data();
   savedAnimation_ = display->GetAnimation();
   display->SetAnimation(0);
   attached_ = true;
@@ -85,33 +81,31 @@ int CGFXPainter::DetachTileFXPainter() {
 }
 
 void CGFXPainter::SetTileFXPainterColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  colour_[0] = blue;
-  colour_[1] = green;
-  colour_[2] = red;
-  colour_[3] = 0;
+  PackRGBPixel(colour_, red, green, blue);
 }
 
 int CGFXPainter::PaintTileFX(int column, int row) {
-  if (!display_ || !workImage_ || !workCells_) return 0;
+  if (!display_ || !workImage_ || !workImage_->Data()) return 0;
   // The display may have been given other frames since the painter was attached; F and X must be of W's size.
   CBArraySet* frames = display_->GetFrameSet();
   if (!frames) return 0;
   int width = 0, height = 0, bytesPerCell = 0;
   frames->GetSize(&width, &height, &bytesPerCell);
-  if (width != frameWidth_ || height != frameHeight_ || bytesPerCell != frameBytesPerCell_) return 0;
-  frameSet_ = frames;
+  if (width != workImage_->Width() || height != workImage_->Height() || bytesPerCell != workImage_->BytesPerCell()) {
+    return 0;
+  }
   const std::uint8_t* frame = display_->GetCellImage(column, row);
   if (!frame) return 0;
   const TypeRow* type = FindType(type_);
   if (!type) return 1;
   const std::uint8_t* fx = nullptr;
   if (type->needsFX) {
-    fx = frameSet_->Get(static_cast<std::uint16_t>(fxFrameID_));
+    fx = frames->Get(static_cast<std::uint16_t>(fxFrameID_));
     if (!fx) return 0;
   }
   if (!(this->*type->paint)(frame, fx)) return 0;
   PostPass(postPassOverride_ ? postPassOverride_ : type->postPass, frame);
-  return display_->DrawCellImage(workCells_, column, row);
+  return display_->DrawCellImage(workImage_->Data(), column, row);
 }
 
 void CGFXPainter::PostPass(std::uint8_t pass, const std::uint8_t* frame) {
@@ -138,50 +132,53 @@ void CGFXPainter::PostPass(std::uint8_t pass, const std::uint8_t* frame) {
   }
 }
 
+std::uint8_t* CGFXPainter::Cell(std::int64_t index) const {
+  return workImage_->Data() + index * workImage_->BytesPerCell();
+}
+
+std::int64_t CGFXPainter::CellCount() const {
+  return static_cast<std::int64_t>(workImage_->Width()) * workImage_->Height();
+}
+
 int CGFXPainter::PaintNothing(const std::uint8_t*, const std::uint8_t*) { return 1; }
 
 int CGFXPainter::PaintDisc(const std::uint8_t*, const std::uint8_t*) {
   // Outside the disc W is black, so the cells there do not show what an earlier paint left.
-  std::memset(workCells_, 0, static_cast<std::size_t>(frameByteSize_));
+  workImage_->Fill(0);
   return CBAFillWhiteCircle(workImage_.get());
 }
 
 int CGFXPainter::PaintFill(const std::uint8_t*, const std::uint8_t*) {
-  const std::int64_t count = CellCount();
-  for (std::int64_t i = 0; i < count; ++i) std::memcpy(Cell(i), colour_, kPixelBytes);
-  return 1;
+  return workImage_->FillPattern(colour_, kPixelBytes);
 }
 
 int CGFXPainter::PaintDiagonals(const std::uint8_t* frame, const std::uint8_t*) {
-  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
-  workImage_->DrawLine(colour_, 0, 0, frameWidth_ - 1, frameHeight_ - 1);
-  workImage_->DrawLine(colour_, frameWidth_ - 1, 0, 0, frameHeight_ - 1);
-  return 1;
+  workImage_->CopyData(frame);
+  return CBADrawDiagonals(workImage_.get(), colour_);
 }
 
 int CGFXPainter::PaintDots(const std::uint8_t* frame, const std::uint8_t*) {
-  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
-  for (int y = 1; y < frameHeight_; y += 2) {
-    for (int x = 1; x < frameWidth_; x += 2) workImage_->SetCell(colour_, x, y);
-  }
-  return 1;
+  workImage_->CopyData(frame);
+  // Odd columns of odd rows.
+  return workImage_->DrawPattern(0, 0, workImage_->Width(), workImage_->Height(), colour_, 1, 1, 1, 1);
 }
 
 int CGFXPainter::PaintFXOver(const std::uint8_t* frame, const std::uint8_t* fx) {
-  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
+  workImage_->CopyData(frame);
   return workImage_->CopyNonKeyCells(fx, kBlackPixel);
 }
 
 int CGFXPainter::PaintFXUnder(const std::uint8_t* frame, const std::uint8_t* fx) {
-  std::memcpy(workCells_, fx, static_cast<std::size_t>(frameByteSize_));
+  workImage_->CopyData(fx);
   return workImage_->CopyNonKeyCells(frame, kBlackPixel);
 }
 
 int CGFXPainter::PaintFXDots(const std::uint8_t* frame, const std::uint8_t* fx) {
-  std::memcpy(workCells_, frame, static_cast<std::size_t>(frameByteSize_));
-  for (int y = 1; y < frameHeight_; y += 2) {
-    for (int x = 1; x < frameWidth_; x += 2) {
-      const std::int64_t i = x + static_cast<std::int64_t>(y) * frameWidth_;
+  workImage_->CopyData(frame);
+  const int width = workImage_->Width(), height = workImage_->Height();
+  for (int y = 1; y < height; y += 2) {
+    for (int x = 1; x < width; x += 2) {
+      const std::int64_t i = x + static_cast<std::int64_t>(y) * width;
       const std::uint8_t* f = fx + i * kPixelBytes;
       if (!IsBlack(f)) std::memcpy(Cell(i), f, kPixelBytes);
     }

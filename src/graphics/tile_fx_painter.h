@@ -5,7 +5,6 @@
 #include <memory>
 
 class CBArray;
-class CBArraySet;
 class CMDisplay;
 
 // The parameters of an FX circle (a caller's local record).
@@ -24,7 +23,8 @@ void InitFXCircleOptions(CGFXCircleParams* params);
 
 // Takes the frame a screen cell shows, paints a version of it in a work image of one frame and draws that into
 // the cell on the screen; the map and the frame set stay as they are, so the next redraw restores the cell.
-// While attached, the display's animation is off so that painted cells stay. Frames of any byte size.
+// While attached, the display's animation is off so that painted cells stay. Frames of any size are painted, but
+// their pixels must be 4 bytes. The display must outlive the painter: destroying an attached painter detaches it.
 class CGFXPainter {
  public:
   CGFXPainter();  // InitTileFXPainter
@@ -68,16 +68,12 @@ class CGFXPainter {
   int PaintFXUnder(const std::uint8_t* frame, const std::uint8_t* fx);
   int PaintFXDots(const std::uint8_t* frame, const std::uint8_t* fx);
   void PostPass(std::uint8_t pass, const std::uint8_t* frame);
-  std::uint8_t* Cell(std::int64_t index) const { return workCells_ + index * frameBytesPerCell_; }
-  std::int64_t CellCount() const { return static_cast<std::int64_t>(frameWidth_) * frameHeight_; }
+  std::uint8_t* Cell(std::int64_t index) const;
+  std::int64_t CellCount() const;
 
   CMDisplay* display_ = nullptr;
-  CBArraySet* frameSet_ = nullptr;
-  int frameWidth_ = 0, frameHeight_ = 0, frameBytesPerCell_ = 0;
-  // Kept wide: frames of any size are painted.
-  std::int64_t frameByteSize_ = 0;
+  // One frame of the display's frame size; its size is the one the frames must still have when painting.
   std::unique_ptr<CBArray> workImage_;
-  std::uint8_t* workCells_ = nullptr;
   std::uint8_t colour_[4] = {255, 255, 255, 0};
   std::uint8_t type_ = 0;
   std::uint8_t postPassOverride_ = 0;

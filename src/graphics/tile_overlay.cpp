@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "framework/utilities.h"
 #include "graphics/cell_array.h"
 #include "graphics/frame_set.h"
 #include "graphics/overhead_display.h"
@@ -21,10 +22,9 @@ constexpr std::uint8_t kWhite = 255, kGrey = 127;
 enum class Mark : std::uint8_t { kBox, kBoxAndDiagonals, kCross, kEffect };
 // Where a mode's colour comes from.
 enum class Hue : std::uint8_t {
-  kFixed,          // the row's own
-  kMarking,        // modes 1 and 2: white, the parameters' colour, or grey by the auto-grey rule
-  kParamsOrWhite,  // the parameters' colour, the row's (white) without parameters
-  kKey,            // the parameters' colour as the effect frame's transparent colour
+  kFixed,    // the row's own
+  kMarking,  // modes 1 and 2: white, the parameters' colour, or grey by the auto-grey rule
+  kParams,   // the parameters' colour (mode 7: the effect frame's transparent colour), else the row's
 };
 
 struct ModeRow {
@@ -38,18 +38,18 @@ struct ModeRow {
 constexpr ModeRow kSingleCellModes[] = {
     {1, Mark::kBox, Hue::kMarking, kWhite, kWhite, kWhite},
     {2, Mark::kBoxAndDiagonals, Hue::kMarking, kWhite, kWhite, kWhite},
-    {3, Mark::kCross, Hue::kParamsOrWhite, kWhite, kWhite, kWhite},
+    {3, Mark::kCross, Hue::kParams, kWhite, kWhite, kWhite},
     {4, Mark::kCross, Hue::kFixed, 255, 0, 0},
     {5, Mark::kCross, Hue::kFixed, 0, 255, 0},
     {6, Mark::kCross, Hue::kFixed, 0, 0, 255},
-    {7, Mark::kEffect, Hue::kKey, 0, 0, 0},
+    {7, Mark::kEffect, Hue::kParams, 0, 0, 0},
     {8, Mark::kCross, Hue::kFixed, kGrey, kGrey, kGrey},
     {9, Mark::kCross, Hue::kFixed, 63, 63, 63},
     {10, Mark::kCross, Hue::kFixed, 1, 1, 1},
     {11, Mark::kCross, Hue::kFixed, 0, 0, 0},
 };
 constexpr ModeRow kAllCellsModes[] = {
-    {7, Mark::kEffect, Hue::kKey, 0, 0, 0},
+    {7, Mark::kEffect, Hue::kParams, 0, 0, 0},
     {11, Mark::kCross, Hue::kFixed, kWhite, kWhite, kWhite},
 };
 
@@ -61,23 +61,16 @@ const ModeRow* FindMode(const ModeRow (&rows)[N], std::uint16_t mode) {
   return nullptr;
 }
 
-void SetPixel(std::uint8_t* out, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  out[0] = blue;
-  out[1] = green;
-  out[2] = red;
-  out[3] = 0;
-}
-
 bool WhiteAt(const CBArray& image, int x, int y) {
   static const std::uint8_t kWhitePixel[kPixelBytes] = {kWhite, kWhite, kWhite, 0};
   std::uint8_t cell[kPixelBytes] = {};
   return image.GetCell(cell, x, y) && std::memcmp(cell, kWhitePixel, kPixelBytes) == 0;
 }
 
-// The marking colour of one build: it turns grey once and stays grey.
-struct BuildColour {
-  bool grey = false;
-};
+// The effect marks with the parameters' frame and transparent colour: a build without parameters is refused.
+bool ModeLacksParams(const ModeRow* row, const CGTileOLFXParams* params) {
+  return row && row->mark == Mark::kEffect && !params;
+}
 
 // Everything one build marks with.
 struct MarkContext {
@@ -85,7 +78,8 @@ struct MarkContext {
   const CGTileOLFXParams* params;
   CMDisplay* display;
   const CBArraySet* frames;
-  BuildColour* colour;
+  // The marking colour of the build: it turns grey once and stays grey.
+  bool* grey;
 };
 
 void MarkValue(const MarkContext& m, const CBArray& image, std::uint8_t* value) {
@@ -93,29 +87,28 @@ void MarkValue(const MarkContext& m, const CBArray& image, std::uint8_t* value) 
   const CGTileOLFXParams* p = m.params;
   switch (row.hue) {
     case Hue::kFixed:
-      SetPixel(value, row.red, row.green, row.blue);
+      PackRGBPixel(value, row.red, row.green, row.blue);
       return;
-    case Hue::kParamsOrWhite:
-    case Hue::kKey:
+    case Hue::kParams:
       if (p) {
-        SetPixel(value, p->red, p->green, p->blue);
+        PackRGBPixel(value, p->red, p->green, p->blue);
       } else {
-        SetPixel(value, row.red, row.green, row.blue);
+        PackRGBPixel(value, row.red, row.green, row.blue);
       }
       return;
     case Hue::kMarking:
       if (p && !p->autoGrey) {
-        SetPixel(value, p->red, p->green, p->blue);
+        PackRGBPixel(value, p->red, p->green, p->blue);
         return;
       }
       // Marks in white would not show on a frame that is white where they are drawn.
-      if (p && !m.colour->grey && WhiteAt(image, 1, image.Height() - 2) && WhiteAt(image, image.Width() - 2, 1)) {
-        m.colour->grey = true;
+      if (p && !*m.grey && WhiteAt(image, 1, image.Height() - 2) && WhiteAt(image, image.Width() - 2, 1)) {
+        *m.grey = true;
       }
-      if (m.colour->grey) {
-        SetPixel(value, kGrey, kGrey, kGrey);
+      if (*m.grey) {
+        PackRGBPixel(value, kGrey, kGrey, kGrey);
       } else {
-        SetPixel(value, kWhite, kWhite, kWhite);
+        PackRGBPixel(value, kWhite, kWhite, kWhite);
       }
       return;
   }
@@ -127,12 +120,6 @@ void DrawBox(CBArray* image, const std::uint8_t* value) {
   image->DrawHRun(value, 0, w - 1, h - 1);
   image->DrawVRun(value, 0, 0, h - 1);
   image->DrawVRun(value, w - 1, 0, h - 1);
-}
-
-void DrawDiagonals(CBArray* image, const std::uint8_t* value) {
-  const int w = image->Width(), h = image->Height();
-  image->DrawLine(value, 0, 0, w - 1, h - 1);
-  image->DrawLine(value, w - 1, 0, 0, h - 1);
 }
 
 void DrawCross(CBArray* image, const std::uint8_t* value) {
@@ -157,13 +144,12 @@ int MarkCopy(const MarkContext& m, CBArray* image) {
       return 1;
     case Mark::kBoxAndDiagonals:
       DrawBox(image, value);
-      DrawDiagonals(image, value);
-      return 1;
+      return CBADrawDiagonals(image, value);
     case Mark::kCross:
       DrawCross(image, value);
       return 1;
     case Mark::kEffect:
-      if (!m.params) return 0;
+      // The builds refuse the effect without parameters before they get here.
       return image->CopyNonKeyCells(FrameImage(m, m.params->fxFrameID), value);
   }
   return 0;
@@ -227,9 +213,7 @@ int CGTileOLFX::DetachTileOverlay() {
   int ok = 0;
   if (display_) {
     ReleaseWindow();
-    ok = display_->CreateSFMap();
-    // In buffer mode Display shows the buffer as last composed, marks and all: compose it again first.
-    if (!display_->RenderFSBuffer() || !display_->Display()) ok = 0;
+    ok = display_->Refresh();
   }
   currentTile_ = nullptr;
   // The copies go: a later build on the same tile and mode must mark afresh.
@@ -263,10 +247,7 @@ int CGTileOLFX::PrepareWorkTile(const CBArraySet& frames) {
 int CGTileOLFX::ShowWindow(CTile** tiles, int column0, int row0, int column1, int row1) {
   if (!display_->SetOverlayWindow(tiles, column0, row0, column1, row1, overlayFrames_.get())) return 0;
   windowShown_ = true;
-  if (!display_->CreateSFMap() || !display_->DrawOverlayWindow()) return 0;
-  // In buffer mode Display shows the buffer as last composed: compose it with the marks first.
-  if (!display_->RenderFSBuffer()) return 0;
-  return display_->Display();
+  return display_->Refresh();
 }
 
 int CGTileOLFX::OverlayTileFrames(int column, int row, std::uint16_t mode, const CGTileOLFXParams* params) {
@@ -283,7 +264,7 @@ int CGTileOLFX::OverlayTileFrames(int column, int row, std::uint16_t mode, const
   }
   lastValid_ = false;
   const ModeRow* modeRow = FindMode(kSingleCellModes, mode);
-  if (modeRow && modeRow->mark == Mark::kEffect && !params) return 0;
+  if (ModeLacksParams(modeRow, params)) return 0;
   const CBArraySet* frames = MarkableFrames(display_);
   if (!frames) return 0;
   CTile* tile = currentTile_;
@@ -295,8 +276,8 @@ int CGTileOLFX::OverlayTileFrames(int column, int row, std::uint16_t mode, const
   frames->GetSize(&width, &height, &bytesPerCell);
   const int count = tile->GetFrameCount();
   if (!NewOverlayFrames(width, height, bytesPerCell, std::max(count, 1))) return 0;
-  BuildColour colour;
-  const MarkContext marks{modeRow, params, display_, frames, &colour};
+  bool grey = false;
+  const MarkContext marks{modeRow, params, display_, frames, &grey};
   for (int i = 0; i < count; ++i) {
     std::uint16_t id = 0;
     if (!tile->GetFrame(i, &id) || !AddMarkedCopy(marks, id, overlayFrames_.get())) return 0;
@@ -314,7 +295,7 @@ int CGTileOLFX::OverlayAllTileFrames(std::uint16_t mode, std::uint16_t capacity,
   const CBArraySet* frames = MarkableFrames(display_);
   if (!frames) return 0;
   const ModeRow* modeRow = FindMode(kAllCellsModes, mode);
-  if (modeRow && modeRow->mark == Mark::kEffect && !params) return 0;
+  if (ModeLacksParams(modeRow, params)) return 0;
   if (capacity == 0) capacity = CountDisplayedFrames(display_);
   // The single-cell copies are replaced here, so a later single-cell build must not take these for them.
   lastValid_ = false;
@@ -327,8 +308,8 @@ int CGTileOLFX::OverlayAllTileFrames(std::uint16_t mode, std::uint16_t capacity,
   cellTiles_.reset(new (std::nothrow) CTile*[cells]());
   if (!cellTiles_) return 0;
   const bool haveWork = PrepareWorkTile(*frames) != 0;
-  BuildColour colour;
-  const MarkContext marks{modeRow, params, display_, frames, &colour};
+  bool grey = false;
+  const MarkContext marks{modeRow, params, display_, frames, &grey};
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       CTile* tile = display_->GetCellTile(c, r);
@@ -339,9 +320,8 @@ int CGTileOLFX::OverlayAllTileFrames(std::uint16_t mode, std::uint16_t capacity,
       }
       for (int i = 0; i < tile->GetFrameCount(); ++i) {
         std::uint16_t id = 0;
-        int index = 0;
         if (!tile->GetFrame(i, &id)) return 0;
-        if (overlayFrames_->FindIDIndex(id, &index)) continue;
+        if (overlayFrames_->Get(id)) continue;
         if (!AddMarkedCopy(marks, id, overlayFrames_.get())) return 0;
       }
       cellTiles_[static_cast<std::size_t>(c) + static_cast<std::size_t>(r) * columns] = tile;

@@ -10,6 +10,9 @@
 constexpr std::uint8_t kBlockingUnblocked = 1;
 constexpr std::uint8_t kBlockingBlocked = 2;
 constexpr std::uint8_t kBlockingClear = 3;
+// The tile overlay effects' work tile: drawn in the overhead display's overlay window, but it stands for no tile
+// of the map, so the screen's tile map keeps none there.
+constexpr std::uint8_t kBlockingOverlayWork = 4;
 // The most frame IDs one tile may hold.
 constexpr int kMaxTileFrames = 256;
 

@@ -103,7 +103,7 @@ bool KeyF(LoadState& s, CLineCursor& c) {
     PrintMessage("ERROR (LoadCreateVFrameSet): Frame %d would replace the start frame", frameID);
     return false;
   }
-  if (VFrameHoldsImage(s.set->NextCircularItem(), s.image)) s.image = nullptr;
+  if (VFrameHoldsImage(replaced, s.image)) s.image = nullptr;
   CVFrame* added = frame.get();
   if (!s.set->AddCircular(frameID, &frame)) return false;
   s.frame = added;

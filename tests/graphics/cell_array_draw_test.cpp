@@ -1,4 +1,4 @@
-// Cell-array drawing: lines, runs, fills, scaled and keyed copies, patterns and circles, clipped at every edge.
+// Cell-array drawing: lines, runs, fills, scaled and keyed copies, patterns, circles, diagonals, clipped at each edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,6 +261,18 @@ TEST(CellArrayDrawTest, WhiteCircleOnA4x4Image) {
       EXPECT_EQ(cell[3], corner ? 1 : 0);
     }
   }
+}
+
+TEST(CellArrayDrawTest, DiagonalsCrossTheArrayCornerToCorner) {
+  CBArray square = Blank(4, 4), wide = Blank(5, 3);
+  ASSERT_EQ(CBADrawDiagonals(&square, &kX), 1);
+  EXPECT_EQ(Rows(square), (std::vector<std::string>{"X..X", ".XX.", ".XX.", "X..X"}));
+  ASSERT_EQ(CBADrawDiagonals(&wide, &kX), 1);
+  EXPECT_EQ(Rows(wide), (std::vector<std::string>{"X...X", ".XXX.", "XX.XX"}));
+  CBArray empty;
+  EXPECT_EQ(CBADrawDiagonals(&empty, &kX), 0);
+  EXPECT_EQ(CBADrawDiagonals(nullptr, &kX), 0);
+  EXPECT_EQ(CBADrawDiagonals(&square, nullptr), 0);
 }
 
 TEST(CellArrayDrawTest, CirclesOfTallAndWideArraysMatchTurned) {

@@ -91,7 +91,7 @@ class OverheadDisplayTest : public HeadlessTest {
     tiles.Add(kTwoFrames, MakeTile({20, 21}));
     tiles.Add(kThreeFrames, MakeTile({30, 31, 32}));
     tiles.Add(kWall, MakeTile({40}, kBlockingBlocked));
-    tiles.Add(kWork, MakeTile({41}, 4));
+    tiles.Add(kWork, MakeTile({41}, kBlockingOverlayWork));
     MakeMap(&map, 4, 3);
     ASSERT_EQ(d.SetTileAndFrameSets(&tiles, &frames), 1);
   }
@@ -673,6 +673,18 @@ TEST_F(OverheadDisplayTest, OverlayWindow) {
   EXPECT_EQ(d.GetCellImage(2, 2), frames.Get(41));
   EXPECT_EQ(d.GetCellTile(2, 2), nullptr);  // a work tile stands for no tile
   EXPECT_TRUE(ShowsFrame(1, 1, kMarker));
+  // A refresh lays the window over the frames it builds again, cell by cell and in buffer mode.
+  for (std::uint8_t mode : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "buffer mode " << int{mode});
+    ASSERT_EQ(d.SetFSBMode(mode), 1);
+    ASSERT_EQ(d.ClearScreen(), 1);
+    ASSERT_EQ(d.Refresh(), 1);
+    EXPECT_EQ(d.GetCellImage(1, 1), frames.Get(kMarker));
+    EXPECT_EQ(d.GetCellTile(2, 2), nullptr);
+    EXPECT_TRUE(ShowsFrame(1, 1, kMarker));
+    EXPECT_TRUE(ShowsFrame(2, 2, 41));
+  }
+  ASSERT_EQ(d.SetFSBMode(0), 1);
 
   // A window frame set of another frame size is not used.
   CBArraySet odd;

@@ -216,6 +216,14 @@ TEST_F(TileFXPainterTest, AttachingSwitchesTheAnimationOffAndDetachingGivesItBac
     EXPECT_EQ(painter.DetachTileFXPainter(), 1);
     EXPECT_EQ(d.GetAnimation(), c.before);
   }
+  // A painter that goes while attached gives the flag back as well.
+  d.SetAnimation(1);
+  {
+    CGFXPainter attached;
+    ASSERT_EQ(attached.AttachTileFXPainter(&d), 1);
+    EXPECT_EQ(d.GetAnimation(), 0);
+  }
+  EXPECT_EQ(d.GetAnimation(), 1);
 }
 
 TEST_F(TileFXPainterTest, FramesBeyondSixteenBitByteCountsArePaintedWhole) {
