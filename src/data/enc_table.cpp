@@ -112,10 +112,6 @@ constexpr Keyword kKeywords[] = {
     {"ENC:", KeyEnc}, {"TCAP:", KeyTCap}, {"TEMPDEF", KeyTempDef}, {"FILL", KeyFill}, {"AGRO:", KeyAgro},
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 int InitEncTable(CGEncTable* table, int capacity) {
@@ -161,7 +157,7 @@ int AddEncEntry(CGEncTable* table, CGEncEntry** out, int weight) {
 int LoadEncTable(CGEncTable** out, const char* path) {
   if (!out) return 0;
   PrintDebug("Loading encounter table");
-  std::unique_ptr<std::FILE, FileCloser> file(FOpenChecked(path, "r"));
+  CFilePtr file(FOpenChecked(path, "r"));
   if (!file) {
     PrintDebug("WARNING: Could not open file: %s", path ? path : "");
     return 0;

@@ -2,6 +2,7 @@
 // "DATA%d/egroup%d.dat" and rolled into a result list of {creature ID, amount} pairs.
 #include "data/encounter_groups.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -66,18 +67,27 @@ int ReadValues(CLineCursor& c, std::int16_t* out, int max) {
   return n;
 }
 
-// One value: the fixed amount (percentage); two or three: dice count, dice sides and bonus (0 when missing).
+// An amount as a line gives it: one value is a fixed amount (percentage); two or three are dice count, dice
+// sides and bonus (0 when missing).
+struct CAmountValues {
+  bool fixed = true;
+  std::int16_t value = 0;
+  std::int16_t diceCount = 0;
+  std::int16_t diceSides = 0;
+};
+
+CAmountValues SplitAmount(const std::int16_t* values, int n) {
+  if (n == 1) return CAmountValues{true, values[0], 0, 0};
+  return CAmountValues{false, n == 3 ? values[2] : std::int16_t{0}, values[0], values[1]};
+}
+
 void SetAmount(CGEGroupEntry* entry, const std::int16_t* values, int n, std::uint8_t fixedKind,
                std::uint8_t diceKind) {
-  if (n == 1) {
-    entry->kind = fixedKind;
-    entry->value = values[0];
-    return;
-  }
-  entry->kind = diceKind;
-  entry->diceCount = values[0];
-  entry->diceSides = values[1];
-  entry->value = n == 3 ? values[2] : 0;
+  const CAmountValues amount = SplitAmount(values, n);
+  entry->kind = amount.fixed ? fixedKind : diceKind;
+  entry->value = amount.value;
+  entry->diceCount = amount.diceCount;
+  entry->diceSides = amount.diceSides;
 }
 
 Step AddEntry(CGroupRead& r, std::unique_ptr<CGEGroupEntry> entry) {
@@ -127,16 +137,10 @@ Step KeyAdjTotal(CGroupRead& r, CLineCursor& c) {
   std::int16_t v[3] = {};
   const int n = ReadValues(c, v, 3);
   if (n < 1 || n > 3) return Fail("ERROR (LoadEGroup/ADJTOTAL): Use 1 or 3 params");
-  CGEGroup& g = *r.group;
-  if (n == 1) {
-    g.adjValue = v[0];
-    g.adjDiceCount = 0;
-    g.adjDiceSides = 0;
-  } else {
-    g.adjDiceCount = static_cast<std::uint16_t>(v[0]);
-    g.adjDiceSides = static_cast<std::uint16_t>(v[1]);
-    g.adjValue = n == 3 ? v[2] : 0;
-  }
+  const CAmountValues amount = SplitAmount(v, n);
+  r.group->adjValue = amount.value;
+  r.group->adjDiceCount = static_cast<std::uint16_t>(amount.diceCount);
+  r.group->adjDiceSides = static_cast<std::uint16_t>(amount.diceSides);
   return Step::kGoOn;
 }
 
@@ -222,9 +226,7 @@ void InitEGroup(CGEGroup* group) {
 
 void DestroyEGroup(CGEGroup* group) {
   if (!group) return;
-  for (int position = 1; position <= group->entries.GetCount(); ++position) {
-    delete static_cast<CGEGroupEntry*>(group->entries.Find(position));
-  }
+  DeleteListItems<CGEGroupEntry>(&group->entries);
   group->entries.Init(0);
 }
 
@@ -355,7 +357,9 @@ int ProcessEGroup(CVPList** result, std::int16_t* total, const CGEGroup* group, 
         scaledSum += spec->amount;
       }
       if (first && scaledSum < wanted) first->amount = static_cast<std::int16_t>(ClampAmount(first->amount + wanted - scaledSum));
-      sum = wanted;
+      // Every kind keeps at least 1, so a total below the number of kinds comes out above the one wanted: the
+      // total is what the amounts add up to.
+      sum = std::max<std::int64_t>(wanted, scaledSum);
     }
   }
   if (sum < 1) return 0;

@@ -6,9 +6,7 @@
 
 void DestroyEncSpecList(CVPList* list) {
   if (!list) return;
-  for (int position = 1; position <= list->GetCount(); ++position) {
-    delete static_cast<CGEncSpec*>(list->Find(position));
-  }
+  DeleteListItems<CGEncSpec>(list);
   list->Init(0);
 }
 

@@ -31,25 +31,27 @@ bool CDefFileReader::StreamWord(std::string* out) {
   return true;
 }
 
-bool CDefFileReader::StreamQuoted(std::string* out) {
+QuoteRead CDefFileReader::ReadQuoted(std::string* out, const CQuoteRules& rules) {
   int c;
   do {
     c = std::getc(file_);
-  } while (c != EOF && IsSpace(c));
+  } while (c != EOF && (rules.skipLineEnds ? IsSpace(c) : IsSpaceOrTab(c)));
   if (c != '"') {
     if (c != EOF) std::ungetc(c, file_);
-    return false;
+    return QuoteRead::kNone;
   }
   std::string text;
-  while ((c = std::getc(file_)) != EOF && c != '"' && c != '\n') {
+  while ((c = std::getc(file_)) != EOF && c != '"' && (rules.spansLines || c != '\n')) {
     if (c != '\r' && text.size() < static_cast<std::size_t>(kMaxDefTextLength)) text.push_back(static_cast<char>(c));
   }
   if (c != '"') {
     if (c != EOF) std::ungetc(c, file_);
-    return false;
+    // Unclosed, the rest of the file would otherwise be taken as the text.
+    if (rules.reportUnclosed) PrintMessage("ERROR (%s): Text without its closing quote", operation_);
+    return QuoteRead::kUnclosed;
   }
   *out = std::move(text);
-  return true;
+  return QuoteRead::kText;
 }
 
 void CDefFileReader::QuotedText(CDefText* out) {

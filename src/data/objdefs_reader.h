@@ -33,6 +33,19 @@ enum class KeywordNeed {
   kSpell,          // ignored without a current spell
 };
 
+// How a quoted text is read: what may stand before its opening quote, whether it may run over line ends, and
+// whether a text left open is reported.
+struct CQuoteRules {
+  bool skipLineEnds = true;     // line ends may stand before the quote too, not only spaces and tabs
+  bool spansLines = false;      // a line end is part of the text instead of leaving it open
+  bool reportUnclosed = false;  // a text left open prints "ERROR (operation): Text without its closing quote"
+};
+enum class QuoteRead {
+  kText,      // the text up to its closing quote, "\r" dropped and cut to kMaxDefTextLength characters
+  kNone,      // no quote where one was wanted; the character found is left unread
+  kUnclosed,  // the file or the line (left unread) ends before the closing quote
+};
+
 // One definition file read word by word: the value reads after a keyword, and the current power, which
 // carries over from record to record until the next power line. Powers replaced while current stay alive
 // until the load ends; operation names the load in the error lines.
@@ -52,7 +65,10 @@ class CDefFileReader {
   bool StreamU16(std::uint16_t* out);
   // One blank-separated word across lines, cut to kTokenBufferSize - 1 characters; false at the end.
   bool StreamWord(std::string* out);
-  bool StreamQuoted(std::string* out);
+  // A quoted text after white space, on one line; false for none or one left open.
+  bool StreamQuoted(std::string* out) { return ReadQuoted(out, CQuoteRules{}) == QuoteRead::kText; }
+  // A quoted text by the rules; *out is set only for kText.
+  QuoteRead ReadQuoted(std::string* out, const CQuoteRules& rules);
   // Blanks and then a quoted text on the keyword's line; none when there is none ("<NULL>" included).
   void QuotedText(CDefText* out);
   // The next word on the keyword's line, or false.

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "data/inventory.h"
 #include "data/map_objects.h"
+#include "data/vehicle_choice.h"
 #include "framework/console.h"
 #include "framework/rules_helpers.h"
 #include "framework/text_template.h"
@@ -39,18 +41,8 @@ std::string FillNumber(const CDefText& format, const char* fallback, std::int32_
 
 // Map vehicles and carried ones pass the same test: hull points in the definition, a type the store serves.
 bool IsRepairable(const CGRepairStore* store, const CGVehicleObj* vehicle) {
-  if (!vehicle || !vehicle->def || vehicle->def->hp == 0) return false;
+  if (!vehicle || !PassesVehicleFilter(vehicle, kVehicleFilterHP)) return false;
   return !store->types || BListExContains(store->types.get(), vehicle->def->vehicleType);
-}
-
-// One part of an offset from the party: its size and letter (a zero offset counts as west or north).
-struct COffsetPart {
-  int size;
-  char letter;
-};
-
-COffsetPart MakePart(int delta, char positive, char otherwise) {
-  return delta > 0 ? COffsetPart{delta, positive} : COffsetPart{-delta, otherwise};
 }
 
 // Lists the candidates, numbered from 1, map vehicles first; gives them in that order.
@@ -61,11 +53,7 @@ std::vector<CGVehicleObj*> ListCandidates(const CGRepairStore* store, const CVPL
     auto* vehicle = static_cast<CGVehicleObj*>(vehicles->Get(i));
     if (!IsRepairable(store, vehicle)) continue;
     found.push_back(vehicle);
-    const COffsetPart ew = MakePart(vehicle->x - x, 'E', 'W');
-    const COffsetPart ns = MakePart(vehicle->y - y, 'S', 'N');
-    PrintMessage("%d: %s %d/%d (%d%c %d%c)", static_cast<int>(found.size()), GetVehicleObjName(vehicle),
-                 static_cast<int>(vehicle->hp), static_cast<int>(vehicle->def->hp), ew.size, ew.letter, ns.size,
-                 ns.letter);
+    PrintVehicleLine(vehicle, kVehicleFilterHP, static_cast<int>(found.size()), x, y);
   }
   for (int i = 1; inventoryItems && i <= inventoryItems->GetCount(); ++i) {
     auto* item = static_cast<CGItemObj*>(inventoryItems->Get(i));
@@ -116,15 +104,23 @@ CGRepairStore* InitRepairStore() { return new (std::nothrow) CGRepairStore; }
 
 void DestroyRepairStore(CGRepairStore* store) { delete store; }
 
-std::int32_t GetRepairPrice(const CGRepairStore* store, std::int64_t amount, float priceFactor) {
-  if (!store) return kRepairPriceRefused;
-  const double factor = store->price.usePriceFactor ? static_cast<double>(priceFactor) : 1.0;
-  const double price = static_cast<double>(amount) * static_cast<double>(store->price.priceModifier) * factor + 0.5;
-  if (std::isnan(price)) return kRepairPriceRefused;
+std::int32_t PriceOf(const CGPriceModifier& modifier, double amount, float priceFactor) {
+  const double factor = modifier.usePriceFactor ? static_cast<double>(priceFactor) : 1.0;
+  return HeldPrice(amount * static_cast<double>(modifier.priceModifier) * factor + 0.5, amount != 0.0);
+}
+
+std::int32_t HeldPrice(double price, bool nonzero) {
+  if (std::isnan(price)) return kPriceUndefined;
   // Converting a double outside the 32-bit range to an integer is undefined, so the range comes first.
-  const double clamped = std::clamp(price, -2147483648.0, 2147483647.0);
-  const auto result = static_cast<std::int32_t>(clamped);
-  return amount != 0 && result < 1 ? 1 : result;
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+  const auto result = static_cast<std::int32_t>(std::clamp(price, kLow, kHigh));
+  return nonzero && result < 1 ? 1 : result;
+}
+
+std::int32_t GetRepairPrice(const CGRepairStore* store, std::int64_t amount, float priceFactor) {
+  if (!store) return kPriceUndefined;
+  return PriceOf(store->price, static_cast<double>(amount), priceFactor);
 }
 
 int RunRepairStore(CGRepairStore* store, std::int32_t* payment, float priceFactor, const CVPList* vehicles,
@@ -154,7 +150,7 @@ int RunRepairStore(CGRepairStore* store, std::int32_t* payment, float priceFacto
     return 1;
   }
   std::int32_t cost = GetRepairPrice(store, repair * store->rate, priceFactor);
-  if (cost == kRepairPriceRefused) return PriceRefused();
+  if (cost == kPriceUndefined) return PriceRefused();
   PrintMessageInline("%s", FillNumber(store->verifyFormat, kDefaultVerify, cost).c_str());
   if (!GetYesNo()) {
     if (store->refusedText) PrintLine(store->refusedText.get());
@@ -172,7 +168,7 @@ int RunRepairStore(CGRepairStore* store, std::int32_t* payment, float priceFacto
       repair = repair * money / cost;
       if (repair < 1) return 1;
       cost = GetRepairPrice(store, repair * store->rate, priceFactor);
-      if (cost == kRepairPriceRefused) return PriceRefused();
+      if (cost == kPriceUndefined) return PriceRefused();
       cost = std::min(cost, money);
       PrintMessageInline("%s", FillNumber(store->partialFormat, kDefaultPartial, cost).c_str());
       if (!GetYesNo()) {

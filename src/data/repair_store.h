@@ -16,6 +16,17 @@ struct CGPriceModifier {
 };
 void InitPriceModifier(CGPriceModifier* modifier);
 
+// What a price comes to when it is no number (an infinite modifier or factor times nothing, or a sale at a
+// modifier of 0 where the store buys nothing): the deal is refused.
+constexpr std::int32_t kPriceUndefined = -1;
+
+// The price of amount at a shop: amount x modifier x factor (the factor only when the shop uses it) + 0.5, in
+// double, made a price by HeldPrice.
+std::int32_t PriceOf(const CGPriceModifier& modifier, double amount, float priceFactor);
+// A price worked out in double as a 32-bit number: clamped to the range and truncated, at least 1 for a nonzero
+// amount; kPriceUndefined when it is no number.
+std::int32_t HeldPrice(double price, bool nonzero);
+
 // A repair store. Texts that are none print their defaults in the dialogue.
 struct CGRepairStore {
   CGPriceModifier price;                 // "USEPRICEMOD:", "PRICEMOD:"
@@ -38,12 +49,8 @@ struct CGRepairStore {
 CGRepairStore* InitRepairStore();
 void DestroyRepairStore(CGRepairStore* store);
 
-// What GetRepairPrice gives for a price that is no number (an infinite modifier or factor times nothing).
-constexpr std::int32_t kRepairPriceRefused = -1;
-
-// The price of a repair whose amount is rate x hull points: amount x modifier x factor (the factor only when
-// the store uses it) + 0.5, in double, clamped to the 32-bit range and truncated; a nonzero amount costs at
-// least 1. kRepairPriceRefused for a missing store or a price that is no number.
+// The price of a repair whose amount is rate x hull points, by PriceOf; kPriceUndefined for a missing store or
+// a price that is no number.
 std::int32_t GetRepairPrice(const CGRepairStore* store, std::int64_t amount, float priceFactor);
 
 // The repair dialogue: lists the vehicles of the map (a CVPList of CGVehicleObj) that have hull points and

@@ -86,8 +86,7 @@ CVPList* LoadSpaceDefsFile(int dataSet) {
 }
 
 void FreeSpaceDefs(CVPList* list) {
-  if (!list) return;
-  for (int i = 1; i <= list->GetCount(); ++i) delete static_cast<CGSpaceLoc*>(list->Find(i));
+  DeleteListItems<CGSpaceLoc>(list);
   delete list;
 }
 

@@ -10,23 +10,12 @@
 #include "data/map_objects.h"
 #include "data/pc_record.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/text_template.h"
 
 namespace {
 
 constexpr std::int32_t kMaxCredit = std::numeric_limits<std::int16_t>::max();
-
-// Out-of-range float-to-int conversion is undefined, so every price is held to the range first.
-std::int32_t ClampToInt32(double value) {
-  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(value, kLow, kHigh));
-}
-
-std::int32_t ClampToInt32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
-}
 
 // a / b with the results of floating-point division, without dividing by zero (which the sanitizers report):
 // a store that buys nothing divides by 100 / 0, and selling at such a store prices each unit at the minimum.
@@ -60,7 +49,7 @@ bool Pay(std::int32_t price, std::int32_t* payment, CGCreatureObj* holder) {
     money += credit;
   }
   if (price > money) {
-    PrintMessage("You don't have that much! (costs %d, you have %d)", price, ClampToInt32(money));
+    PrintMessage("You don't have that much! (costs %d, you have %d)", price, ToS32(money));
     const std::int32_t room = kMaxCredit - credit;
     if (holder && *payment > 0 && room > 0) {
       PrintMessageInline("Would you like to pay for some of that now? ");
@@ -76,7 +65,7 @@ bool Pay(std::int32_t price, std::int32_t* payment, CGCreatureObj* holder) {
     holder->credit = static_cast<std::int16_t>(credit - price);
     return true;
   }
-  *payment = ClampToInt32(money - price);
+  *payment = ToS32(money - price);
   if (holder) holder->credit = 0;
   return true;
 }
@@ -115,21 +104,19 @@ CGStoreItem* CGStore::GetItem(int position) const {
 }
 
 std::int32_t CGStore::GetPrice(std::int32_t base, float priceFactor, int selling) const {
-  const double f = price.usePriceFactor ? priceFactor : 1.0;
   const double m = price.priceModifier;
-  double value;
+  std::int32_t result;
   if (!selling) {
-    value = base * m * f + 0.5;
+    result = PriceOf(price, base, priceFactor);
   } else {
-    value = Divide(base, Divide(100.0, sellPercent) * (f * m)) + 0.5;
+    const double f = price.usePriceFactor ? priceFactor : 1.0;
+    result = HeldPrice(Divide(base, Divide(100.0, sellPercent) * (f * m)) + 0.5, base != 0);
   }
-  if (std::isnan(value)) {
+  if (result == kPriceUndefined) {
     PrintMessage("ERROR (CGStore::GetPrice): Price undefined (price modifier %g, sell percentage %d)", m,
                  sellPercent);
-    return kPriceUndefined;
   }
-  const std::int32_t result = ClampToInt32(value);
-  return base != 0 && result < 1 ? 1 : result;
+  return result;
 }
 
 int CGStore::ListItems(float priceFactor, int selling) const {
@@ -159,7 +146,8 @@ CGStoreItem* CGStore::ChooseItem(float priceFactor, int selling, std::int16_t cr
       PrintMessageInline("? ");
     }
     std::int32_t n = 0;
-    if (!InputInt(&n) || n < 1 || n > itemCapacity) return nullptr;
+    // GetItem bounds the number by the slots there are.
+    if (!InputInt(&n)) return nullptr;
     item = GetItem(n);
   }
   // A store buys back only goods: the other kinds are no inventory item, and a sale would look one up by an ID
@@ -192,7 +180,7 @@ int CGStore::Buy(CGStoreItem* result, std::int32_t* payment, float priceFactor, 
     PrintMessageInline("How many? ");
     if (!InputInt(&quantity) || quantity < 1) return Leave();
   }
-  const std::int32_t cost = ClampToInt32(static_cast<std::int64_t>(unitPrice) * quantity);
+  const std::int32_t cost = ToS32(static_cast<std::int64_t>(unitPrice) * quantity);
   if (verify && verifyFormat) {
     const CTemplateArg args[] = {CTemplateArg::Text(item->name.Show()), CTemplateArg::Number(cost),
                                  CTemplateArg::Number(item->amount)};
@@ -207,7 +195,7 @@ int CGStore::Buy(CGStoreItem* result, std::int32_t* payment, float priceFactor, 
   PrintStoreText(boughtText);
   result->kind = item->kind;
   result->id = item->id;
-  result->amount = ClampToInt32(static_cast<std::int64_t>(item->amount) * quantity);
+  result->amount = ToS32(static_cast<std::int64_t>(item->amount) * quantity);
   return 1;
 }
 
@@ -253,7 +241,7 @@ int CGStore::Sell(CGStoreItem* result, std::int32_t* proceeds, float priceFactor
   }
   const std::int32_t unitPrice = GetPrice(item->price, priceFactor, 1);
   if (unitPrice == kPriceUndefined) return 0;
-  const std::int32_t earned = ClampToInt32(static_cast<std::int64_t>(unitPrice) * chosen);
+  const std::int32_t earned = ToS32(static_cast<std::int64_t>(unitPrice) * chosen);
   const char* name = held->def ? held->def->name.Show() : item->name.Show();
   PrintMessage("You sell %d %s for %d", static_cast<int>(total), name, earned);
   *proceeds = earned;

@@ -13,8 +13,6 @@ class CGPC;
 
 // The most item slots a store has: its capacity is a signed 16-bit field.
 constexpr int kMaxStoreItems = 32767;
-// What GetPrice gives for a price that has no value (a price modifier of 0 with a sell percentage of 0).
-constexpr std::int32_t kPriceUndefined = -1;
 
 // One line of goods. A purchase or a sale hands its result back in the same record (kind, ID, amount).
 struct CGStoreItem {

@@ -49,29 +49,21 @@ class CStoreDefsReader : public CDefFileReader {
   }
 
   // A text in double quotes after blanks on the key's line, which may run over several lines; none without
-  // one. Characters past kMaxDefTextLength are dropped; false (with the error line) when the file ends
-  // before the closing quote, because the rest of the file would otherwise be taken as the text.
+  // one. false (with the error line) when the file ends before the closing quote.
   bool LongQuotedText(CDefText* out) {
-    std::FILE* file = File();
-    int c;
-    do {
-      c = std::getc(file);
-    } while (c == ' ' || c == '\t');
-    if (c != '"') {
-      if (c != EOF) std::ungetc(c, file);
-      out->Reset();
-      return true;
-    }
+    constexpr CQuoteRules kLongText{.skipLineEnds = false, .spansLines = true, .reportUnclosed = true};
     std::string text;
-    while ((c = std::getc(file)) != EOF && c != '"') {
-      if (c != '\r' && text.size() < static_cast<std::size_t>(kMaxDefTextLength)) text.push_back(static_cast<char>(c));
+    switch (ReadQuoted(&text, kLongText)) {
+      case QuoteRead::kText:
+        out->Set(NullableText(text));
+        return true;
+      case QuoteRead::kNone:
+        out->Reset();
+        return true;
+      case QuoteRead::kUnclosed:
+        break;
     }
-    if (c == EOF) {
-      PrintMessage("ERROR (LoadStoreDefs): Text without its closing quote");
-      return false;
-    }
-    out->Set(NullableText(text));
-    return true;
+    return false;
   }
 
   // The new section's slot: 1 to the "LIST:" count, or the error line.
@@ -127,10 +119,7 @@ bool ListLine(R& r, int) {
     return false;
   }
   const std::int64_t count = r.LineNumber();
-  if (count < 0 || count > kMaxListCount) {
-    PrintMessage("ERROR (LoadStoreDefs): Invalid list size %lld", static_cast<long long>(count));
-    return false;
-  }
+  if (!CheckListCount("LoadStoreDefs", count)) return false;
   CStoreTablePtr table(new (std::nothrow) CVPTList);
   if (!table || !table->Init(static_cast<int>(count))) {
     PrintMessage("ERROR (LoadStoreDefs): Could not create a table of %lld stores", static_cast<long long>(count));
@@ -198,6 +187,13 @@ const CStoreKeyword kFileRows[] = {
     {"REPSTORE:", RepairStoreLine},
 };
 
+// "USEPRICEMOD:" of either section kind: the flag of the current store's or repair store's price modifier.
+template <class Owner, Owner* R::*Current>
+bool PriceFactorFlag(R& r, int) {
+  (r.*Current)->price.usePriceFactor = AsFlag(r.LineNumber());
+  return true;
+}
+
 // ---- Store keys ----
 
 // "E: kind ID price amount ["name" ["message"]]": missing numbers read as 0.
@@ -223,11 +219,6 @@ bool StoreItemLine(R& r, int) {
 template <std::uint8_t CGStore::*Field>
 bool StoreFlag(R& r, int) {
   r.store->*Field = AsFlag(r.LineNumber());
-  return true;
-}
-
-bool StorePriceFactorFlag(R& r, int) {
-  r.store->price.usePriceFactor = AsFlag(r.LineNumber());
   return true;
 }
 
@@ -280,7 +271,7 @@ bool StoreSellPercent(R& r, int) {
 
 const CStoreKeyword kStoreRows[] = {
     {"E:", StoreItemLine},
-    {"USEPRICEMOD:", StorePriceFactorFlag},
+    {"USEPRICEMOD:", PriceFactorFlag<CGStore, &R::store>},
     {"PROMPT:", StorePrompt},
     {"MPROMPT:", StoreText<&CGStore::menuText>},
     {"VPROMPT:", StoreText<&CGStore::verifyFormat>},
@@ -296,11 +287,6 @@ const CStoreKeyword kStoreRows[] = {
 };
 
 // ---- Repair store keys ----
-
-bool RepairPriceFactorFlag(R& r, int) {
-  r.repair->price.usePriceFactor = AsFlag(r.LineNumber());
-  return true;
-}
 
 // A decimal fraction; nothing reads as 0, and a text that is no finite number leaves the modifier as it was.
 bool RepairPriceModifier(R& r, int) {
@@ -343,7 +329,7 @@ bool RepairText(R& r, int) {
 }
 
 const CStoreKeyword kRepairRows[] = {
-    {"USEPRICEMOD:", RepairPriceFactorFlag},
+    {"USEPRICEMOD:", PriceFactorFlag<CGRepairStore, &R::repair>},
     {"PRICEMOD:", RepairPriceModifier},
     {"TYPES:", RepairTypes},
     {"MAXP:", RepairMaxPercent},
@@ -411,21 +397,14 @@ int LoadStoreDefs(CVPTList** out, const char* path) {
     return 0;
   }
   PrintDebug("Loading store definitions");
-  std::FILE* file = FOpenChecked(path, "r");
+  CFilePtr file(FOpenChecked(path, "r"));
   if (!file) {
     PrintDebug("WARNING: Could not open file: %s", path ? path : "");
     return 0;
   }
-  CStoreTablePtr table;
-  bool ok;
-  {
-    CStoreDefsReader reader(file);
-    ok = ReadStoreLines(reader);
-    if (ok) table = std::move(reader.table);
-  }
-  std::fclose(file);
-  if (!ok) return 0;
-  *out = table.release();
+  CStoreDefsReader reader(file.get());
+  if (!ReadStoreLines(reader)) return 0;
+  *out = reader.table.release();
   return 1;
 }
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool PassesFilter(const CGVehicleObj* vehicle, int filter) {
-  if (filter == kVehicleFilterHP) return vehicle->def && vehicle->def->hp != 0;
-  if (filter == kVehicleFilterCargo) return vehicle->def && vehicle->def->cargoCapacity != 0;
-  return true;
-}
-
 CGVehicleObj* VehicleAt(const CVPList* list, int position) {
   return static_cast<CGVehicleObj*>(list->Get(position));
 }
@@ -26,6 +20,14 @@ struct COffsetPart {
 
 COffsetPart MakePart(int delta, char positive, char otherwise) {
   return delta > 0 ? COffsetPart{delta, positive} : COffsetPart{-delta, otherwise};
+}
+
+}  // namespace
+
+bool PassesVehicleFilter(const CGVehicleObj* vehicle, int filter) {
+  if (filter == kVehicleFilterHP) return vehicle->def && vehicle->def->hp != 0;
+  if (filter == kVehicleFilterCargo) return vehicle->def && vehicle->def->cargoCapacity != 0;
+  return true;
 }
 
 void PrintVehicleLine(const CGVehicleObj* vehicle, int filter, int number, int x, int y) {
@@ -44,14 +46,12 @@ void PrintVehicleLine(const CGVehicleObj* vehicle, int filter, int number, int x
   }
 }
 
-}  // namespace
-
 int ListVehiclesHere(const CVPList* list, int filter, int x, int y) {
   if (!list) return 0;
   int count = 0;
   for (int i = 1; i <= list->GetCount(); ++i) {
     const CGVehicleObj* vehicle = VehicleAt(list, i);
-    if (!vehicle || !PassesFilter(vehicle, filter)) continue;
+    if (!vehicle || !PassesVehicleFilter(vehicle, filter)) continue;
     PrintVehicleLine(vehicle, filter, ++count, x, y);
   }
   return count;
@@ -62,7 +62,7 @@ CGVehicleObj* GetListedVehicle(const CVPList* list, int filter, int n) {
   int count = 0;
   for (int i = 1; i <= list->GetCount(); ++i) {
     CGVehicleObj* vehicle = VehicleAt(list, i);
-    if (vehicle && PassesFilter(vehicle, filter) && ++count == n) return vehicle;
+    if (vehicle && PassesVehicleFilter(vehicle, filter) && ++count == n) return vehicle;
   }
   return nullptr;
 }

@@ -9,6 +9,12 @@
 constexpr int kVehicleFilterHP = 1;
 constexpr int kVehicleFilterCargo = 2;
 
+// Whether the vehicle passes the filter.
+bool PassesVehicleFilter(const CGVehicleObj* vehicle, int filter);
+// One listing line: "number: name", the hit points or the cargo the filter names, and the offset from (x, y) as
+// east or west and south or north (a zero offset counts as west or north).
+void PrintVehicleLine(const CGVehicleObj* vehicle, int filter, int number, int x, int y);
+
 // Prints the vehicles of the list (a CVPList of CGVehicleObj, empty slots skipped) that pass the filter,
 // numbered from 1, with their offset from (x, y); how many it printed.
 int ListVehiclesHere(const CVPList* list, int filter, int x, int y);

@@ -188,12 +188,9 @@ void FreeZMEncList(CVPILinkedList* list) {
 
 int RemoveZMEncEntry(CVPILinkedList* list, std::uint16_t encounterID) {
   if (!list) return 0;
-  for (CVPILinkedListNode* node = list->GetHead(); node; node = node->next) {
-    if (node->id != encounterID) continue;
-    delete static_cast<CGZMEncInfo*>(list->Remove(encounterID));
-    return 1;
-  }
-  return 0;
+  bool found = false;
+  delete static_cast<CGZMEncInfo*>(list->Remove(encounterID, &found));
+  return found ? 1 : 0;
 }
 
 void DebugListZMEncList(const CVPILinkedList* list) {

@@ -12,7 +12,7 @@ constexpr const char* kZMEncSaveHeader = "VORANTHIELKOSS DATA V1";
 // Result-list slots of all the entries of one file together, far beyond the survivors of any map, so a short
 // file of "SL:" lines cannot make the loader reserve gigabytes.
 constexpr int kMaxZMEncSlotsPerFile = 1 << 16;
-// Entries of one file: each is linked at the list's tail, so the bound also caps the time a long file takes.
+// Entries of one file, so a long file of "EI:" lines cannot make the loader hold an unbounded list.
 constexpr int kMaxZMEncEntriesPerFile = 8192;
 
 // The survivors of one group: a result list of CGEncSpec pairs (owned; may be null) and the total the group

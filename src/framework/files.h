@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 
 // fopen of the resolved path; null for a null or empty path and for a folder.
 std::FILE* FOpenChecked(const char* path, const char* mode);
+
+// An open file closed when it goes out of scope (a write whose close must be checked releases it first).
+struct CFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using CFilePtr = std::unique_ptr<std::FILE, CFileCloser>;
 // open with O_RDONLY of the path as written, else of its match in any case, without a look at what it opened:
 // a folder opens too and its first read fails with EISDIR, which is where a reader that reads anyway refuses
 // it. -1 when refused.

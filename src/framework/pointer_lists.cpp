@@ -303,28 +303,41 @@ int CVPILinkedList::Add(std::uint16_t id, void* data) {
   }
   node->id = id;
   node->data = data;
-  CVPILinkedListNode** link = &head_;
-  while (*link) link = &(*link)->next;
-  *link = node;
+  if (tail_) {
+    tail_->next = node;
+  } else {
+    head_ = node;
+  }
+  tail_ = node;
   return 1;
 }
 
-void* CVPILinkedList::Remove(std::uint16_t id) {
-  for (CVPILinkedListNode** link = &head_; *link; link = &(*link)->next) {
+void* CVPILinkedList::Remove(std::uint16_t id, bool* found) {
+  if (found) *found = false;
+  CVPILinkedListNode* previous = nullptr;
+  for (CVPILinkedListNode** link = &head_; *link; previous = *link, link = &(*link)->next) {
     if ((*link)->id == id) {
       CVPILinkedListNode* node = *link;
       *link = node->next;
+      if (node == tail_) tail_ = previous;
       void* data = node->data;
       delete node;
+      if (found) *found = true;
       return data;
     }
   }
   return nullptr;
 }
 
-void CVPILinkedList::FreeNodes() { FreeChain(head_); }
+void CVPILinkedList::FreeNodes() {
+  FreeChain(head_);
+  tail_ = nullptr;
+}
 
-CVPILinkedListNode* CVPILinkedList::Detach() { return TakeChain(head_); }
+CVPILinkedListNode* CVPILinkedList::Detach() {
+  tail_ = nullptr;
+  return TakeChain(head_);
+}
 
 CVPLinkedListNode* DetachListNodes(CVPLinkedList* list) { return list ? list->Detach() : nullptr; }
 CVPILinkedListNode* DetachListNodes(CVPILinkedList* list) { return list ? list->Detach() : nullptr; }

@@ -27,6 +27,17 @@ class CVPList {
   std::vector<void*> items_;
 };
 
+// Deletes every item of the list as a T (the lists own nothing, so their owners free them this way) and leaves
+// the slots free; null does nothing.
+template <class T>
+void DeleteListItems(CVPList* list) {
+  if (!list) return;
+  for (int position = 1; position <= list->GetCount(); ++position) {
+    delete static_cast<T*>(list->Find(position));
+    list->SetAt(position, nullptr);
+  }
+}
+
 // Pointers keyed by 16-bit IDs in slots 0 to capacity - 1; ID 0 marks a free slot. The slots from the ring start
 // on can be filled as a ring of the most recent entries. Its lookups scan (ID 0 finds a free slot): lists are
 // small and many, so a table per list would cost more than it saves.
@@ -122,7 +133,8 @@ struct CVPILinkedListNode {
 
 void ZeroIDListNode(CVPILinkedListNode* node);
 
-// A singly linked list keyed by 16-bit IDs. The list frees its nodes (not the data).
+// A singly linked list keyed by 16-bit IDs. The list frees its nodes (not the data). It keeps its tail, so that
+// a loader appending entry after entry takes linear time; its nodes are linked only through its operations.
 class CVPILinkedList {
  public:
   CVPILinkedList() = default;
@@ -132,14 +144,16 @@ class CVPILinkedList {
 
   // Appends at the tail.
   int Add(std::uint16_t id, void* data);
-  // Unlinks and frees the first node with the ID; its data, or null.
-  void* Remove(std::uint16_t id);
+  // Unlinks and frees the first node with the ID; its data, or null. *found (may be null) says whether there was
+  // such a node, which null data alone cannot tell.
+  void* Remove(std::uint16_t id, bool* found = nullptr);
   void FreeNodes();
   CVPILinkedListNode* GetHead() const { return head_; }
   CVPILinkedListNode* Detach();
 
  private:
   CVPILinkedListNode* head_ = nullptr;
+  CVPILinkedListNode* tail_ = nullptr;
 };
 
 // The head node; the list is left empty and the caller owns the chain.

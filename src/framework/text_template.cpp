@@ -60,15 +60,10 @@ bool Fits(const CConversion& conversion, const CTemplateArg& arg) {
   return (conversion.type == 's') == arg.isText;
 }
 
-// The format built here holds only flags, digits and a fixed type, so it is safe for snprintf.
+// A text is padded here; the format built for a number holds only flags, digits and a fixed type, so it is safe
+// for snprintf.
 void AppendConversion(std::string* out, const CConversion& conversion, const CTemplateArg& arg) {
-  char format[32];
-  int n = std::snprintf(format, sizeof(format), "%%%s", conversion.flags);
-  if (conversion.width >= 0) n += std::snprintf(format + n, sizeof(format) - n, "%d", conversion.width);
-  if (conversion.precision >= 0) n += std::snprintf(format + n, sizeof(format) - n, ".%d", conversion.precision);
-  char piece[2 * kMaxTemplateWidth + 32];
   if (conversion.type == 's') {
-    std::snprintf(format + n, sizeof(format) - n, "s");
     // A precision bounds the text; without one the whole text is appended after the padding.
     std::size_t length = std::strlen(arg.text);
     if (conversion.precision >= 0) length = std::min<std::size_t>(length, conversion.precision);
@@ -80,6 +75,11 @@ void AppendConversion(std::string* out, const CConversion& conversion, const CTe
     if (left) out->append(pad, ' ');
     return;
   }
+  char format[32];
+  int n = std::snprintf(format, sizeof(format), "%%%s", conversion.flags);
+  if (conversion.width >= 0) n += std::snprintf(format + n, sizeof(format) - n, "%d", conversion.width);
+  if (conversion.precision >= 0) n += std::snprintf(format + n, sizeof(format) - n, ".%d", conversion.precision);
+  char piece[2 * kMaxTemplateWidth + 32];
   if (conversion.type == 'u') {
     std::uint64_t value = static_cast<std::uint32_t>(arg.number);
     if (conversion.sizeShift == 1) value = static_cast<std::uint16_t>(value);

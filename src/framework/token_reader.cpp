@@ -112,6 +112,12 @@ int SkipBlanks(std::FILE* file) {
 
 }  // namespace
 
+bool CheckListCount(const char* operation, std::int64_t count) {
+  if (count >= 0 && count <= kMaxListCount) return true;
+  PrintMessage("ERROR (%s): Invalid list size %lld", operation, static_cast<long long>(count));
+  return false;
+}
+
 bool ReadTokenOpenFile(std::FILE* file, char* buffer, int size) { return ReadToken(file, buffer, size) >= 0; }
 
 char* GetSharedTokenBuffer() { return g_token; }
@@ -160,10 +166,7 @@ int CDataFileReader::SkipToList() { return SkipToKeywordOpenFile(GetFile(), "LIS
 int CDataFileReader::ReadListCount(const char* operation, std::int32_t* count) {
   std::int64_t value = 0;
   if (!ReadNumberOpenFile(GetFile(), &value)) return 0;
-  if (value < 0 || value > kMaxListCount) {
-    PrintMessage("ERROR (%s): Invalid list size %lld", operation, static_cast<long long>(value));
-    return 0;
-  }
+  if (!CheckListCount(operation, value)) return 0;
   *count = static_cast<std::int32_t>(value);
   return 1;
 }

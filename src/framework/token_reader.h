@@ -21,6 +21,8 @@ char* GetSharedLineBuffer();
 constexpr const char* kProductWord = "VORANTHIELKOSS";
 // The largest "LIST:" count a list may be made with.
 constexpr int kMaxListCount = 65535;
+// Whether a "LIST:" count is 0 to kMaxListCount; one out of range prints "Invalid list size" naming operation.
+bool CheckListCount(const char* operation, std::int64_t count);
 
 class CDataFileReader {
  public:

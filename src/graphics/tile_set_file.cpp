@@ -17,11 +17,6 @@
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // The value of the first line that begins, at its first column, with "key:", at least one blank and a value.
 bool ReadKeyValue(std::FILE* f, const char* key, std::string* value) {
   std::rewind(f);
@@ -170,9 +165,9 @@ bool ReadTileSet(std::FILE* f, std::unique_ptr<CTileSet>* out) {
   return true;
 }
 
-FilePtr OpenTileSetFile(const std::string& path, const char* loadingText, const char* warning) {
+CFilePtr OpenTileSetFile(const std::string& path, const char* loadingText, const char* warning) {
   PrintDebugPlain(loadingText, path.c_str());
-  FilePtr f(FOpenChecked(path.c_str(), "r"));
+  CFilePtr f(FOpenChecked(path.c_str(), "r"));
   if (!f) PrintDebugPlain(warning, path.c_str());
   return f;
 }
@@ -200,7 +195,7 @@ int LoadFrameByID(CBArraySet* set, std::uint16_t id, const char* folder, const c
 
 int LoadCreateFS(const char* folder, const char* prefix, std::unique_ptr<CBArraySet>* out) {
   if (!out) return 0;
-  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading frameset: %s",
+  CFilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading frameset: %s",
                               "WARNING (LoadCreateFS): Could not open file: %s");
   if (!f) return 0;
   return ReadFrameSet(f.get(), folder, prefix, out) ? 1 : 0;
@@ -208,7 +203,7 @@ int LoadCreateFS(const char* folder, const char* prefix, std::unique_ptr<CBArray
 
 int LoadCreateTS(const char* folder, const char* prefix, std::unique_ptr<CTileSet>* out) {
   if (!out) return 0;
-  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s",
+  CFilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s",
                               "WARNING (LoadCreateTS): Could not open file: %s");
   if (!f) return 0;
   return ReadTileSet(f.get(), out) ? 1 : 0;
@@ -217,7 +212,7 @@ int LoadCreateTS(const char* folder, const char* prefix, std::unique_ptr<CTileSe
 int LoadCreateFSTS(const char* folder, const char* prefix, std::unique_ptr<CBArraySet>* frames,
                    std::unique_ptr<CTileSet>* tiles) {
   if (!frames || !tiles) return 0;
-  FilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s", "WARNING: Could not open file: %s");
+  CFilePtr f = OpenTileSetFile(TileSetPath(folder, prefix), "Loading TileSet: %s", "WARNING: Could not open file: %s");
   if (!f) return 0;
   std::unique_ptr<CBArraySet> fs;
   std::unique_ptr<CTileSet> ts;

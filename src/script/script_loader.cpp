@@ -135,13 +135,6 @@ struct ProgramDeleter {
 };
 using ProgramPtr = std::unique_ptr<CScriptProgram, ProgramDeleter>;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 class CScriptLoader {
  public:
   CScriptLoader(std::FILE* main, int dataSet) : dataFolder_(DataSetFolder(dataSet)) {
@@ -293,7 +286,7 @@ CScriptProgram* LoadScriptProgram(std::FILE* file, int dataSet) {
 
 CScriptProgram* LoadScriptFile(const char* path, int dataSet) {
   if (!path) return nullptr;
-  FilePtr file(FOpenChecked(path, "rb"));
+  CFilePtr file(FOpenChecked(path, "rb"));
   if (!file) return nullptr;
   if (!SkipToKeywordOpenFile(file.get(), "SCRIPT:")) return nullptr;
   return LoadScriptProgram(file.get(), dataSet);

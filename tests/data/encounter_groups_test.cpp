@@ -247,6 +247,8 @@ TEST_F(EncounterGroupsTest, ATotalAdjustmentRescalesTheAmounts) {
       {"ADJTOTAL: 5\nP: 1\nS: S 100 3 1\n", "3x7 2x3 = 5"},
       {"ADJTOTAL: 2\nP: 4\nS: S 100 3 4\n", "1x7 1x3 = 2"},
       {"ADJTOTAL: 6\nP: 4\nS: S 100 3 2\n", "4x7 2x3 = 6"},
+      // A total below the number of kinds still leaves each kind 1: the total is what they add up to.
+      {"ADJTOTAL: 1\nP: 2\nS: S 100 3 1\n", "1x7 1x3 = 2"},
       // Nothing rolled: nothing to scale, so nothing is made (no total without creatures).
       {"ADJTOTAL: 5\nP: 0\n", "none"},
       // A total below 1 leaves the group as rolled.

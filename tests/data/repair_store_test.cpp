@@ -39,8 +39,8 @@ TEST(RepairPriceTest, PricesRoundClampAndCostAtLeastOne) {
       {"above 32 bits", 65535LL * 65535, 1.0f, 1, 1.0f, 2147483647},
       {"infinite modifier", 1, inf, 1, 1.0f, 2147483647},
       {"below 32 bits", 1000000000, 1.0f, 1, -1000.0f, 1},
-      {"infinity times nothing", 0, inf, 1, 1.0f, kRepairPriceRefused},
-      {"no-number factor", 10, 1.0f, 1, nan, kRepairPriceRefused},
+      {"infinity times nothing", 0, inf, 1, 1.0f, kPriceUndefined},
+      {"no-number factor", 10, 1.0f, 1, nan, kPriceUndefined},
       {"no-number factor not used", 10, 1.0f, 0, nan, 10},
   };
   for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST(RepairPriceTest, PricesRoundClampAndCostAtLeastOne) {
     store.price.usePriceFactor = c.usePriceFactor;
     EXPECT_EQ(GetRepairPrice(&store, c.amount, c.factor), c.expected);
   }
-  EXPECT_EQ(GetRepairPrice(nullptr, 10, 1.0f), kRepairPriceRefused);
+  EXPECT_EQ(GetRepairPrice(nullptr, 10, 1.0f), kPriceUndefined);
 }
 
 // The party stands at (5, 10); vehicles are placed on the map list or carried in VEHICLE items.

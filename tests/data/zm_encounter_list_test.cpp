@@ -227,6 +227,10 @@ TEST_F(ZMEncounterListTest, EntriesAreRemovedListedAndFreed) {
   EXPECT_EQ(Describe(list.get()), "4: 2; 9: 1 [1: 1x2]; ");
   EXPECT_EQ(RemoveZMEncEntry(list.get(), 5), 0);
   EXPECT_EQ(RemoveZMEncEntry(nullptr, 5), 0);
+  // An entry without a record is still an entry.
+  ASSERT_EQ(list->Add(5, nullptr), 1);
+  EXPECT_EQ(RemoveZMEncEntry(list.get(), 5), 1);
+  EXPECT_EQ(Describe(list.get()), "4: 2; 9: 1 [1: 1x2]; ");
 
   CGZMEncInfo info;
   info.specList = new CVPList();

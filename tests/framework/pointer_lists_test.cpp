@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "framework/console.h"
@@ -187,4 +189,60 @@ TEST(CVPILinkedListTest, AppendsAndRemovesByID) {
   EXPECT_EQ(chain->id, 6);
   EXPECT_EQ(list.GetHead(), nullptr);
   delete chain;
+}
+
+// The list keeps its tail: appending after the tail was removed, the chain detached or the nodes freed links
+// the new node where a walk from the head would have.
+TEST(CVPILinkedListTest, AppendsAfterTheTailIsRemovedDetachedOrFreed) {
+  auto ids = [](const CVPILinkedList& list) {
+    std::string text;
+    for (const CVPILinkedListNode* node = list.GetHead(); node; node = node->next) text += std::to_string(node->id);
+    return text;
+  };
+  CVPILinkedList list;
+  ASSERT_EQ(list.Add(1, Item(0)), 1);
+  ASSERT_EQ(list.Add(2, Item(1)), 1);
+  EXPECT_EQ(list.Remove(2), Item(1));
+  ASSERT_EQ(list.Add(3, Item(2)), 1);
+  EXPECT_EQ(ids(list), "13");
+  EXPECT_EQ(list.Remove(1), Item(0));
+  EXPECT_EQ(list.Remove(3), Item(2));
+  ASSERT_EQ(list.Add(4, Item(3)), 1);
+  EXPECT_EQ(ids(list), "4");
+
+  CVPILinkedListNode* chain = DetachListNodes(&list);
+  ASSERT_EQ(list.Add(5, Item(0)), 1);
+  EXPECT_EQ(ids(list), "5");
+  EXPECT_EQ(chain->next, nullptr);
+  delete chain;
+  FreeNodeChain(&list);
+  ASSERT_EQ(list.Add(6, Item(1)), 1);
+  EXPECT_EQ(ids(list), "6");
+}
+
+// Appending is constant time: a walk to the tail per node would take tens of seconds for this many, the kept
+// tail well under a tenth of the bound even under the sanitizers.
+TEST(CVPILinkedListTest, AppendingManyNodesTakesLinearTime) {
+  constexpr int kNodes = 1 << 18;
+  CVPILinkedList list;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kNodes; ++i) ASSERT_EQ(list.Add(static_cast<std::uint16_t>(i), Item(i % 10)), 1);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(2));
+  int count = 0;
+  const CVPILinkedListNode* last = nullptr;
+  for (const CVPILinkedListNode* node = list.GetHead(); node; node = node->next, ++count) last = node;
+  EXPECT_EQ(count, kNodes);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->id, static_cast<std::uint16_t>(kNodes - 1));
+}
+
+TEST(CVPILinkedListTest, RemoveTellsAMissingNodeFromOneWithoutData) {
+  CVPILinkedList list;
+  ASSERT_EQ(list.Add(7, nullptr), 1);
+  bool found = false;
+  EXPECT_EQ(list.Remove(7, &found), nullptr);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(list.Remove(7, &found), nullptr);
+  EXPECT_FALSE(found);
 }
