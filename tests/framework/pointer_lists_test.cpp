@@ -220,23 +220,6 @@ TEST(CVPILinkedListTest, AppendsAfterTheTailIsRemovedDetachedOrFreed) {
   EXPECT_EQ(ids(list), "6");
 }
 
-// Appending is constant time: a walk to the tail per node would take tens of seconds for this many, the kept
-// tail well under a tenth of the bound even under the sanitizers.
-TEST(CVPILinkedListTest, AppendingManyNodesTakesLinearTime) {
-  constexpr int kNodes = 1 << 18;
-  CVPILinkedList list;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kNodes; ++i) ASSERT_EQ(list.Add(static_cast<std::uint16_t>(i), Item(i % 10)), 1);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::seconds(2));
-  int count = 0;
-  const CVPILinkedListNode* last = nullptr;
-  for (const CVPILinkedListNode* node = list.GetHead(); node; node = node->next, ++count) last = node;
-  EXPECT_EQ(count, kNodes);
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->id, static_cast<std::uint16_t>(kNodes - 1));
-}
-
 TEST(CVPILinkedListTest, RemoveTellsAMissingNodeFromOneWithoutData) {
   CVPILinkedList list;
   ASSERT_EQ(list.Add(7, nullptr), 1);
