@@ -236,15 +236,6 @@ CGZoomMapDef* FindZoomMapDef(const CVPList* list, std::uint16_t partyTerrain, st
   return nullptr;
 }
 
-int SetZoomMapExits(CGMap* map) {
-  if (!map) return 0;
-  CGMapBorder* border = map->CreateBorder();
-  if (!border) return 0;
-  border->action = kBorderActionExit;
-  map->SetMapObjectBorders(border);
-  return 1;
-}
-
 int SetZoomMapStart(CGMap* map, int side) {
   if (!map || !map->cells) return 0;
   if (map->startX < 0 || map->startY < 0) {
@@ -254,5 +245,9 @@ int SetZoomMapStart(CGMap* map, int side) {
     map->startX = static_cast<std::int16_t>(x);
     map->startY = static_cast<std::int16_t>(y);
   }
-  return SetZoomMapExits(map);
+  CGMapBorder* border = map->CreateBorder();
+  if (!border) return 0;
+  border->action = kBorderActionExit;
+  map->SetMapObjectBorders(border);
+  return 1;
 }
