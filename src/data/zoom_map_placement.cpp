@@ -141,8 +141,9 @@ int PlaceZMRows(CVPList* list, int width, int height, int count, std::uint16_t d
   int startX = 0;
   int startY = 0;
   if (!GetZMSideStart(&startX, &startY, width, height, side)) return 0;
-  // Shifted back, the rows move toward the side's own edge until the deepest lies at the start's depth, but no
-  // row goes past the edge. A row index is a depth on every side, so the shift goes through the side's turn.
+  // Shifted back, the rows move toward the side's own edge so that the deepest lies at the start's depth, as far
+  // as the edge allows: the nearest row stops on the edge row. A row index is a depth from the side's edge on
+  // every side, so the shift is one on the row index and goes through the side's turn.
   int rowShift = 0;
   if (options && options->shift) {
     rowShift = (kSideStartDepth >= rows - 1 ? kSideStartDepth + 1 - rows : 0) - kSideStartDepth;
