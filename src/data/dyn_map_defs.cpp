@@ -2,145 +2,54 @@
 // that terrain is drawn on them ("dynmapdef%d.dat").
 #include "data/dyn_map_defs.h"
 
-#include <cstdio>
 #include <new>
-#include <string>
 
-#include "framework/console.h"
-#include "framework/decimal.h"
-#include "framework/keyword_handler_row.h"
+#include "data/def_entry_reader.h"
 #include "framework/line_cursor.h"
-#include "framework/path.h"
-#include "framework/token_reader.h"
 
 namespace {
 
-constexpr CLineRules kDefLine{LineBlanks::kBlank, DecimalCap::kSaturate, QuoteEnd::kClosed, kTokenBufferSize - 1};
+using LoadState = TDefEntryState<CGDynMapDef, CGDynMapEntry>;
 
-struct LoadState {
-  DynMapDefPtr defs;
-  // Owned by the definitions.
-  CGDynMapEntry* current = nullptr;
-};
+constexpr CDefEntryNames kNames{"LoadDynamicMapDefs", "entry"};
 
-enum class Step { kGoOn, kFail };
-
-Step Fail(const char* text) {
-  PrintMessage("ERROR (LoadDynamicMapDefs): %s", text);
-  return Step::kFail;
-}
-
-Step Ignore(CDataFileReader& reader, const char* text) {
-  PrintMessage("ERROR (LoadDynamicMapDefs): %s", text);
-  reader.SkipLine();
-  return Step::kGoOn;
-}
-
-Step OutOfRange(const char* what, CLineCursor& c) {
-  PrintMessage("ERROR (LoadDynamicMapDefs): Invalid %s %.*s", what, static_cast<int>(c.Taken().size()),
-               c.Taken().data());
-  return Step::kFail;
-}
-
-Step KeyDefs(LoadState& s, CDataFileReader& reader, int) {
-  if (s.defs) return Ignore(reader, "Main object has already been defined");
-  CLineCursor c(reader.ReadRestOfLine(), kDefLine);
-  std::int64_t count = 0;
+// The number of entry positions, then the width and height of every generated map.
+DefStep KeyDefs(LoadState& s, CDefEntryReader& r, int) {
+  CLineCursor c(r.File().ReadRestOfLine(), kDefEntryLine);
+  int count = 0;
+  if (r.ListSize(c, &count) == DefStep::kFail) return DefStep::kFail;
   std::int64_t size[2] = {};
-  RangedNumber read = c.NumberIn(0, kMaxListCount, &count);
-  if (read == RangedNumber::kOutOfRange) return OutOfRange("list size", c);
   for (std::int64_t& side : size) {
-    if (read != RangedNumber::kRead) break;
-    read = c.NumberIn(kMinDynMapSide, kMaxDynMapSide, &side);
-    if (read == RangedNumber::kOutOfRange) return OutOfRange("map size", c);
+    switch (c.NumberIn(kMinDynMapSide, kMaxDynMapSide, &side)) {
+      case RangedNumber::kNone:
+        return r.Fail("Invalid syntax in DEFS line");
+      case RangedNumber::kOutOfRange:
+        return r.OutOfRange("map size", c);
+      case RangedNumber::kRead:
+        break;
+    }
   }
-  if (read != RangedNumber::kRead) return Fail("Invalid syntax in DEFS line");
-  s.defs.reset(new (std::nothrow) CGDynMapDef());
-  if (!s.defs || !s.defs->entries.Init(static_cast<int>(count))) return Fail("Could not create definitions");
-  s.defs->width = static_cast<std::uint16_t>(size[0]);
-  s.defs->height = static_cast<std::uint16_t>(size[1]);
-  return Step::kGoOn;
+  s.main.reset(new (std::nothrow) CGDynMapDef());
+  if (!s.main || !s.main->entries.Init(count)) return r.Fail("Could not create definitions");
+  s.main->width = static_cast<std::uint16_t>(size[0]);
+  s.main->height = static_cast<std::uint16_t>(size[1]);
+  s.entries = &s.main->entries;
+  return DefStep::kGoOn;
 }
 
-// The value line of a key; null when the key has no effect (*step kGoOn) or the line holds nothing after the key
-// (*step kFail).
-const char* ValueLine(CDataFileReader& reader, bool defined, const char* undefined, Step* step) {
-  *step = Step::kGoOn;
-  if (!defined) {
-    *step = Ignore(reader, undefined);
-    return nullptr;
-  }
-  const char* line = reader.ReadRestOfLine();
-  if (!line || CLineCursor(line, kDefLine).Word().empty()) {
-    *step = Fail("Missing value");
-    return nullptr;
-  }
-  return line;
-}
+template <auto Field>
+constexpr auto kValue = KeyValue<LoadState, Field>;
 
-// "FLOOR:" and "WALL:" of the definitions.
-Step KeyMainTile(LoadState& s, CDataFileReader& reader, int wall) {
-  Step step = Step::kGoOn;
-  const char* line = ValueLine(reader, s.defs != nullptr, "Main object has not been defined", &step);
-  if (!line) return step;
-  std::uint16_t value = 0;
-  if (CLineCursor(line, kDefLine).U16(&value)) (wall ? s.defs->wall : s.defs->floor) = value;
-  return Step::kGoOn;
-}
-
-Step KeyEntry(LoadState& s, CDataFileReader& reader, int) {
-  if (!s.defs) return Ignore(reader, "Main object has not been defined");
-  reader.SkipLine();
-  auto* entry = new (std::nothrow) CGDynMapEntry();
-  if (!entry) return Fail("Could not create entry");
-  int position = 0;
-  if (!s.defs->entries.AddFirstFree(&position, entry)) {
-    delete entry;
-    return Fail("Could not add entry (list full)");
-  }
-  s.current = entry;
-  return Step::kGoOn;
-}
-
-// The fields of an entry: 16-bit ones, and the drawing type that keeps the low byte.
-struct FieldRow {
-  std::uint16_t CGDynMapEntry::*word;
-  std::uint8_t CGDynMapEntry::*byte;
-};
-enum Field : int { kTile, kFeatureTile, kParam, kFloor, kDrawType };
-constexpr FieldRow kFields[] = {
-    {&CGDynMapEntry::tile, nullptr},  {&CGDynMapEntry::featureTile, nullptr}, {&CGDynMapEntry::param, nullptr},
-    {&CGDynMapEntry::floor, nullptr}, {nullptr, &CGDynMapEntry::drawType},
-};
-
-// A number that does not read leaves the field as it was.
-Step KeyEntryValue(LoadState& s, CDataFileReader& reader, int field) {
-  Step step = Step::kGoOn;
-  const char* line = ValueLine(reader, s.current != nullptr, "Entry object has not been defined", &step);
-  if (!line) return step;
-  std::uint16_t value = 0;
-  if (!CLineCursor(line, kDefLine).U16(&value)) return Step::kGoOn;
-  const FieldRow& row = kFields[field];
-  if (row.word) {
-    s.current->*row.word = value;
-  } else {
-    s.current->*row.byte = LowByte(value);
-  }
-  return Step::kGoOn;
-}
-
-using Keyword = TKeywordHandlerRow<Step (*)(LoadState&, CDataFileReader&, int)>;
-
-constexpr Keyword kKeywords[] = {
-    {"DEFS:", KeyDefs},
-    {"FLOOR:", KeyMainTile, 0},
-    {"WALL:", KeyMainTile, 1},
-    {"E:", KeyEntry},
-    {"TILE:", KeyEntryValue, kTile},
-    {"DTILE:", KeyEntryValue, kFeatureTile},
-    {"WPARAM:", KeyEntryValue, kParam},
-    {"EFLOOR:", KeyEntryValue, kFloor},
-    {"DTYPE:", KeyEntryValue, kDrawType},
+constexpr TDefEntryKeyword<LoadState> kKeywords[] = {
+    {"DEFS:", KeyDefs, 0, DefNeed::kNoMain},
+    {"FLOOR:", kValue<&CGDynMapDef::floor>, 0, DefNeed::kMain},
+    {"WALL:", kValue<&CGDynMapDef::wall>, 0, DefNeed::kMain},
+    {"E:", KeyNewEntry<LoadState>, 0, DefNeed::kMain},
+    {"TILE:", kValue<&CGDynMapEntry::tile>, 0, DefNeed::kEntry},
+    {"DTILE:", kValue<&CGDynMapEntry::featureTile>, 0, DefNeed::kEntry},
+    {"WPARAM:", kValue<&CGDynMapEntry::param>, 0, DefNeed::kEntry},
+    {"EFLOOR:", kValue<&CGDynMapEntry::floor>, 0, DefNeed::kEntry},
+    {"DTYPE:", kValue<&CGDynMapEntry::drawType>, 0, DefNeed::kEntry},
 };
 
 }  // namespace
@@ -166,21 +75,9 @@ void DestroyDynMapDefs(CGDynMapDef* defs) {
 }
 
 CGDynMapDef* LoadDynamicMapDefs(int dataSet, int fileNumber) {
-  char name[32];
-  std::snprintf(name, sizeof name, kDynMapDefFilePattern, fileNumber);
-  const std::string path = JoinPath(DataSetFolder(dataSet), name);
-  CDataFileReader reader;
-  if (!reader.Open(path.c_str())) return nullptr;
-  LoadState s;
-  for (char* token = reader.NextToken(); token && *token; token = reader.NextToken()) {
-    const Keyword* k = FindKeywordRow(kKeywords, token);
-    if (!k) {
-      reader.SkipLine();
-      continue;
-    }
-    if (k->handler(s, reader, k->param) == Step::kFail) return nullptr;
-  }
-  return s.defs.release();
+  CDefEntryReader reader(kNames);
+  if (!reader.Open(kDynMapDefFilePattern, dataSet, fileNumber)) return nullptr;
+  return ReadDefEntries<LoadState>(reader, kKeywords);
 }
 
 CGDynMapEntry* FindDynMapDef(const CGDynMapDef* defs, std::uint16_t tile, int* position) {

@@ -3,6 +3,7 @@
 #include "data/dyn_zoom_map.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "data/dyn_map_defs.h"
@@ -54,6 +55,19 @@ int BorderSlot(int x, int y, int width, int height) {
   return x < 0 ? kBorderW : kBorderE;
 }
 
+// A map's cells when they are 16-bit tile IDs; null when it has none or they are of another width.
+CBArray* TileCells(const CGMap* map) {
+  if (!map || !map->cells || map->cells->BytesPerCell() != kMapBytesPerCell) return nullptr;
+  return map->cells.get();
+}
+
+CBArray* NewCells(const CGDynMap* gen) { return gen ? TileCells(gen->newMap.get()) : nullptr; }
+
+using TileBytes = std::array<std::uint8_t, kMapBytesPerCell>;
+TileBytes EncodeTile(std::uint16_t tile) {
+  return {static_cast<std::uint8_t>(tile & 0xFF), static_cast<std::uint8_t>(tile >> 8)};
+}
+
 std::uint16_t ReadTile(const CBArray& cells, int x, int y) {
   std::uint8_t bytes[kMapBytesPerCell] = {};
   if (!cells.GetCell(bytes, x, y)) return 0;
@@ -76,7 +90,6 @@ void InitDynZoomMap(CGDynMap* gen) {
   DestroyDynZoomMap(gen);
   gen->defs = nullptr;
   gen->sourceMap = nullptr;
-  gen->sourceCells = nullptr;
   gen->dataSet = 0;
   gen->blocked = 0;
 }
@@ -84,7 +97,6 @@ void InitDynZoomMap(CGDynMap* gen) {
 void DestroyDynZoomMap(CGDynMap* gen) {
   if (!gen) return;
   gen->newMap.reset();
-  gen->newCells = nullptr;
 }
 
 int SetupDynZoomMap(CGDynMap* gen, const CGDynMapDef* defs, std::uint16_t dataSet, const CGMap* source) {
@@ -107,17 +119,16 @@ int SetupDynZoomMap(CGDynMap* gen, const CGDynMapDef* defs, std::uint16_t dataSe
   }
   gen->defs = defs;
   gen->sourceMap = source;
-  gen->sourceCells = source->cells.get();
   gen->dataSet = dataSet;
   gen->blocked = 0;
-  gen->newCells = cells;
   gen->newMap = std::move(map);
   return 1;
 }
 
 std::uint16_t GetDynSourceCell(const CGDynMap* gen, int x, int y) {
-  if (!gen || !gen->sourceMap || !gen->sourceCells) return 0;
-  const CBArray& cells = *gen->sourceCells;
+  const CBArray* source = gen ? TileCells(gen->sourceMap) : nullptr;
+  if (!source) return 0;
+  const CBArray& cells = *source;
   const int width = cells.Width();
   const int height = cells.Height();
   if (width < 1 || height < 1) return 0;
@@ -138,33 +149,35 @@ std::uint16_t GetDynSourceCell(const CGDynMap* gen, int x, int y) {
 }
 
 int SetDynCell(CGDynMap* gen, std::uint16_t tile, int x, int y) {
-  if (!gen || !gen->newCells) return 0;
-  const std::uint8_t bytes[kMapBytesPerCell] = {static_cast<std::uint8_t>(tile & 0xFF),
-                                                static_cast<std::uint8_t>(tile >> 8)};
-  if (x < 0 || y < 0 || x >= gen->newCells->Width() || y >= gen->newCells->Height()) return 0;
-  return gen->newCells->SetCell(bytes, x, y);
+  CBArray* cells = NewCells(gen);
+  if (!cells) return 0;
+  const TileBytes bytes = EncodeTile(tile);
+  return cells->SetCell(bytes.data(), x, y);
 }
 
 int FillDynRect(CGDynMap* gen, std::uint16_t tile, int x0, int y0, int x1, int y1) {
-  if (!gen || !gen->newCells) return 0;
+  CBArray* cells = NewCells(gen);
+  if (!cells) return 0;
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
-  x1 = std::min(x1, gen->newCells->Width() - 1);
-  y1 = std::min(y1, gen->newCells->Height() - 1);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) SetDynCell(gen, tile, x, y);
-  }
+  x1 = std::min(x1, cells->Width() - 1);
+  y1 = std::min(y1, cells->Height() - 1);
+  // A rectangle clipped away, or given with its corners the wrong way round, covers no cell.
+  if (x0 > x1 || y0 > y1) return 1;
+  const TileBytes bytes = EncodeTile(tile);
+  cells->FillBox(bytes.data(), x0, y0, x1, y1);
   return 1;
 }
 
 int DrawDynWall(CGDynMap* gen, int placement, std::uint16_t lineTile, std::uint16_t middleTile) {
-  if (!gen || !gen->newCells) return 0;
+  const CBArray* cells = NewCells(gen);
+  if (!cells) return 0;
   if (placement < 0 || placement >= kDynWallPlacements) {
     PrintMessage("ERROR (DrawDynWall): Invalid position %d", placement);
     return 0;
   }
-  const int width = gen->newCells->Width();
-  const int height = gen->newCells->Height();
+  const int width = cells->Width();
+  const int height = cells->Height();
   const WallRow& wall = kWalls[placement];
   int x0 = 1, y0 = 1, x1 = width - 2, y1 = height - 2;
   int middleX = width / 2;
@@ -185,13 +198,14 @@ int DrawDynDefaultWall(CGDynMap* gen, int placement, std::uint16_t middleTile) {
 }
 
 int GenerateDynZoomMap(CGDynMap* gen, std::int16_t x, std::int16_t y, int rotation) {
-  if (!gen || !gen->newCells || !gen->defs) {
+  const CBArray* cells = NewCells(gen);
+  if (!cells || !gen->defs) {
     PrintMessage("ERROR (GenerateDynZoomMap): Map has not been set up");
     return 0;
   }
   const CGDynMapDef& defs = *gen->defs;
-  const int width = gen->newCells->Width();
-  const int height = gen->newCells->Height();
+  const int width = cells->Width();
+  const int height = cells->Height();
   // The blocked sides describe this map alone.
   gen->blocked = 0;
 
@@ -248,18 +262,15 @@ int GenerateDynZoomMap(CGDynMap* gen, std::int16_t x, std::int16_t y, int rotati
 }
 
 int SetDynZoomMapStart(CGDynMap* gen, int side) {
-  if (!gen || !gen->newMap || !gen->newCells) return 0;
-  int x = 0;
-  int y = 0;
-  if (!GetZMSideStart(&x, &y, gen->newCells->Width(), gen->newCells->Height(), side)) return 0;
-  gen->newMap->startX = static_cast<std::int16_t>(x);
-  gen->newMap->startY = static_cast<std::int16_t>(y);
-  return SetZoomMapExits(gen->newMap.get());
+  if (!NewCells(gen)) return 0;
+  // A generated map has no start of its own: no start makes SetZoomMapStart put it in the middle of the side.
+  gen->newMap->startX = -1;
+  gen->newMap->startY = -1;
+  return SetZoomMapStart(gen->newMap.get(), side);
 }
 
 std::unique_ptr<CGMap> DetachDynZoomMapObject(CGDynMap* gen) {
   if (!gen) return nullptr;
-  gen->newCells = nullptr;
   return std::move(gen->newMap);
 }
 

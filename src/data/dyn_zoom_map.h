@@ -26,11 +26,10 @@ struct CGDynMap {
   CGDynMap& operator=(const CGDynMap&) = delete;
 
   const CGDynMapDef* defs = nullptr;
+  // Its cells are read through it at each use, so a map whose cells were replaced is never read stale.
   const CGMap* sourceMap = nullptr;
-  const CBArray* sourceCells = nullptr;
+  // Its cells are 16-bit tile IDs.
   std::unique_ptr<CGMap> newMap;
-  // The new map's cells (16-bit tile IDs) while the map is held.
-  CBArray* newCells = nullptr;
   std::uint16_t dataSet = 0;
   std::uint8_t blocked = 0;
 };

@@ -2,177 +2,67 @@
 // party and the enemy, and the start cell and exits every zoom map gets ("zoommapdef%d.dat").
 #include "data/zoom_map_defs.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
+#include "data/def_entry_reader.h"
 #include "data/zoom_map_placement.h"
-#include "framework/console.h"
-#include "framework/decimal.h"
-#include "framework/keyword_handler_row.h"
 #include "framework/line_cursor.h"
-#include "framework/path.h"
 #include "framework/rules_helpers.h"
-#include "framework/token_reader.h"
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
 
 namespace {
 
-// Values follow their key on its line; a word is cut like a token.
-constexpr CLineRules kDefLine{LineBlanks::kBlank, DecimalCap::kSaturate, QuoteEnd::kClosed, kTokenBufferSize - 1};
+using LoadState = TDefEntryState<CVPList, CGZoomMapDef, CZoomMapDefsDelete>;
 
-struct LoadState {
-  ZoomMapDefsPtr list;
-  // Owned by the list.
-  CGZoomMapDef* current = nullptr;
-};
+constexpr CDefEntryNames kNames{"LoadZoomMapDefs", "definition"};
 
-enum class Step { kGoOn, kFail };
-
-Step Fail(const char* text) {
-  PrintMessage("ERROR (LoadZoomMapDefs): %s", text);
-  return Step::kFail;
+DefStep KeyDefs(LoadState& s, CDefEntryReader& r, int) {
+  CLineCursor c(r.File().ReadRestOfLine(), kDefEntryLine);
+  int count = 0;
+  if (r.ListSize(c, &count) == DefStep::kFail) return DefStep::kFail;
+  s.main.reset(new (std::nothrow) CVPList());
+  if (!s.main || !s.main->Init(count)) return r.Fail("Could not create list");
+  s.entries = s.main.get();
+  return DefStep::kGoOn;
 }
 
-// An error line for a line that has no effect; the load goes on.
-Step Ignore(CDataFileReader& reader, const char* text) {
-  PrintMessage("ERROR (LoadZoomMapDefs): %s", text);
-  reader.SkipLine();
-  return Step::kGoOn;
-}
-
-Step KeyDefs(LoadState& s, CDataFileReader& reader, int) {
-  if (s.list) return Ignore(reader, "Main object has already been defined");
-  CLineCursor c(reader.ReadRestOfLine(), kDefLine);
-  std::int64_t count = 0;
-  switch (c.NumberIn(0, kMaxListCount, &count)) {
-    case RangedNumber::kNone:
-      return Fail("Invalid syntax in DEFS line");
-    case RangedNumber::kOutOfRange:
-      PrintMessage("ERROR (LoadZoomMapDefs): Invalid list size %.*s", static_cast<int>(c.Taken().size()),
-                   c.Taken().data());
-      return Step::kFail;
-    case RangedNumber::kRead:
-      break;
-  }
-  s.list.reset(new (std::nothrow) CVPList());
-  if (!s.list || !s.list->Init(static_cast<int>(count))) return Fail("Could not create list");
-  return Step::kGoOn;
-}
-
-Step KeyEntry(LoadState& s, CDataFileReader& reader, int) {
-  if (!s.list) return Ignore(reader, "Main object has not been defined");
-  reader.SkipLine();
-  auto* def = new (std::nothrow) CGZoomMapDef();
-  if (!def) return Fail("Could not create definition");
-  int position = 0;
-  if (!s.list->AddFirstFree(&position, def)) {
-    delete def;
-    return Fail("Could not add definition (list full)");
-  }
-  s.current = def;
-  return Step::kGoOn;
-}
-
-// The fields a value key fills, by the row's parameter.
-enum Field : int {
-  kPartyTerrain,
-  kEnemyTerrain,
-  kPartyTile,
-  kEnemyTile,
-  kThirdTile,
-  kEnemyDef,
-  kMap,
-  kEnemyGroup,
-  kVehicleType,
-  kEnemyType,
-  kRandom
-};
-
-// Where each field lives: a 16-bit field, or an 8-bit one that keeps the low byte.
-struct FieldRow {
-  std::uint16_t CGZoomMapDef::*word;
-  std::uint8_t CGZoomMapDef::*byte;
-};
-constexpr FieldRow kFields[] = {
-    {&CGZoomMapDef::partyTerrain, nullptr}, {&CGZoomMapDef::enemyTerrain, nullptr},
-    {&CGZoomMapDef::partyTile, nullptr},    {&CGZoomMapDef::enemyTile, nullptr},
-    {&CGZoomMapDef::thirdTile, nullptr},    {&CGZoomMapDef::enemyDef, nullptr},
-    {&CGZoomMapDef::map, nullptr},          {&CGZoomMapDef::enemyGroup, nullptr},
-    {nullptr, &CGZoomMapDef::vehicleType},  {nullptr, &CGZoomMapDef::enemyType},
-    {nullptr, &CGZoomMapDef::random},
-};
-
-void SetField(CGZoomMapDef* def, int field, std::uint16_t value) {
-  const FieldRow& row = kFields[field];
-  if (row.word) {
-    def->*row.word = value;
-  } else {
-    def->*row.byte = LowByte(value);
-  }
-}
-
-// The value line of a key of the current definition; null (with the load failed in *step) when the line holds
-// nothing after the key.
-const char* ValueLine(LoadState& s, CDataFileReader& reader, Step* step) {
-  *step = Step::kGoOn;
-  if (!s.current) {
-    *step = Ignore(reader, "Entry object has not been defined");
-    return nullptr;
-  }
-  const char* line = reader.ReadRestOfLine();
-  if (!line || CLineCursor(line, kDefLine).Word().empty()) {
-    *step = Fail("Missing value");
-    return nullptr;
-  }
-  return line;
-}
-
-Step KeyTerrain(LoadState& s, CDataFileReader& reader, int field) {
-  Step step = Step::kGoOn;
-  const char* line = ValueLine(s, reader, &step);
+// A terrain keyword or a number; a word that is neither gives 0.
+template <std::uint16_t CGZoomMapDef::*Field>
+DefStep KeyTerrain(LoadState& s, CDefEntryReader& r, int) {
+  DefStep step = DefStep::kGoOn;
+  const char* line = r.ValueLine(&step);
   if (!line) return step;
-  const std::string word = CLineCursor(line, kDefLine).Word();
-  SetField(s.current, field, ParseTerrainKeyword(word.c_str()));
-  return Step::kGoOn;
+  const std::string word = CLineCursor(line, kDefEntryLine).Word();
+  s.current->*Field = ParseTerrainKeyword(word.c_str());
+  return DefStep::kGoOn;
 }
 
-// A number that does not read leaves the field as it was.
-Step KeyNumber(LoadState& s, CDataFileReader& reader, int field) {
-  Step step = Step::kGoOn;
-  const char* line = ValueLine(s, reader, &step);
-  if (!line) return step;
-  std::uint16_t value = 0;
-  if (!CLineCursor(line, kDefLine).U16(&value)) return Step::kGoOn;
-  SetField(s.current, field, value);
-  return Step::kGoOn;
-}
-
-Step KeyCondition(LoadState& s, CDataFileReader& reader, int) {
-  if (!s.current) return Ignore(reader, "Entry object has not been defined");
-  reader.SkipLine();
+DefStep KeyCondition(LoadState& s, CDefEntryReader& r, int) {
+  r.File().SkipLine();
   s.current->flags |= kZoomMapDefFlagCondition;
-  return Step::kGoOn;
+  return DefStep::kGoOn;
 }
 
-using Keyword = TKeywordHandlerRow<Step (*)(LoadState&, CDataFileReader&, int)>;
+template <auto Field>
+constexpr auto kValue = KeyValue<LoadState, Field>;
 
-constexpr Keyword kKeywords[] = {
-    {"DEFS:", KeyDefs},
-    {"E:", KeyEntry},
-    {"PTERRAIN:", KeyTerrain, kPartyTerrain},
-    {"ETERRAIN:", KeyTerrain, kEnemyTerrain},
-    {"PTILE:", KeyNumber, kPartyTile},
-    {"ETILE:", KeyNumber, kEnemyTile},
-    {"TTILE:", KeyNumber, kThirdTile},
-    {"EDEF:", KeyNumber, kEnemyDef},
-    {"MAP:", KeyNumber, kMap},
-    {"DEDEF:", KeyNumber, kEnemyGroup},
-    {"VTYPE:", KeyNumber, kVehicleType},
-    {"ETYPE:", KeyNumber, kEnemyType},
-    {"RANDOM:", KeyNumber, kRandom},
-    {"EBMCOL", KeyCondition},
+constexpr TDefEntryKeyword<LoadState> kKeywords[] = {
+    {"DEFS:", KeyDefs, 0, DefNeed::kNoMain},
+    {"E:", KeyNewEntry<LoadState>, 0, DefNeed::kMain},
+    {"PTERRAIN:", KeyTerrain<&CGZoomMapDef::partyTerrain>, 0, DefNeed::kEntry},
+    {"ETERRAIN:", KeyTerrain<&CGZoomMapDef::enemyTerrain>, 0, DefNeed::kEntry},
+    {"PTILE:", kValue<&CGZoomMapDef::partyTile>, 0, DefNeed::kEntry},
+    {"ETILE:", kValue<&CGZoomMapDef::enemyTile>, 0, DefNeed::kEntry},
+    {"TTILE:", kValue<&CGZoomMapDef::thirdTile>, 0, DefNeed::kEntry},
+    {"EDEF:", kValue<&CGZoomMapDef::enemyDef>, 0, DefNeed::kEntry},
+    {"MAP:", kValue<&CGZoomMapDef::map>, 0, DefNeed::kEntry},
+    {"DEDEF:", kValue<&CGZoomMapDef::enemyGroup>, 0, DefNeed::kEntry},
+    {"VTYPE:", kValue<&CGZoomMapDef::vehicleType>, 0, DefNeed::kEntry},
+    {"ETYPE:", kValue<&CGZoomMapDef::enemyType>, 0, DefNeed::kEntry},
+    {"RANDOM:", kValue<&CGZoomMapDef::random>, 0, DefNeed::kEntry},
+    {"EBMCOL", KeyCondition, 0, DefNeed::kEntry},
 };
 
 bool Matches(std::uint16_t criterion, std::uint16_t value) { return criterion == 0 || criterion == value; }
@@ -197,21 +87,9 @@ void FreeZoomMapDefs(CVPList* list) {
 }
 
 CVPList* LoadZoomMapDefs(int dataSet, int fileNumber) {
-  char name[32];
-  std::snprintf(name, sizeof name, kZoomMapDefFilePattern, fileNumber);
-  const std::string path = JoinPath(DataSetFolder(dataSet), name);
-  CDataFileReader reader;
-  if (!reader.Open(path.c_str())) return nullptr;
-  LoadState s;
-  for (char* token = reader.NextToken(); token && *token; token = reader.NextToken()) {
-    const Keyword* k = FindKeywordRow(kKeywords, token);
-    if (!k) {
-      reader.SkipLine();
-      continue;
-    }
-    if (k->handler(s, reader, k->param) == Step::kFail) return nullptr;
-  }
-  return s.list.release();
+  CDefEntryReader reader(kNames);
+  if (!reader.Open(kZoomMapDefFilePattern, dataSet, fileNumber)) return nullptr;
+  return ReadDefEntries<LoadState>(reader, kKeywords);
 }
 
 CGZoomMapDef* FindZoomMapDef(const CVPList* list, std::uint16_t partyTerrain, std::uint16_t enemyTerrain,
@@ -236,15 +114,6 @@ CGZoomMapDef* FindZoomMapDef(const CVPList* list, std::uint16_t partyTerrain, st
   return nullptr;
 }
 
-int SetZoomMapExits(CGMap* map) {
-  if (!map) return 0;
-  CGMapBorder* border = map->CreateBorder();
-  if (!border) return 0;
-  border->action = kBorderActionExit;
-  map->SetMapObjectBorders(border);
-  return 1;
-}
-
 int SetZoomMapStart(CGMap* map, int side) {
   if (!map || !map->cells) return 0;
   if (map->startX < 0 || map->startY < 0) {
@@ -254,5 +123,9 @@ int SetZoomMapStart(CGMap* map, int side) {
     map->startX = static_cast<std::int16_t>(x);
     map->startY = static_cast<std::int16_t>(y);
   }
-  return SetZoomMapExits(map);
+  CGMapBorder* border = map->CreateBorder();
+  if (!border) return 0;
+  border->action = kBorderActionExit;
+  map->SetMapObjectBorders(border);
+  return 1;
 }

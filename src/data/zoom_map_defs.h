@@ -56,5 +56,3 @@ CGZoomMapDef* FindZoomMapDef(const CVPList* list, std::uint16_t partyTerrain, st
 // When the map's start x or y is negative the start becomes the middle of the side; then one new EXIT border
 // record goes on all eight sides. 1 ok, 0 on failure.
 int SetZoomMapStart(CGMap* map, int side);
-// The EXIT border on all eight sides alone, shared by both kinds of zoom map.
-int SetZoomMapExits(CGMap* map);

@@ -14,6 +14,8 @@ namespace {
 // Positions are 16-bit and so are game IDs: no map is wider and no list longer, so no more creatures are tried.
 constexpr int kMaxZMCoordinate = 32767;
 constexpr int kMaxZMPlacements = 65535;
+// Every side's start lies one cell in from that side's own edge.
+constexpr int kSideStartDepth = 1;
 
 // A side's start as (size * half) / 2 + add on each axis, so halves round down as the sides expect.
 struct SideStartRow {
@@ -139,7 +141,13 @@ int PlaceZMRows(CVPList* list, int width, int height, int count, std::uint16_t d
   int startX = 0;
   int startY = 0;
   if (!GetZMSideStart(&startX, &startY, width, height, side)) return 0;
-  if (options && options->shift) startY = startY >= rows - 1 ? startY + 1 - rows : 0;
+  // Shifted back, the rows move toward the side's own edge so that the deepest lies at the start's depth, as far
+  // as the edge allows: the nearest row stops on the edge row. A row index is a depth from the side's edge on
+  // every side, so the shift is one on the row index and goes through the side's turn.
+  int rowShift = 0;
+  if (options && options->shift) {
+    rowShift = (kSideStartDepth >= rows - 1 ? kSideStartDepth + 1 - rows : 0) - kSideStartDepth;
+  }
 
   KindSource kinds(results, defID);
   // The deepest row first; each row fills from the middle out, 0, -1, +1, -2, +2 ... or mirrored, by the
@@ -152,7 +160,7 @@ int PlaceZMRows(CVPList* list, int width, int height, int count, std::uint16_t d
     if (!kinds.Next(&kind)) return 1;
     int x = 0;
     int y = 0;
-    Turn(side, startX, startY, offset, row, &x, &y);
+    Turn(side, startX, startY, offset, row + rowShift, &x, &y);
     if (!PlaceInside(list, kind, x, y, width, height)) return 0;
     ++placed;
     ++inRow;

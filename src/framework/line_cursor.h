@@ -36,6 +36,9 @@ constexpr std::size_t kMaxLineQuotedLength = 4095;
 
 // The object definitions' record lines.
 inline constexpr CLineRules kDefinitionLine{LineBlanks::kSpace, DecimalCap::kSaturate, QuoteEnd::kClosed, 511};
+// The key lines of the files of entries with keys (the zoom-map definitions): values follow their key on its
+// line, and a word is cut as a token is.
+inline constexpr CLineRules kDefEntryLine{LineBlanks::kBlank, DecimalCap::kSaturate, QuoteEnd::kClosed, 511};
 // The vector set files and the first-person display's configuration.
 inline constexpr CLineRules kSetFileLine{LineBlanks::kSpace, DecimalCap::kHold40Bits, QuoteEnd::kQuoteSemicolon};
 // The tile-set file's lines.

@@ -1,5 +1,6 @@
 // The dynamic zoom-map generator: golden maps for every drawing type, rotations and a wrapping source, the
-// source cells beyond each kind of border, walls, the clipped square, the start and exits, and the sample vale.
+// source cells beyond each kind of border and read through the source map, cells and rectangles, walls, the
+// clipped square, the start and exits, and the sample vale.
 #include "data/dyn_zoom_map.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST(DynZoomMapTest, GeneratedMapsMatchTheirGoldenGrids) {
     CGDynMap gen;
     ASSERT_EQ(SetupDynZoomMap(&gen, defs.get(), 1, source.get()), 1);
     ASSERT_EQ(GenerateDynZoomMap(&gen, c.x, c.y, c.rotation), 1);
-    EXPECT_EQ(Show(*gen.newCells), Show(c.expected));
+    EXPECT_EQ(Show(*gen.newMap->cells), Show(c.expected));
     EXPECT_EQ(gen.blocked, c.blocked);
     for (int side = 0; side < 4; ++side) EXPECT_EQ(CheckBlocked(&gen, side), c.blocked >> side & 1);
   }
@@ -184,7 +185,7 @@ TEST(DynZoomMapTest, AWallPieceWithoutMatchingLinesClosesItsOpenFeatureSides) {
                          9,  33, 33, 33, 33, 33, 33, 33, 9,   //
                          9,  33, 33, 33, 33, 33, 33, 33, 9,   //
                          9,  9,  9,  9,  23, 9,  9,  9,  9};
-  EXPECT_EQ(Show(*gen.newCells), Show(expected));
+  EXPECT_EQ(Show(*gen.newMap->cells), Show(expected));
   EXPECT_EQ(gen.blocked, 0);
 }
 
@@ -205,7 +206,7 @@ TEST(DynZoomMapTest, ASquareCentreIsClippedToTheMap) {
   ASSERT_EQ(GenerateDynZoomMap(&gen, 0, 0, 0), 1);
   Grid expected;
   expected.fill(24);
-  EXPECT_EQ(Show(*gen.newCells), Show(expected));
+  EXPECT_EQ(Show(*gen.newMap->cells), Show(expected));
 }
 
 TEST(DynZoomMapTest, SourceCellsBeyondTheSidesFollowTheirBorders) {
@@ -250,6 +251,56 @@ TEST(DynZoomMapTest, SourceCellsBeyondTheSidesFollowTheirBorders) {
   EXPECT_EQ(GetDynSourceCell(&gen, 1, -1), 0);
 }
 
+// The source map's cells are read through the map each time: cells replaced after the set-up are the ones read,
+// and cells of another width read as nothing.
+TEST(DynZoomMapTest, SourceCellsAreReadThroughTheSourceMap) {
+  std::unique_ptr<CGMap> source = MakeSource({{1, 2}, {3, 4}});
+  CGDynMapDef defs;
+  defs.width = defs.height = 3;
+  CGDynMap gen;
+  ASSERT_EQ(SetupDynZoomMap(&gen, &defs, 1, source.get()), 1);
+  EXPECT_EQ(GetDynSourceCell(&gen, 1, 1), 4);
+  source->cells = std::make_unique<CBArray>();
+  ASSERT_EQ(source->cells->Create(2, 2, 2), 1);
+  SetTile(source->cells.get(), 1, 1, 8);
+  EXPECT_EQ(GetDynSourceCell(&gen, 1, 1), 8);
+  source->cells = std::make_unique<CBArray>();
+  ASSERT_EQ(source->cells->Create(2, 2, 4), 1);
+  EXPECT_EQ(GetDynSourceCell(&gen, 1, 1), 0);
+  source->cells.reset();
+  EXPECT_EQ(GetDynSourceCell(&gen, 1, 1), 0);
+}
+
+// Cells and rectangles of the new map: a cell outside is refused, a rectangle is clipped to the map, and one
+// clipped away or given with its corners the wrong way round draws nothing.
+TEST(DynZoomMapTest, CellsAndRectanglesStayOnTheNewMap) {
+  CGDynMapDef defs;
+  defs.width = kW;
+  defs.height = kH;
+  std::unique_ptr<CGMap> source = MakeSource({{1}});
+  CGDynMap gen;
+  ASSERT_EQ(SetupDynZoomMap(&gen, &defs, 1, source.get()), 1);
+  EXPECT_EQ(SetDynCell(&gen, 0x1234, 8, 6), 1);
+  EXPECT_EQ(SetDynCell(&gen, 5, 9, 0), 0);
+  EXPECT_EQ(SetDynCell(&gen, 5, 0, -1), 0);
+  EXPECT_EQ(FillDynRect(&gen, 3, 6, -2, 20, 1), 1);
+  EXPECT_EQ(FillDynRect(&gen, 4, 3, 3, 2, 4), 1);
+  EXPECT_EQ(FillDynRect(&gen, 4, 10, 0, 12, 6), 1);
+  EXPECT_EQ(FillDynRect(&gen, 6, 1, 4, 2, 5), 1);
+  const Grid expected = {0, 0, 0, 0, 0, 0, 3, 3, 3,  //
+                         0, 0, 0, 0, 0, 0, 3, 3, 3,  //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                         0, 6, 6, 0, 0, 0, 0, 0, 0,  //
+                         0, 6, 6, 0, 0, 0, 0, 0, 0,  //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0x1234};
+  EXPECT_EQ(Show(*gen.newMap->cells), Show(expected));
+  CGDynMap none;
+  EXPECT_EQ(SetDynCell(&none, 5, 0, 0), 0);
+  EXPECT_EQ(FillDynRect(&none, 5, 0, 0, 1, 1), 0);
+  EXPECT_EQ(FillDynRect(nullptr, 5, 0, 0, 1, 1), 0);
+}
+
 TEST(DynZoomMapTest, WallsRunAlongTheirPlacements) {
   CGDynMapDef defs;
   defs.width = kW;
@@ -273,7 +324,7 @@ TEST(DynZoomMapTest, WallsRunAlongTheirPlacements) {
       for (int x = 0; x < kW; ++x) {
         const bool onLine = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
         const int want = x == c.middleX && y == c.middleY ? 7 : onLine ? 9 : 0;
-        EXPECT_EQ(TileAt(*gen.newCells, x, y), want) << x << "," << y;
+        EXPECT_EQ(TileAt(*gen.newMap->cells, x, y), want) << x << "," << y;
       }
     }
     // Tiles of 0 draw nothing.
@@ -281,7 +332,7 @@ TEST(DynZoomMapTest, WallsRunAlongTheirPlacements) {
     ASSERT_EQ(SetupDynZoomMap(&blank, &defs, 1, source.get()), 1);
     ASSERT_EQ(DrawDynWall(&blank, c.placement, 0, 0), 1);
     Grid zero{};
-    EXPECT_EQ(Show(*blank.newCells), Show(zero));
+    EXPECT_EQ(Show(*blank.newMap->cells), Show(zero));
   }
   CGDynMap gen;
   ASSERT_EQ(SetupDynZoomMap(&gen, &defs, 1, source.get()), 1);
@@ -330,12 +381,14 @@ TEST(DynZoomMapTest, SetupRefusesMissingPartsAndSizesOutOfRange) {
   CGDynMap held;
   ASSERT_EQ(SetupDynZoomMap(&held, &good, 1, source.get()), 1);
   const CGMap* before = held.newMap.get();
+  const CBArray* cellsBefore = before->cells.get();
   {
     ConsoleCapture quiet;
     EXPECT_EQ(SetupDynZoomMap(&held, &bad, 1, source.get()), 0);
   }
   EXPECT_EQ(held.newMap.get(), before);
-  EXPECT_EQ(held.newCells, before->cells.get());
+  EXPECT_EQ(held.newMap->cells.get(), cellsBefore);
+  EXPECT_EQ(SetDynCell(&held, 5, 2, 2), 1);
 
   CGDynMap gen;
   ConsoleCapture capture;
@@ -355,11 +408,15 @@ TEST(DynZoomMapTest, TheStartIsTheMiddleOfTheSideAndEverySideExits) {
     SCOPED_TRACE(c.side);
     CGDynMap gen;
     ASSERT_EQ(SetupDynZoomMap(&gen, defs.get(), 1, source.get()), 1);
+    // A start set before is replaced: the generated map's start is always the side's.
+    ASSERT_EQ(SetDynZoomMapStart(&gen, (c.side + 1) % 4), 1);
     ASSERT_EQ(SetDynZoomMapStart(&gen, c.side), 1);
     std::unique_ptr<CGMap> map = DetachDynZoomMapObject(&gen);
     ASSERT_TRUE(map);
     EXPECT_EQ(gen.newMap, nullptr);
-    EXPECT_EQ(gen.newCells, nullptr);
+    // The generator draws on nothing once the map is handed over.
+    EXPECT_EQ(SetDynCell(&gen, 5, 1, 1), 0);
+    EXPECT_EQ(FillDynRect(&gen, 5, 0, 0, 1, 1), 0);
     EXPECT_EQ(map->startX, c.x);
     EXPECT_EQ(map->startY, c.y);
     ASSERT_NE(map->borders[0], nullptr);
@@ -405,7 +462,7 @@ TEST(SampleDynZoomMapTest, TheValeGeneratesWithTheSampleDefinitions) {
     ASSERT_EQ(SetupDynZoomMap(&gen, defs.get(), 1, vale.get()), 1);
     ASSERT_EQ(GenerateDynZoomMap(&gen, c.x, c.y, 0), 1);
     ASSERT_EQ(SetDynZoomMapStart(&gen, 2), 1);
-    EXPECT_EQ(Show(*gen.newCells), c.expected);
+    EXPECT_EQ(Show(*gen.newMap->cells), c.expected);
     EXPECT_EQ(gen.newMap->startX, 4);
     EXPECT_EQ(gen.newMap->startY, 5);
   }

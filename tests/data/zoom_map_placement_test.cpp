@@ -115,7 +115,7 @@ TEST(ZoomMapPlacementTest, RowOptionsShiftTheRowsAndChangeTheirLength) {
   const Case cases[] = {
       // Shifted back: three rows from a start row of 1 would need row -1, so they start at row 0.
       {0, 15, {1, 0}, "4,2 3,2 5,2 2,2 6,2 1,2 7,2 4,1 5,1 3,1 6,1 2,1 7,1 1,1 4,0"},
-      {2, 8, {1, 0}, "4,3 5,3 3,3 6,3 2,3 7,3 1,3 4,4"},
+      {2, 8, {1, 0}, "4,5 5,5 3,5 6,5 2,5 7,5 1,5 4,6"},
       // Narrower rows: 7 - 2 * 2 = 3.
       {0, 4, {0, -2}, "4,2 3,2 5,2 4,1"},
       // A negative adjustment as wide as the map still leaves rows of one.
@@ -126,6 +126,33 @@ TEST(ZoomMapPlacementTest, RowOptionsShiftTheRowsAndChangeTheirLength) {
     SCOPED_TRACE(testing::Message() << "side " << c.side << " count " << c.count);
     CreatureList list = MakeList(20);
     ASSERT_EQ(PlaceZMRows(list.get(), 9, 7, c.count, 7, nullptr, c.side, &c.options), 1);
+    EXPECT_EQ(Places(*list), c.places);
+  }
+}
+
+// Shifted back, the rows move toward the side's own edge on every side: the deepest lies where the first row
+// would, the nearest on the edge row; a single row stays where it is.
+TEST(ZoomMapPlacementTest, ShiftedRowsMoveBackTowardTheirOwnEdgeOnEverySide) {
+  struct Case {
+    int side, count;
+    const char* places;
+  };
+  const Case cases[] = {
+      {0, 8, "4,1 3,1 5,1 2,1 6,1 1,1 7,1 4,0"},
+      {0, 15, "4,2 3,2 5,2 2,2 6,2 1,2 7,2 4,1 5,1 3,1 6,1 2,1 7,1 1,1 4,0"},
+      {1, 7, "7,3 7,2 7,4 7,1 7,5 7,0 7,6"},
+      {1, 8, "7,3 7,2 7,4 7,1 7,5 7,0 7,6 8,3"},
+      {1, 15, "6,3 6,2 6,4 6,1 6,5 6,0 6,6 7,3 7,4 7,2 7,5 7,1 7,6 7,0 8,3"},
+      {2, 7, "4,5 5,5 3,5 6,5 2,5 7,5 1,5"},
+      {2, 15, "4,4 5,4 3,4 6,4 2,4 7,4 1,4 4,5 3,5 5,5 2,5 6,5 1,5 7,5 4,6"},
+      {3, 8, "1,3 1,4 1,2 1,5 1,1 1,6 1,0 0,3"},
+      {3, 15, "2,3 2,4 2,2 2,5 2,1 2,6 2,0 1,3 1,2 1,4 1,1 1,5 1,0 1,6 0,3"},
+  };
+  const CGZMRowOptions shift{1, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " count " << c.count);
+    CreatureList list = MakeList(20);
+    ASSERT_EQ(PlaceZMRows(list.get(), 9, 7, c.count, 7, nullptr, c.side, &shift), 1);
     EXPECT_EQ(Places(*list), c.places);
   }
 }
