@@ -55,6 +55,20 @@ TEST_F(WaveSoundTest, WaitsAnswerDoneOrTimeOutInVirtualTime) {
   EXPECT_LT(Headless().Now() - before, 1200u);
 }
 
+// The callback waits for every lock the UI thread takes: a wait looks once per poll, a release once.
+TEST_F(WaveSoundTest, AWaitTakesTheAudioLockOncePerPoll) {
+  auto sound = MakeSound("half.wav", 0.5);
+  ASSERT_EQ(sound->Play(0, 1), 1);
+  int locks = Headless().AudioLockCount();
+  // One release before the polls, then five polls.
+  EXPECT_EQ(sound->Wait(500, 100), 0);
+  EXPECT_EQ(Headless().AudioLockCount() - locks, 1 + 5);
+  locks = Headless().AudioLockCount();
+  EXPECT_EQ(sound->ReleaseIfDone(), 0);
+  EXPECT_EQ(Headless().AudioLockCount() - locks, 1);
+  sound->Stop();
+}
+
 TEST_F(WaveSoundTest, SoundsShareOneDeviceThatClosesWithTheLast) {
   Headless().CaptureSleptAudio(true);
   auto a = MakeSound("a.wav", 0.01);
