@@ -68,6 +68,19 @@ void CSoundMixer::Detach(CMixerVoice* voice) {
   }
 }
 
+void CSoundMixer::Reset() {
+  Lock();
+  for (CMixerVoice* voice : voices_) {
+    EndAll(*voice);
+    voice->attached = false;
+  }
+  voices_.clear();
+  Unlock();
+  // The platform the device was opened on may be gone already; then its device went with it.
+  if (deviceOpen_ && plat::IsInstalled()) plat::Get().CloseAudio();
+  deviceOpen_ = false;
+}
+
 void CSoundMixer::SetSamples(CMixerVoice* voice, std::vector<std::int16_t> samples) {
   if (!voice) return;
   Lock();

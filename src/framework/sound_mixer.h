@@ -64,6 +64,9 @@ class CSoundMixer {
   // Ends and frees every buffer of the voice under the audio lock and lets it go; the device closes after the
   // last voice.
   void Detach(CMixerVoice* voice);
+  // Lets every voice go, its buffers ended and freed, and closes the device: a session starts with no sound a
+  // former one left behind, and with the device opened again on the platform it runs on.
+  void Reset();
   // Replaces the voice's samples, ending its buffers first.
   void SetSamples(CMixerVoice* voice, std::vector<std::int16_t> samples);
 
