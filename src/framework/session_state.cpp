@@ -5,6 +5,7 @@
 #include "framework/last_error.h"
 #include "framework/message_loop.h"
 #include "framework/random.h"
+#include "framework/sound_mixer.h"
 #include "framework/window.h"
 
 void ResetFrameworkSession() {
@@ -13,4 +14,5 @@ void ResetFrameworkSession() {
   ResetConsole();
   ResetRandom();
   ClearLastErrorText();
+  SharedSoundMixer().Reset();
 }

@@ -3,5 +3,5 @@
 
 // Puts every framework module's state back as a fresh process has it: the quit flag and pause depth, the
 // instance, main window and message handler, the console's display, key input, debug flag and input mode,
-// the random state and the last-error text.
+// the random state, the last-error text and the shared sound mixer (no voices, its device closed).
 void ResetFrameworkSession();

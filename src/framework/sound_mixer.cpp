@@ -57,9 +57,7 @@ int CSoundMixer::Attach(CMixerVoice* voice) {
 void CSoundMixer::Detach(CMixerVoice* voice) {
   if (!voice || !voice->attached) return;
   Lock();
-  Unqueue(*voice);
-  voice->buffers.clear();
-  voice->current = nullptr;
+  EndAll(*voice);
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
   voice->attached = false;
   Unlock();
@@ -70,12 +68,23 @@ void CSoundMixer::Detach(CMixerVoice* voice) {
   }
 }
 
+void CSoundMixer::Reset() {
+  Lock();
+  for (CMixerVoice* voice : voices_) {
+    EndAll(*voice);
+    voice->attached = false;
+  }
+  voices_.clear();
+  Unlock();
+  // The platform the device was opened on may be gone already; then its device went with it.
+  if (deviceOpen_ && plat::IsInstalled()) plat::Get().CloseAudio();
+  deviceOpen_ = false;
+}
+
 void CSoundMixer::SetSamples(CMixerVoice* voice, std::vector<std::int16_t> samples) {
   if (!voice) return;
   Lock();
-  Unqueue(*voice);
-  voice->buffers.clear();
-  voice->current = nullptr;
+  EndAll(*voice);
   voice->samples.swap(samples);
   Unlock();
 }
@@ -93,7 +102,6 @@ CMixerBuffer* CSoundMixer::Queue(CMixerVoice* voice, unsigned marks) {
   }
   Lock();
   voice->buffers.push_back(std::move(made));
-  buffer->queued = true;
   if (voice->tail) {
     voice->tail->next = buffer;
   } else {
@@ -109,38 +117,44 @@ void CSoundMixer::StopAll(CMixerVoice* voice) {
   if (!voice) return;
   Lock();
   // Every buffer ends, not only the current one: a loop queued behind it would otherwise come round again.
-  Unqueue(*voice);
-  voice->buffers.clear();
-  voice->current = nullptr;
+  EndAll(*voice);
   Unlock();
 }
 
-void CSoundMixer::ReleaseFinished(CMixerVoice* voice) {
-  if (!voice) return;
-  Lock();
-  auto& all = voice->buffers;
-  all.erase(std::remove_if(all.begin(), all.end(),
-                           [voice](const std::unique_ptr<CMixerBuffer>& b) {
-                             return !b->queued && (b->marks & kBufferDone) && b.get() != voice->current;
-                           }),
-            all.end());
-  Unlock();
-}
-
-bool CSoundMixer::ReleaseCurrentIfDone(CMixerVoice* voice) {
+bool CSoundMixer::ReleaseDone(CMixerVoice* voice, bool withCurrent) {
   if (!voice) return false;
   Lock();
   CMixerBuffer* current = voice->current;
-  const bool done = current && !current->queued && (current->marks & kBufferDone);
-  if (done) {
+  const bool currentGoes = withCurrent && current && (current->marks & kBufferDone);
+  // A done buffer is out of the queue, so the callback no longer reaches it.
+  auto& all = voice->buffers;
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [current, currentGoes](const std::unique_ptr<CMixerBuffer>& b) {
+                             return (b->marks & kBufferDone) && (b.get() != current || currentGoes);
+                           }),
+            all.end());
+  if (currentGoes) voice->current = nullptr;
+  Unlock();
+  return currentGoes;
+}
+
+CSoundMixer::CurrentPlay CSoundMixer::TakeCurrentIfDone(CMixerVoice* voice) {
+  if (!voice) return CurrentPlay::kNone;
+  Lock();
+  CMixerBuffer* current = voice->current;
+  CurrentPlay play = CurrentPlay::kNone;
+  if (current && !(current->marks & kBufferDone)) {
+    play = CurrentPlay::kPlaying;
+  } else if (current) {
+    play = CurrentPlay::kDone;
     voice->current = nullptr;
     auto& all = voice->buffers;
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [current](const std::unique_ptr<CMixerBuffer>& b) { return b.get() == current; }),
-              all.end());
+    const auto at = std::find_if(all.begin(), all.end(),
+                                 [current](const std::unique_ptr<CMixerBuffer>& b) { return b.get() == current; });
+    if (at != all.end()) all.erase(at);
   }
   Unlock();
-  return done;
+  return play;
 }
 
 bool CSoundMixer::HasCurrent(CMixerVoice* voice) {
@@ -163,11 +177,16 @@ void CSoundMixer::Unqueue(CMixerVoice& voice) {
   for (CMixerBuffer* b = voice.head; b;) {
     CMixerBuffer* next = b->next;
     b->marks = kBufferDone;
-    b->queued = false;
     b->next = nullptr;
     b = next;
   }
   voice.head = voice.tail = nullptr;
+}
+
+void CSoundMixer::EndAll(CMixerVoice& voice) {
+  Unqueue(voice);
+  voice.buffers.clear();
+  voice.current = nullptr;
 }
 
 void CSoundMixer::Finished(CMixerVoice& voice, CMixerBuffer* buffer) {
@@ -175,9 +194,7 @@ void CSoundMixer::Finished(CMixerVoice& voice, CMixerBuffer* buffer) {
   if (!voice.head) voice.tail = nullptr;
   buffer->next = nullptr;
   buffer->position = 0;
-  buffer->queued = false;
   if (buffer->marks & kBufferLoop) {
-    buffer->queued = true;
     if (voice.tail) {
       voice.tail->next = buffer;
     } else {
@@ -186,7 +203,7 @@ void CSoundMixer::Finished(CMixerVoice& voice, CMixerBuffer* buffer) {
     voice.tail = buffer;
   } else if (buffer->marks & kBufferKeep) {
     buffer->marks |= kBufferDone;
-  } else if (!(buffer->marks & kBufferDone)) {
+  } else {
     // A play nobody waits for: done, freed by the UI thread. It stops being current only when it is the
     // current one; a newer play stays current (and stoppable).
     buffer->marks |= kBufferDone;

@@ -27,11 +27,11 @@ enum : unsigned {
   kBufferDone = 4,  // it has finished, or was stopped
 };
 
-// One play of a sound: its marks and how far it has played.
+// One play of a sound: its marks and how far it has played. It is in its sound's play queue exactly while it
+// is not done.
 struct CMixerBuffer {
   unsigned marks = 0;
   std::size_t position = 0;  // frames played in this pass
-  bool queued = false;       // in its sound's play queue
   CMixerBuffer* next = nullptr;
 };
 
@@ -64,6 +64,9 @@ class CSoundMixer {
   // Ends and frees every buffer of the voice under the audio lock and lets it go; the device closes after the
   // last voice.
   void Detach(CMixerVoice* voice);
+  // Lets every voice go, its buffers ended and freed, and closes the device: a session starts with no sound a
+  // former one left behind, and with the device opened again on the platform it runs on.
+  void Reset();
   // Replaces the voice's samples, ending its buffers first.
   void SetSamples(CMixerVoice* voice, std::vector<std::int16_t> samples);
 
@@ -71,10 +74,12 @@ class CSoundMixer {
   CMixerBuffer* Queue(CMixerVoice* voice, unsigned marks);
   // Every buffer of the voice ends and is freed; no current buffer.
   void StopAll(CMixerVoice* voice);
-  // Frees the buffers no one can ask about any more: done and not current.
-  void ReleaseFinished(CMixerVoice* voice);
-  // When the current buffer is done: frees it, no current buffer, true.
-  bool ReleaseCurrentIfDone(CMixerVoice* voice);
+  // Frees the done buffers: those no one can ask about any more, and the current one too when withCurrent
+  // (there is then no current buffer). True when the current one went.
+  bool ReleaseDone(CMixerVoice* voice, bool withCurrent);
+  // What a wait sees of the current buffer, in one look under the lock; a done one is freed.
+  enum class CurrentPlay { kNone, kPlaying, kDone };
+  CurrentPlay TakeCurrentIfDone(CMixerVoice* voice);
   bool HasCurrent(CMixerVoice* voice);
   // Buffers not yet freed.
   int CountBuffers(CMixerVoice* voice);
@@ -82,7 +87,6 @@ class CSoundMixer {
   // Fills length bytes of the device format with the sum of the playing buffers; the callback's body.
   void Render(std::uint8_t* stream, int length);
   static void Callback(void* user, std::uint8_t* stream, int length);
-  bool IsDeviceOpen() const { return deviceOpen_; }
   int CountVoices() const { return static_cast<int>(voices_.size()); }
 
  private:
@@ -92,6 +96,8 @@ class CSoundMixer {
   // What happens to a buffer that has played to its end (the done call-back).
   static void Finished(CMixerVoice& voice, CMixerBuffer* buffer);
   static void Unqueue(CMixerVoice& voice);
+  // Every buffer of the voice ends and is freed, and none is current; under the lock.
+  static void EndAll(CMixerVoice& voice);
 
   Output output_;
   bool deviceOpen_ = false;

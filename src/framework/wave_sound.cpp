@@ -31,32 +31,27 @@ void CWaveSound::Close() { Mixer().Detach(&voice_); }
 
 int CWaveSound::Play(int keep, int loop) {
   if (!loaded_ || !Open()) return 0;
-  Mixer().ReleaseFinished(&voice_);
+  Mixer().ReleaseDone(&voice_, false);
   const unsigned marks = (loop ? kBufferLoop : 0u) | (keep ? kBufferKeep : 0u);
   return Mixer().Queue(&voice_, marks) ? 1 : 0;
 }
 
 int CWaveSound::Wait(int total, int poll) {
   CSoundMixer& mixer = Mixer();
-  mixer.ReleaseFinished(&voice_);
-  if (!mixer.HasCurrent(&voice_)) return 1;
-  if (!plat::IsInstalled()) return 0;
+  mixer.ReleaseDone(&voice_, false);
+  // Without time to wait in, only nothing playing is over; a finished kept play waits for its release.
+  if (total <= 0 || !plat::IsInstalled()) return mixer.HasCurrent(&voice_) ? 0 : 1;
   // A poll of 0 would never let time pass.
   if (poll < 1) poll = 1;
   for (int elapsed = 0; elapsed < total; elapsed += poll) {
-    if (mixer.ReleaseCurrentIfDone(&voice_)) return 1;
     // A play nobody keeps stops being current when it ends.
-    if (!mixer.HasCurrent(&voice_)) return 1;
+    if (mixer.TakeCurrentIfDone(&voice_) != CSoundMixer::CurrentPlay::kPlaying) return 1;
     plat::Get().Sleep(static_cast<std::uint32_t>(poll));
   }
   return 0;
 }
 
-int CWaveSound::ReleaseIfDone() {
-  CSoundMixer& mixer = Mixer();
-  mixer.ReleaseFinished(&voice_);
-  return mixer.ReleaseCurrentIfDone(&voice_) ? 1 : 0;
-}
+int CWaveSound::ReleaseIfDone() { return Mixer().ReleaseDone(&voice_, true) ? 1 : 0; }
 
 int CWaveSound::Stop() {
   Mixer().StopAll(&voice_);

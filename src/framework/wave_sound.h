@@ -40,7 +40,6 @@ class CWaveSound {
   int Unhold() { return holders_ > 0 ? --holders_ : 0; }
   int GetHolderCount() const { return holders_; }
 
-  bool IsLoaded() const { return loaded_; }
   bool IsOpen() const { return voice_.attached; }
   bool HasCurrentBuffer();
   // Buffers queued and not yet freed.

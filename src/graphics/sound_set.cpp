@@ -1,13 +1,12 @@
 // Sound sets: a data set's WAV sounds by 16-bit ID, read from "SSET.dat", played by mode.
 #include "graphics/sound_set.h"
 
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/files.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/path.h"
@@ -49,15 +48,14 @@ SetLine ReadSetSize(CSoundSetRead& r) {
   return SetLine::kDone;
 }
 
-// The last ID of a range: a whole word of digits after a blank on the ID's line; -1 when none follows (a word
-// that is no number, such as a remark, leaves the line a single ID).
+// The last ID of a range: a word after a blank on the ID's line that is a whole number, read as the first ID
+// is; -1 when none follows (a word that is no number, such as a remark, leaves the line a single ID).
 std::int64_t ReadLastID(std::FILE* file) {
   const char* word = ReadWordAfterBlankOpenFile(file);
   if (!word) return -1;
-  const std::string_view text(word);
   std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return -1;
+  const char* end = nullptr;
+  if (!ParseDecimal(word, &value, &end) || *end != '\0') return -1;
   return value;
 }
 
@@ -219,13 +217,13 @@ int AddSoundToSet(CVPIList* set, std::uint16_t id, CWaveSound* sound) {
 
 namespace {
 
-// Empties every slot from first on that holds the sound, one holder each; the sound is destroyed when nothing
-// else holds it. The error line names a slot that could not be emptied.
-void RemoveSoundSlots(CVPIList* set, CWaveSound* sound, int first, const char* operation) {
-  for (int i = first; i < set->GetCount(); ++i) {
+// Empties every slot that holds the sound, one holder each; the sound is destroyed when nothing else holds it.
+// The error line names a slot that could not be emptied.
+void RemoveSoundSlots(CVPIList* set, CWaveSound* sound) {
+  for (int i = 0; i < set->GetCount(); ++i) {
     if (set->GetAt(i) != sound) continue;
     if (!set->RemoveAt(i)) {
-      PrintMessage("ERROR (%s): Could not remove alias at list pos %d", operation, i);
+      PrintMessage("ERROR (DeleteSoundByID): Could not remove alias at list pos %d", i);
       continue;
     }
     sound->Unhold();
@@ -237,8 +235,15 @@ void RemoveSoundSlots(CVPIList* set, CWaveSound* sound, int first, const char* o
 
 void DeleteSoundSet(CVPIList* set) {
   if (!set) return;
+  // Each slot is one holder, so one pass lets every sound go once its last slot (or revert entry) has.
   for (int i = 0; i < set->GetCount(); ++i) {
-    if (CWaveSound* sound = static_cast<CWaveSound*>(set->GetAt(i))) RemoveSoundSlots(set, sound, i, "DeleteSoundSet");
+    CWaveSound* sound = static_cast<CWaveSound*>(set->GetAt(i));
+    if (!sound) continue;
+    if (!set->RemoveAt(i)) {
+      PrintMessage("ERROR (DeleteSoundSet): Could not remove alias at list pos %d", i);
+      continue;
+    }
+    ReleaseSound(sound);
   }
   delete set;
 }
@@ -250,7 +255,7 @@ int DeleteSoundByID(CVPIList* set, std::uint16_t id) {
   CWaveSound* sound = static_cast<CWaveSound*>(set->GetAt(index));
   if (!sound) return 0;
   // The aliases go with it: no ID may go on playing a sound that was deleted.
-  RemoveSoundSlots(set, sound, 0, "DeleteSoundByID");
+  RemoveSoundSlots(set, sound);
   return 1;
 }
 

@@ -245,10 +245,7 @@ LocalTime HeadlessPlatform::GetLocalTime() {
 
 // The same formats as the SDL device takes.
 bool HeadlessPlatform::OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) {
-  if (refuseAudio_ || !callback || format.rate <= 0 || format.channels < 1 || format.channels > 8 ||
-      (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
-    return false;
-  }
+  if (refuseAudio_ || !callback || !IsSupportedAudioFormat(format)) return false;
   CloseAudio();
   audioFormat_ = format;
   audioCallback_ = callback;

@@ -1,4 +1,4 @@
-// The installed platform and the code-page conversion shared by both implementations.
+// The installed platform, and the code-page conversion and audio-format check shared by both implementations.
 #include "platform/platform.h"
 
 namespace plat {
@@ -43,6 +43,11 @@ char CodeToCp1252(char32_t code) {
 }
 
 }  // namespace
+
+bool IsSupportedAudioFormat(const AudioFormat& format) {
+  return format.rate > 0 && format.channels >= 1 && format.channels <= 8 &&
+         (format.bitsPerSample == 8 || format.bitsPerSample == 16);
+}
 
 void Install(std::unique_ptr<Platform> platform) {
   Slot().reset();

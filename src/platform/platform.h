@@ -123,6 +123,8 @@ struct AudioFormat {
   int bitsPerSample = 8;
 };
 using AudioCallback = void (*)(void* user, std::uint8_t* stream, int length);
+// The formats every device opens: a positive rate, 1 to 8 channels, 8- or 16-bit samples.
+bool IsSupportedAudioFormat(const AudioFormat& format);
 
 // Calls that tests can make fail once (the next call of that kind).
 enum class Failure { RegisterClass, CreateWindow, SetTimer, KillTimer, CreateFont, Clipboard, Draw };

@@ -772,10 +772,7 @@ LocalTime SdlPlatform::GetLocalTime() {
 
 bool SdlPlatform::OpenAudio(const AudioFormat& format, AudioCallback callback, void* user) {
   SDL_ClearError();
-  if (!callback || format.rate <= 0 || format.channels < 1 || format.channels > 8 ||
-      (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
-    return false;
-  }
+  if (!callback || !IsSupportedAudioFormat(format)) return false;
   CloseAudio();
   if (!audioStarted_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/session_state.h"
 #include "framework/sound_test_files.h"
 #include "platform/sdl_platform.h"
 #include "support/headless.h"
@@ -55,6 +56,20 @@ TEST_F(WaveSoundTest, WaitsAnswerDoneOrTimeOutInVirtualTime) {
   EXPECT_LT(Headless().Now() - before, 1200u);
 }
 
+// The callback waits for every lock the UI thread takes: a wait looks once per poll, a release once.
+TEST_F(WaveSoundTest, AWaitTakesTheAudioLockOncePerPoll) {
+  auto sound = MakeSound("half.wav", 0.5);
+  ASSERT_EQ(sound->Play(0, 1), 1);
+  int locks = Headless().AudioLockCount();
+  // One release before the polls, then five polls.
+  EXPECT_EQ(sound->Wait(500, 100), 0);
+  EXPECT_EQ(Headless().AudioLockCount() - locks, 1 + 5);
+  locks = Headless().AudioLockCount();
+  EXPECT_EQ(sound->ReleaseIfDone(), 0);
+  EXPECT_EQ(Headless().AudioLockCount() - locks, 1);
+  sound->Stop();
+}
+
 TEST_F(WaveSoundTest, SoundsShareOneDeviceThatClosesWithTheLast) {
   Headless().CaptureSleptAudio(true);
   auto a = MakeSound("a.wav", 0.01);
@@ -84,6 +99,34 @@ TEST_F(WaveSoundTest, SoundsShareOneDeviceThatClosesWithTheLast) {
   EXPECT_FALSE(Headless().AudioOpen());
 }
 
+// A session that ends with a sound still playing (a failed test, say) must not leave the next one a device
+// that is marked open on a platform that is gone.
+TEST_F(WaveSoundTest, ANewSessionStartsWithNoVoicesAndTheDeviceClosed) {
+  auto left = MakeSound("a.wav", 0.5);
+  ASSERT_EQ(left->Play(0, 1), 1);
+  // On the same platform (as ExeMain starts): the device closes and reopens for the next play.
+  ResetFrameworkSession();
+  EXPECT_FALSE(Headless().AudioOpen());
+  EXPECT_EQ(SharedSoundMixer().CountVoices(), 0);
+  EXPECT_FALSE(left->IsOpen());
+  EXPECT_EQ(left->CountBuffers(), 0);
+  ASSERT_EQ(left->Play(0, 1), 1);
+  EXPECT_EQ(Headless().AudioOpenCount(), 2);
+
+  // After the platform has gone (as the next test starts): the new platform's device opens.
+  plat::Uninstall();
+  ResetFrameworkSession();
+  ReplacePlatform();
+  EXPECT_EQ(SharedSoundMixer().CountVoices(), 0);
+  auto next = MakeSound("b.wav", 0.01);
+  ASSERT_EQ(next->Play(0, 0), 1);
+  EXPECT_TRUE(Headless().AudioOpen());
+  left.reset();
+  EXPECT_TRUE(Headless().AudioOpen());
+  next.reset();
+  EXPECT_FALSE(Headless().AudioOpen());
+}
+
 TEST_F(WaveSoundTest, WithoutADeviceNothingOpens) {
   Headless().RefuseAudio(true);
   auto sound = MakeSound("a.wav", 0.01);
@@ -93,12 +136,60 @@ TEST_F(WaveSoundTest, WithoutADeviceNothingOpens) {
   EXPECT_EQ(sound->Play(0, 0), 1);
 }
 
+// The SDL platform on the disk driver writing to file, for as long as it lives: however the test leaves, the
+// platform is taken down and the driver settings are put back, so no later test runs on them.
+class DiskAudioSession {
+ public:
+  explicit DiskAudioSession(const std::string& file) : driver_("SDL_AUDIODRIVER"), file_("SDL_DISKAUDIOFILE") {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    plat::Install(plat::MakeSdlPlatform());
+  }
+  ~DiskAudioSession() { End(); }
+  DiskAudioSession(const DiskAudioSession&) = delete;
+  DiskAudioSession& operator=(const DiskAudioSession&) = delete;
+
+  // Closes the device, so the file holds everything written.
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    plat::Uninstall();
+    driver_.Restore();
+    file_.Restore();
+  }
+
+ private:
+  // An environment setting as it was before the session.
+  class SavedSetting {
+   public:
+    explicit SavedSetting(const char* name) : name_(name) {
+      const char* value = std::getenv(name);
+      had_ = value != nullptr;
+      if (had_) value_ = value;
+    }
+    void Restore() const {
+      if (had_) {
+        setenv(name_, value_.c_str(), 1);
+      } else {
+        unsetenv(name_);
+      }
+    }
+
+   private:
+    const char* name_;
+    bool had_ = false;
+    std::string value_;
+  };
+
+  SavedSetting driver_;
+  SavedSetting file_;
+  bool ended_ = false;
+};
+
 // SDL's disk driver writes what the callback gives it to a file, at the device's pace.
 TEST(WaveSoundSdlTest, APlayReachesTheDiskDriverFileByteForByte) {
   TempDir dir;
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", dir.Path("out.raw").c_str(), 1);
-  plat::Install(plat::MakeSdlPlatform());
+  DiskAudioSession session(dir.Path("out.raw"));
   const std::string path = WriteRampWave(dir, "ramp.wav", 2205, 1);
   {
     CWaveSound sound;
@@ -106,7 +197,7 @@ TEST(WaveSoundSdlTest, APlayReachesTheDiskDriverFileByteForByte) {
     ASSERT_EQ(sound.Play(1, 0), 1);
     EXPECT_EQ(sound.Wait(5000, 10), 1);
   }
-  plat::Uninstall();
+  session.End();
   std::ifstream in(dir.Path("out.raw"), std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<int> left = LeftChannel(bytes.data(), bytes.size() / kMixerFrameBytes);

@@ -63,6 +63,9 @@ TEST_F(SoundSetTest, LinesThatLoadNothingAreStepped) {
       {"comment and other words", "# S: 1\nSS: 4\nSOUND: 3\n# S: 1\nS: 5\n", 5, ""},
       {"ID 0", "SS: 4\nS: 0\nS: 1\n", 1, "ERROR (LoadCreateSoundSet): Invalid sound ID 0"},
       {"ID too large", "SS: 4\nS: 1 70000\nS: 3\n", 3, "ERROR (LoadCreateSoundSet): Invalid sound ID 70000"},
+      {"last ID past 64 bits", "SS: 4\nS: 1 99999999999999999999\nS: 3\n", 3,
+       "ERROR (LoadCreateSoundSet): Invalid sound ID 1000000000000000000"},
+      {"a number with more in its word", "SS: 4\nS: 2 3x\n", 2, ""},
       {"no ID", "SS: 4\nS: S: 2\n", 2, ""},
       {"a second set", "SS: 4\nS: 1\nSS: 3\nS: 2\n", 2, ""},
   };
@@ -78,6 +81,15 @@ TEST_F(SoundSetTest, LinesThatLoadNothingAreStepped) {
     EXPECT_EQ(printed.find(c.message) != std::string::npos, true) << c.name << ": " << printed;
     DeleteSoundSet(set);
   }
+}
+
+TEST_F(SoundSetTest, ALastIDIsReadAsTheFirstIs) {
+  CVPIList* set = Load("SS: 4\nS: +2 +3\n");
+  ASSERT_NE(set, nullptr);
+  EXPECT_NE(GetSoundByID(set, 2), nullptr);
+  EXPECT_NE(GetSoundByID(set, 3), nullptr);
+  EXPECT_EQ(Voices(), 2);
+  DeleteSoundSet(set);
 }
 
 TEST_F(SoundSetTest, AFailedLoadLeavesNoSetAndNoSound) {
@@ -118,6 +130,21 @@ TEST_F(SoundSetTest, AnAliasedSoundIsDestroyedOnce) {
   EXPECT_NE(console_.Take().find("ERROR (FreeSound)"), std::string::npos);
   DeleteSoundSet(set);
   EXPECT_EQ(Voices(), 0);
+}
+
+TEST_F(SoundSetTest, DeletingASetSparesASoundARevertEntryHolds) {
+  CVPIList* set = Load("SS: 4\nS: 3 4\nALIAS: 20 3\nALIAS: 21 3\n");
+  ASSERT_NE(set, nullptr);
+  CWaveSound* sound = GetSoundByID(set, 3);
+  HoldSound(sound);
+  EXPECT_EQ(sound->GetHolderCount(), 4);
+  // Each of its three slots lets go of one hold; the revert entry's stays.
+  DeleteSoundSet(set);
+  EXPECT_EQ(Voices(), 1);
+  EXPECT_EQ(sound->GetHolderCount(), 1);
+  EXPECT_EQ(ReleaseSound(sound), 1);
+  EXPECT_EQ(Voices(), 0);
+  EXPECT_EQ(console_.Take(), "");
 }
 
 TEST_F(SoundSetTest, ASoundLeavingASlotLivesWhileAnotherHoldsIt) {

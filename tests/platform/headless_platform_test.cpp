@@ -40,6 +40,25 @@ void CountingMixer(void* user, std::uint8_t* stream, int length) {
   for (int i = 0; i < length; ++i) stream[i] = static_cast<std::uint8_t>(bytes++);
 }
 
+// Both devices open the same formats: the check is shared, so the headless device refuses what SDL would.
+TEST_F(HeadlessPlatformTest, TheSoundDeviceOpensTheSharedFormats) {
+  struct Case {
+    plat::AudioFormat format;
+    bool opens;
+  };
+  const Case cases[] = {
+      {{22050, 1, 8}, true},  {{1, 8, 16}, true},     {{0, 2, 16}, false},     {{-5, 2, 16}, false},
+      {{22050, 0, 16}, false}, {{22050, 9, 16}, false}, {{22050, 2, 24}, false}, {{22050, 2, 0}, false},
+  };
+  int bytes = 0;
+  for (const Case& c : cases) {
+    const plat::AudioFormat& f = c.format;
+    EXPECT_EQ(plat::IsSupportedAudioFormat(f), c.opens) << f.rate << " " << f.channels << " " << f.bitsPerSample;
+    EXPECT_EQ(Headless().OpenAudio(f, CountingMixer, &bytes), c.opens) << f.rate << " " << f.channels;
+    Headless().CloseAudio();
+  }
+}
+
 TEST_F(HeadlessPlatformTest, TheSoundDevicePlaysOnlyWhatIsPulled) {
   int bytes = 0;
   std::uint8_t out[8] = {};
