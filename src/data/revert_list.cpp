@@ -20,7 +20,9 @@ constexpr Step kRemoveStep{"remove", false};
 constexpr Step kReplaceStep{"replace", false};
 
 // The undo of one kind. Restore runs find, get, remove and replace in that order; a null step is not one of
-// the kind's. find gives the slot the later steps work on; remove empties it and destroys the object in it.
+// the kind's. find gives the slot the later steps work on. A table that owns its objects destroys the one a
+// slot held when replace stores over it, so only the sound set, whose slots are holders instead, has a
+// remove step: it lets go of the slot's hold on the old sound.
 struct KindRow {
   std::uint8_t kind;
   const char* name;       // in the failure lines
@@ -34,7 +36,6 @@ struct KindRow {
   int (*find)(const Params&, const Entry&, int* slot);
   int (*get)(const Params&, const Entry&, int slot);
   int (*remove)(const Params&, int slot);
-  Step removeStep;
   // Takes the saved object on success only.
   int (*replace)(const Params&, Entry&, int slot);
 };
@@ -51,50 +52,71 @@ Saved& SavedOf(Entry& e) {
   return *std::get_if<Saved>(&e.saved);
 }
 
-// --- 1 frame: cell blocks of the overhead display's frame set. ---
+// The steps, each keyed on the member of the parameters that holds its table.
 
-bool HasFrames(const Params& p) { return p.frameSet != nullptr; }
-int FrameDelete(const Params& p, const Entry& e) { return p.frameSet->Remove(e.id, 1); }
-int FrameFind(const Params& p, const Entry& e, int* slot) { return p.frameSet->FindIDIndex(e.id, slot); }
-int FrameRemove(const Params& p, int slot) { return p.frameSet->RemoveAt(slot, 1); }
-int FrameReplace(const Params& p, Entry& e, int slot) {
-  CTCRevSavedBlock& block = SavedOf<CTCRevSavedBlock>(e);
-  if (!p.frameSet->SetAt(slot, e.id, block.get())) return 0;
-  static_cast<void>(block.release());
-  return 1;
+template <auto Table>
+bool Has(const Params& p) {
+  return p.*Table != nullptr;
 }
 
-// --- 2 tile ---
+// The frame and tile sets: a delete frees what it takes out.
+template <auto Table>
+int IDSetDelete(const Params& p, const Entry& e) {
+  return (p.*Table)->Remove(e.id, 1);
+}
+template <auto Table>
+int IDSetFind(const Params& p, const Entry& e, int* slot) {
+  return (p.*Table)->FindIDIndex(e.id, slot);
+}
 
-bool HasTiles(const Params& p) { return p.tileSet != nullptr; }
-int TileDelete(const Params& p, const Entry& e) { return p.tileSet->Remove(e.id, 1); }
-int TileFind(const Params& p, const Entry& e, int* slot) { return p.tileSet->FindIDIndex(e.id, slot); }
-int TileRemove(const Params& p, int slot) { return p.tileSet->RemoveAt(slot, 1); }
-int TileReplace(const Params& p, Entry& e, int slot) {
-  CTCRevSavedTile& tile = SavedOf<CTCRevSavedTile>(e);
-  if (!p.tileSet->SetAt(slot, e.id, tile.get())) return 0;
-  static_cast<void>(tile.release());
-  return 1;
+// The other tables delete by ID through their own free functions.
+template <auto Table, auto DeleteID>
+int DeleteByID(const Params& p, const Entry& e) {
+  return DeleteID(p.*Table, e.id);
 }
 
 // The sound set and the vector rings find a slot by ID and get its object alike.
-template <class Set>
-int FindInRing(Set* set, const Entry& e, int* slot) {
-  return set->FindPos(e.id, slot);
+template <auto Table>
+int RingFind(const Params& p, const Entry& e, int* slot) {
+  return (p.*Table)->FindPos(e.id, slot);
 }
-template <class Set>
-int GetInRing(Set* set, int slot) {
-  return set->GetAt(slot) != nullptr;
+template <auto Table>
+int RingGet(const Params& p, const Entry&, int slot) {
+  return (p.*Table)->GetAt(slot) != nullptr;
 }
 
-// --- 3 sound: the scenario's sound set. Each slot and each entry holding a sound is one holder of it, so a
-// sound leaving a slot is destroyed only when no other slot (an alias) and no entry still holds it. ---
+// Definitions go by list position, which needs no slot.
+template <auto Table, auto GetDef>
+int DefGet(const Params& p, const Entry& e, int) {
+  return GetDef(p.*Table, e.id) != nullptr;
+}
 
-bool HasSounds(const Params& p) { return p.soundSet != nullptr; }
-// Takes the ID's aliases with it, so no ID goes on playing a sound the undo took out.
-int SoundDelete(const Params& p, const Entry& e) { return DeleteSoundByID(p.soundSet, e.id); }
-int SoundFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.soundSet, e, slot); }
-int SoundGet(const Params& p, const Entry&, int slot) { return GetInRing(p.soundSet, slot); }
+// A table that took the saved object (a raw pointer) owns it from then on; one that refused it leaves it saved.
+template <class Saved>
+int HandOver(Saved& saved, int taken) {
+  if (taken) static_cast<void>(saved.release());
+  return taken;
+}
+template <auto Table, class Saved>
+int IDSetReplace(const Params& p, Entry& e, int slot) {
+  Saved& saved = SavedOf<Saved>(e);
+  return HandOver(saved, (p.*Table)->SetAt(slot, e.id, saved.get()));
+}
+// The list's own replace discards the definition it lets go of, so one an object still holds lives on until
+// it is released.
+template <auto Table, class Saved>
+int DefReplace(const Params& p, Entry& e, int) {
+  Saved& saved = SavedOf<Saved>(e);
+  return HandOver(saved, ReplaceDefAt(p.*Table, e.id, saved.get()));
+}
+// The rings take the owning pointer itself.
+template <auto Table, class Saved>
+int RingReplace(const Params& p, Entry& e, int slot) {
+  return (p.*Table)->SetAt(slot, e.id, &SavedOf<Saved>(e));
+}
+
+// The sound set: each slot and each entry holding a sound is one holder of it, so a sound leaving a slot is
+// destroyed only when no other slot (an alias) and no entry still holds it.
 int SoundRemove(const Params& p, int slot) {
   CWaveSound* old = static_cast<CWaveSound*>(p.soundSet->GetAt(slot));
   if (!p.soundSet->RemoveAt(slot)) return 0;
@@ -109,69 +131,34 @@ int SoundReplace(const Params& p, Entry& e, int slot) {
   return 1;
 }
 
-// --- 4 and 5: definitions by list position. The list's own replace and remove discard the definition they
-// let go of, so one an object still holds lives on until it is released. ---
+constexpr auto kFrames = &Params::frameSet;
+constexpr auto kTiles = &Params::tileSet;
+constexpr auto kSounds = &Params::soundSet;
+constexpr auto kCreatures = &Params::creatureDefs;
+constexpr auto kNPCs = &Params::npcDefs;
+constexpr auto kVFrames = &Params::vFrameSet;
+constexpr auto kVTiles = &Params::vTileSet;
 
-bool HasCreatureDefs(const Params& p) { return p.creatureDefs != nullptr; }
-bool HasNPCDefs(const Params& p) { return p.npcDefs != nullptr; }
-int CreatureDelete(const Params& p, const Entry& e) { return RemoveCreatureDef(p.creatureDefs, e.id); }
-int NPCDelete(const Params& p, const Entry& e) { return RemoveNPCDef(p.npcDefs, e.id); }
-int CreatureGet(const Params& p, const Entry& e, int) { return GetCreatureDef(p.creatureDefs, e.id) != nullptr; }
-int NPCGet(const Params& p, const Entry& e, int) { return GetNPCDef(p.npcDefs, e.id) != nullptr; }
-
-template <class Saved>
-int ReplaceDef(CVPList* list, Entry& e) {
-  Saved& def = SavedOf<Saved>(e);
-  if (!ReplaceDefAt(list, e.id, def.get())) return 0;
-  static_cast<void>(def.release());
-  return 1;
-}
-int CreatureReplace(const Params& p, Entry& e, int) { return ReplaceDef<CTCRevSavedCreatureDef>(p.creatureDefs, e); }
-int NPCReplace(const Params& p, Entry& e, int) { return ReplaceDef<CTCRevSavedNPCDef>(p.npcDefs, e); }
-
-// --- 6 and 7: the first-person display's vector frames and vector tiles. ---
-
-template <class Set>
-int RemoveFromRing(Set* set, int slot) {
-  // Released rather than removed, so an empty slot (nothing to destroy) fails as the get would.
-  return set->ReleaseAt(slot) != nullptr;
-}
-template <class Saved, class Set>
-int ReplaceInRing(Set* set, Entry& e, int slot) {
-  return set->SetAt(slot, e.id, &SavedOf<Saved>(e));
-}
-
-bool HasVFrames(const Params& p) { return p.vFrameSet != nullptr; }
-int VFrameDelete(const Params& p, const Entry& e) { return DeleteVFrameByID(p.vFrameSet, e.id); }
-int VFrameFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.vFrameSet, e, slot); }
-int VFrameGet(const Params& p, const Entry&, int slot) { return GetInRing(p.vFrameSet, slot); }
-int VFrameRemove(const Params& p, int slot) { return RemoveFromRing(p.vFrameSet, slot); }
-int VFrameReplace(const Params& p, Entry& e, int slot) {
-  return ReplaceInRing<CTCRevSavedVFrame>(p.vFrameSet, e, slot);
-}
-
-bool HasVTiles(const Params& p) { return p.vTileSet != nullptr; }
-int VTileDelete(const Params& p, const Entry& e) { return DeleteVTileByID(p.vTileSet, e.id); }
-int VTileFind(const Params& p, const Entry& e, int* slot) { return FindInRing(p.vTileSet, e, slot); }
-int VTileGet(const Params& p, const Entry&, int slot) { return GetInRing(p.vTileSet, slot); }
-int VTileRemove(const Params& p, int slot) { return RemoveFromRing(p.vTileSet, slot); }
-int VTileReplace(const Params& p, Entry& e, int slot) { return ReplaceInRing<CTCRevSavedVTile>(p.vTileSet, e, slot); }
-
+// A sound's delete takes the ID's aliases with it, so no ID goes on playing a sound the undo took out; the
+// definitions' deletes, like their replace, never free one under a holder.
 constexpr KindRow kKinds[] = {
-    {kTCRevFrame, "frame", "frameset", HasFrames, FrameDelete, true, SavedFits<CTCRevSavedBlock>, FrameFind, nullptr,
-     FrameRemove, kDeleteStep, FrameReplace},
-    {kTCRevTile, "tile", "tileset", HasTiles, TileDelete, true, SavedFits<CTCRevSavedTile>, TileFind, nullptr,
-     TileRemove, kDeleteStep, TileReplace},
-    {kTCRevSound, "sound", "soundset", HasSounds, SoundDelete, false, SavedFits<CTCRevSavedSound>, SoundFind,
-     SoundGet, SoundRemove, kRemoveStep, SoundReplace},
-    {kTCRevCreatureDef, "creature def", "creature defs", HasCreatureDefs, CreatureDelete, false,
-     SavedFits<CTCRevSavedCreatureDef>, nullptr, CreatureGet, nullptr, kRemoveStep, CreatureReplace},
-    {kTCRevNPCDef, "NPC def", "NPC defs", HasNPCDefs, NPCDelete, false, SavedFits<CTCRevSavedNPCDef>, nullptr,
-     NPCGet, nullptr, kRemoveStep, NPCReplace},
-    {kTCRevVFrame, "vector frame", "vector frameset", HasVFrames, VFrameDelete, false, SavedFits<CTCRevSavedVFrame>,
-     VFrameFind, VFrameGet, VFrameRemove, kRemoveStep, VFrameReplace},
-    {kTCRevVTile, "vector tile", "vector tileset", HasVTiles, VTileDelete, false, SavedFits<CTCRevSavedVTile>,
-     VTileFind, VTileGet, VTileRemove, kRemoveStep, VTileReplace},
+    {kTCRevFrame, "frame", "frameset", Has<kFrames>, IDSetDelete<kFrames>, true, SavedFits<CTCRevSavedBlock>,
+     IDSetFind<kFrames>, nullptr, nullptr, IDSetReplace<kFrames, CTCRevSavedBlock>},
+    {kTCRevTile, "tile", "tileset", Has<kTiles>, IDSetDelete<kTiles>, true, SavedFits<CTCRevSavedTile>,
+     IDSetFind<kTiles>, nullptr, nullptr, IDSetReplace<kTiles, CTCRevSavedTile>},
+    {kTCRevSound, "sound", "soundset", Has<kSounds>, DeleteByID<kSounds, DeleteSoundByID>, false,
+     SavedFits<CTCRevSavedSound>, RingFind<kSounds>, RingGet<kSounds>, SoundRemove, SoundReplace},
+    {kTCRevCreatureDef, "creature def", "creature defs", Has<kCreatures>, DeleteByID<kCreatures, RemoveCreatureDef>,
+     false, SavedFits<CTCRevSavedCreatureDef>, nullptr, DefGet<kCreatures, GetCreatureDef>, nullptr,
+     DefReplace<kCreatures, CTCRevSavedCreatureDef>},
+    {kTCRevNPCDef, "NPC def", "NPC defs", Has<kNPCs>, DeleteByID<kNPCs, RemoveNPCDef>, false,
+     SavedFits<CTCRevSavedNPCDef>, nullptr, DefGet<kNPCs, GetNPCDef>, nullptr, DefReplace<kNPCs, CTCRevSavedNPCDef>},
+    {kTCRevVFrame, "vector frame", "vector frameset", Has<kVFrames>, DeleteByID<kVFrames, DeleteVFrameByID>, false,
+     SavedFits<CTCRevSavedVFrame>, RingFind<kVFrames>, RingGet<kVFrames>, nullptr,
+     RingReplace<kVFrames, CTCRevSavedVFrame>},
+    {kTCRevVTile, "vector tile", "vector tileset", Has<kVTiles>, DeleteByID<kVTiles, DeleteVTileByID>, false,
+     SavedFits<CTCRevSavedVTile>, RingFind<kVTiles>, RingGet<kVTiles>, nullptr,
+     RingReplace<kVTiles, CTCRevSavedVTile>},
 };
 
 const KindRow* FindKind(std::uint8_t kind) {
@@ -198,7 +185,7 @@ bool Restore(const KindRow& row, const Params& p, Entry& e) {
   } else if (row.get && !row.get(p, e, slot)) {
     failed = &kGetStep;
   } else if (row.remove && !row.remove(p, slot)) {
-    failed = &row.removeStep;
+    failed = &kRemoveStep;
   } else if (!row.replace(p, e, slot)) {
     failed = &kReplaceStep;
   }
