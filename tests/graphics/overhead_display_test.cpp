@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/window.h"
 #include "graphics/frame_set.h"
+#include "graphics/frame_test_util.h"
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_file.h"
@@ -20,6 +20,11 @@
 #include "support/work_folder.h"
 
 namespace {
+
+using frametest::FillCells;
+using frametest::GetCell;
+using frametest::MakeTile;
+using frametest::SetCell;
 
 namespace fs = std::filesystem;
 
@@ -33,39 +38,9 @@ std::uint32_t FramePixel(std::uint16_t f, int fx, int fy) {
          static_cast<std::uint32_t>(fx + 1);
 }
 
+// Frame id drawn by FramePixel, of the fixture's size unless a test says.
 void AddFrame(CBArraySet* set, std::uint16_t id, int w = kFrameW, int h = kFrameH) {
-  auto* block = new std::uint8_t[static_cast<std::size_t>(w * h * 4)];
-  for (int fy = 0; fy < h; ++fy) {
-    for (int fx = 0; fx < w; ++fx) {
-      const std::uint32_t p = FramePixel(id, fx, fy);
-      std::uint8_t* cell = block + (fx + fy * w) * 4;
-      cell[0] = static_cast<std::uint8_t>(p);
-      cell[1] = static_cast<std::uint8_t>(p >> 8);
-      cell[2] = static_cast<std::uint8_t>(p >> 16);
-      cell[3] = 0;
-    }
-  }
-  ASSERT_EQ(set->Add(id, block), 1);
-}
-
-CTile* MakeTile(std::initializer_list<std::uint16_t> frames, std::uint8_t blocking = kBlockingUnblocked) {
-  auto* tile = new CTile;
-  if (frames.size()) tile->AllocFrames(static_cast<int>(frames.size()));
-  int i = 0;
-  for (std::uint16_t f : frames) tile->SetFrame(i++, f);
-  tile->blocking = blocking;
-  return tile;
-}
-
-void SetCell(CBArray* cells, int x, int y, std::uint16_t tile) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(tile), static_cast<std::uint8_t>(tile >> 8)};
-  cells->SetCell(bytes, x, y);
-}
-
-std::uint16_t GetCell(const CBArray* cells, int x, int y) {
-  std::uint8_t bytes[2] = {};
-  cells->GetCell(bytes, x, y);
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  frametest::AddFrame(set, id, w, h, FramePixel);
 }
 
 // Frames 3 x 2; tiles 1-12, 50-58 and 99 show the frame of their own ID; a map 4 x 3 whose cell (x, y) holds
@@ -479,9 +454,7 @@ TEST_F(OverheadDisplayTest, ViewBlockingOnANineBySevenScreen) {
   big.startY = 3;
   ASSERT_EQ(d.SetGeometry(0, 0, 9, 7, 1), 1);
   for (const Case& k : cases) {
-    for (int y = 0; y < 7; ++y) {
-      for (int x = 0; x < 9; ++x) SetCell(cells, x, y, 1);
-    }
+    FillCells(cells, 1);
     for (auto [x, y] : k.walls) SetCell(cells, x, y, kWall);
     ASSERT_EQ(d.SetMap(&big), 1);
     ASSERT_EQ(d.CreateSTMap(), 1);
@@ -506,9 +479,7 @@ TEST_F(OverheadDisplayTest, SmallScreensNeverBlockBackOverTheViewer) {
   CGMap m;
   CBArray* cells = m.CreateMapObjectArray();
   ASSERT_EQ(cells->Create(8, 8, 2), 1);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) SetCell(cells, x, y, 1);
-  }
+  FillCells(cells, 1);
   SetCell(cells, 4, 4, kWall);
   m.startX = m.startY = 4;
   const std::pair<int, int> sizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {4, 3}, {3, 5}, {5, 4}, {5, 5}};
@@ -553,9 +524,7 @@ TEST_F(OverheadDisplayTest, WallNextToTheViewerOnEveryScreenSize) {
     for (int columns = 3; columns <= 11; ++columns) {
       const int cx = columns / 2, cy = rows / 2;
       for (const Way& w : ways) {
-        for (int y = 0; y < 11; ++y) {
-          for (int x = 0; x < 11; ++x) SetCell(cells, x, y, 1);
-        }
+        FillCells(cells, 1);
         // The viewer stands on screen cell (cx, cy), which is map cell (5, 5).
         const int wc = cx + w.dc, wr = cy + w.dr;
         SetCell(cells, 5 + w.dc, 5 + w.dr, kWall);

@@ -10,6 +10,7 @@
 #include "framework/window.h"
 #include "graphics/cell_array.h"
 #include "graphics/frame_set.h"
+#include "graphics/frame_test_util.h"
 #include "graphics/map_set.h"
 #include "graphics/overhead_display.h"
 #include "graphics/tile_set.h"
@@ -17,15 +18,14 @@
 
 namespace {
 
+using frametest::FillMap;
+using frametest::MakeTile;
+using frametest::Rgb;
+
 constexpr int kSide = 4;
 constexpr std::uint16_t kFigureTile = 1, kFigureFrame = 1, kDotsFX = 30, kCornerFX = 31, kMissingFX = 77;
 
 using Picture = std::vector<std::string>;
-
-// 0x00RRGGBB, as the window holds a pixel.
-std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
-}
 
 // Picture letters: k black, w white, c the painter's colour (red), f the figure, x the effect frame's green.
 std::uint32_t LetterPixel(char letter) {
@@ -40,30 +40,8 @@ std::uint32_t LetterPixel(char letter) {
 
 // Row 0 (the frame's first row) first.
 void AddPicture(CBArraySet* set, std::uint16_t id, const Picture& picture) {
-  auto* block = new std::uint8_t[kSide * kSide * 4];
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const std::uint32_t p = LetterPixel(picture[y][x]);
-      std::uint8_t* cell = block + (x + y * kSide) * 4;
-      cell[0] = static_cast<std::uint8_t>(p);
-      cell[1] = static_cast<std::uint8_t>(p >> 8);
-      cell[2] = static_cast<std::uint8_t>(p >> 16);
-      cell[3] = 0;
-    }
-  }
-  ASSERT_EQ(set->Add(id, block), 1);
-}
-
-void FillMap(CGMap* map, int w, int h, std::uint16_t tile) {
-  CBArray* cells = map->CreateMapObjectArray();
-  ASSERT_NE(cells, nullptr);
-  ASSERT_EQ(cells->Create(w, h, 2), 1);
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(tile), static_cast<std::uint8_t>(tile >> 8)};
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) cells->SetCell(bytes, x, y);
-  }
-  map->startX = w / 2;
-  map->startY = h / 2;
+  frametest::AddFrame(set, id, kSide, kSide,
+                      [&picture](std::uint16_t, int x, int y) { return LetterPixel(picture[y][x]); });
 }
 
 const Picture kFigure = {"kkkk", "kffk", "kfkk", "kkkk"};
@@ -83,10 +61,7 @@ class TileFXPainterTest : public HeadlessTest {
     AddPicture(&frames, kDotsFX, kDots);
     AddPicture(&frames, kCornerFX, kCorner);
     ASSERT_EQ(tiles.Init(8, 0, 0), 1);
-    auto* tile = new CTile;
-    tile->AllocFrames(1);
-    tile->SetFrame(0, kFigureFrame);
-    ASSERT_EQ(tiles.Add(kFigureTile, tile), 1);
+    ASSERT_EQ(tiles.Add(kFigureTile, MakeTile({kFigureFrame})), 1);
     FillMap(&map, 3, 3, kFigureTile);
     ASSERT_EQ(d.SetTileAndFrameSets(&tiles, &frames), 1);
     ASSERT_EQ(d.SetGeometry(0, 0, 3, 3, 1), 1);
@@ -231,14 +206,9 @@ TEST_F(TileFXPainterTest, FramesBeyondSixteenBitByteCountsArePaintedWhole) {
   constexpr int kW = 128, kH = 96;
   CBArraySet big;
   ASSERT_EQ(big.Init(kW, kH, 4, 4, 0), 1);
-  auto* block = new std::uint8_t[kW * kH * 4];
-  for (int i = 0; i < kW * kH; ++i) {
-    block[i * 4] = static_cast<std::uint8_t>(i % kW);
-    block[i * 4 + 1] = static_cast<std::uint8_t>(i / kW + 1);
-    block[i * 4 + 2] = 7;
-    block[i * 4 + 3] = 0;
-  }
-  ASSERT_EQ(big.Add(kFigureFrame, block), 1);
+  ASSERT_NO_FATAL_FAILURE(frametest::AddFrame(&big, kFigureFrame, kW, kH, [](std::uint16_t, int x, int y) {
+    return Rgb(7, static_cast<std::uint8_t>(y + 1), static_cast<std::uint8_t>(x));
+  }));
   CMDisplay one;
   ASSERT_EQ(one.SetTileAndFrameSets(&tiles, &big), 1);
   ASSERT_EQ(one.SetGeometry(0, 0, 1, 1, 1), 1);

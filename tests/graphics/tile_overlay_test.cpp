@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/window.h"
 #include "graphics/frame_set.h"
+#include "graphics/frame_test_util.h"
 #include "graphics/map_set.h"
 #include "graphics/overhead_display.h"
 #include "graphics/tile_set.h"
 #include "support/headless.h"
 
 namespace {
+
+using frametest::FillMap;
+using frametest::MakeTile;
+using frametest::Rgb;
+using frametest::SetCell;
 
 constexpr int kSide = 8;
 constexpr std::uint16_t kPlain = 1, kTwoFrames = 2, kWhiteFrame = 4, kWhiteThenPlain = 5, kPlainThenWhite = 6,
@@ -26,11 +31,6 @@ constexpr std::uint16_t kPlain = 1, kTwoFrames = 2, kWhiteFrame = 4, kWhiteThenP
 constexpr std::uint16_t kFrameA = 1, kFrameB = 2, kFrameC = 3, kFrameWhite = 4;
 
 using Picture = std::vector<std::string>;
-
-// 0x00RRGGBB, as the window holds a pixel.
-std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
-}
 
 std::uint32_t PixelOf(const std::uint8_t* image, int x, int y) {
   const std::uint8_t* p = image + (x + y * kSide) * 4;
@@ -46,32 +46,9 @@ std::uint32_t PlainPixel(std::uint16_t frame, int x, int y) {
 constexpr std::uint8_t kKeyR = 255, kKeyG = 0, kKeyB = 255;
 const std::uint32_t kEffectColour = Rgb(0, 255, 255);
 
+// A frame of the fixture's size.
 void AddFrame(CBArraySet* set, std::uint16_t id, std::uint32_t (*pixel)(std::uint16_t, int, int)) {
-  auto* block = new std::uint8_t[kSide * kSide * 4];
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const std::uint32_t p = pixel(id, x, y);
-      std::uint8_t* cell = block + (x + y * kSide) * 4;
-      cell[0] = static_cast<std::uint8_t>(p);
-      cell[1] = static_cast<std::uint8_t>(p >> 8);
-      cell[2] = static_cast<std::uint8_t>(p >> 16);
-      cell[3] = 0;
-    }
-  }
-  ASSERT_EQ(set->Add(id, block), 1);
-}
-
-CTile* MakeTile(std::initializer_list<std::uint16_t> frames) {
-  auto* tile = new CTile;
-  tile->AllocFrames(static_cast<int>(frames.size()));
-  int i = 0;
-  for (std::uint16_t f : frames) tile->SetFrame(i++, f);
-  return tile;
-}
-
-void SetMapCell(CBArray* cells, int x, int y, std::uint16_t tile) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(tile), static_cast<std::uint8_t>(tile >> 8)};
-  cells->SetCell(bytes, x, y);
+  frametest::AddFrame(set, id, kSide, kSide, pixel);
 }
 
 // '#' where the image differs from the original, row 0 (the frame's first row) first.
@@ -125,14 +102,7 @@ class TileOverlayTest : public HeadlessTest {
     tiles.Add(kWhiteFrame, MakeTile({kFrameWhite}));
     tiles.Add(kWhiteThenPlain, MakeTile({kFrameWhite, kFrameA}));
     tiles.Add(kPlainThenWhite, MakeTile({kFrameA, kFrameWhite}));
-    CBArray* cells = map.CreateMapObjectArray();
-    ASSERT_NE(cells, nullptr);
-    ASSERT_EQ(cells->Create(3, 3, 2), 1);
-    for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 3; ++x) SetMapCell(cells, x, y, kPlain);
-    }
-    map.startX = 1;
-    map.startY = 1;
+    ASSERT_NO_FATAL_FAILURE(FillMap(&map, 3, 3, kPlain));
     ASSERT_EQ(d.SetTileAndFrameSets(&tiles, &frames), 1);
     ASSERT_EQ(d.SetGeometry(0, 0, 5, 3, 1), 1);
     ASSERT_EQ(d.SetMap(&map), 1);
@@ -145,7 +115,7 @@ class TileOverlayTest : public HeadlessTest {
     params.fxFrameID = kEffect;
   }
   void PutTile(int column, int row, std::uint16_t tile) {
-    SetMapCell(map.cells.get(), column - 1, row, tile);
+    SetCell(map.cells.get(), column - 1, row, tile);
     ASSERT_EQ(d.CreateSTMap(), 1);
     ASSERT_EQ(d.Refresh(), 1);
   }
@@ -304,7 +274,7 @@ TEST_F(TileOverlayTest, CellWithoutATileMarksACopyOfTheBlankFrame) {
 TEST_F(TileOverlayTest, AllCellsBuildCopiesEachShownFrameOnce) {
   // Eight cells of one two-frame tile, the rest of the screen without a tile.
   for (int r = 0; r < 3; ++r) {
-    for (int c = 1; c <= 3; ++c) SetMapCell(map.cells.get(), c - 1, r, c == 2 && r == 1 ? 0 : kTwoFrames);
+    for (int c = 1; c <= 3; ++c) SetCell(map.cells.get(), c - 1, r, c == 2 && r == 1 ? 0 : kTwoFrames);
   }
   ASSERT_EQ(d.CreateSTMap(), 1);
   ASSERT_EQ(d.Refresh(), 1);
