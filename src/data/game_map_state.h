@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CGMap;
-class CGMapGameData;
+struct CGMapGameData;
 class CQMap;
 class CVPList;
 
