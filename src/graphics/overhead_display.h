@@ -72,6 +72,7 @@ class CMDisplay {
   CBArray* GetSTMap() const { return stMap_.get(); }
   // The frame set the screen's frames come from (the effects copy and paint its frames); null before one is set.
   CBArraySet* GetFrameSet() const { return frameSet_; }
+  CTileSet* GetTileSet() const { return tileSet_; }
   const std::uint8_t* GetBlankFrame() const { return blankFrame_ ? blankFrame_->Data() : nullptr; }
   int GetScale() const { return scale_; }
 

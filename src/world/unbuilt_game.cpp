@@ -7,5 +7,3 @@ int UnbuiltService(const char* operation) {
   PrintMessage("ERROR (%s): The game world is not built yet", operation);
   return 0;
 }
-
-std::unique_ptr<CGameServices> CreateGameObject() { return std::make_unique<CUnbuiltGame>(); }

@@ -28,7 +28,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
       {"CheatMenu", [](CGameServices& g) { return g.CheatMenu(); }},
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
   };
-  std::unique_ptr<CGameServices> game = CreateGameObject();
+  std::unique_ptr<CGameServices> game = std::make_unique<CUnbuiltGame>();
   ConsoleCapture capture;
   for (const Case& c : cases) {
     int answer = c.call(*game);
@@ -39,7 +39,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
 }
 
 TEST(UnbuiltGameTest, GettersAnswerNeutralValuesQuietly) {
-  std::unique_ptr<CGameServices> game = CreateGameObject();
+  std::unique_ptr<CGameServices> game = std::make_unique<CUnbuiltGame>();
   ConsoleCapture capture;
   EXPECT_EQ(game->GetVerbosity(), 2);
   EXPECT_EQ(game->GetAnimate(), 0);

@@ -1,0 +1,269 @@
+// The game object: its creation, its displays, the scenario's definition tables, the start of play and its end.
+#include "world/game.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/objdefs_loader.h"
+#include "data/pc_record.h"
+#include "framework/console.h"
+#include "framework/text_display.h"
+#include "graphics/first_person_display.h"
+#include "graphics/overhead_display.h"
+
+void FreePartyList(CVPList* party) {
+  DeleteListItems<CGPC>(party);
+  delete party;
+}
+
+void FreeBufferedMapList(CVPIList* list) { delete list; }
+void DeleteClassList(CVPIList* list) { FreeClassList(list); }
+
+void DeleteEncTable(CGEncTable* table) {
+  if (!table) return;
+  FreeOwnedPointerArray(table);
+  delete table;
+}
+
+void DeleteWList(CWList* list) { delete list; }
+
+namespace {
+// The buffered maps are kept by map ID.
+constexpr int kBufferedMapCapacity = 256;
+}  // namespace
+
+std::unique_ptr<CGameServices> CreateGameObject() { return std::make_unique<CGame>(); }
+
+CGame::CGame() = default;
+
+CGame::~CGame() {
+  // The party owns its members; the active character is one of them then, else it is the game's own.
+  if (party) {
+    activeChar = nullptr;
+    party.reset();
+  } else if (activeChar) {
+    DeletePC(activeChar);
+    activeChar = nullptr;
+  }
+  creatureObjs.reset();
+  locationObjs.reset();
+  vehicleObjs.reset();
+  itemObjs.reset();
+  triggers.reset();
+  triggerZones.reset();
+  encTable.reset();
+  map.reset();
+  mapCells = nullptr;
+  mapTileData = nullptr;
+  qmap.reset();
+  mapGameData.reset();
+  pictureImage.reset();
+  turnRunner.reset();
+  bufferedMaps.reset();
+  keptVehicle.reset();
+  zoomSurvivors.reset();
+  loadName.clear();
+  saveName.clear();
+  saveVersion.clear();
+  invOrder.reset();
+  // The run-time changes go back into the definitions before the definitions go.
+  if (revertList) {
+    CGTCRevParams params;
+    params.tileSet = tileSet;
+    params.frameSet = overheadDisplay ? overheadDisplay->GetFrameSet() : nullptr;
+    params.soundSet = soundSet.get();
+    params.creatureDefs = creatureDefs.get();
+    params.npcDefs = npcDefs.get();
+    params.vFrameSet = fpDisplay ? fpDisplay->GetVFrameSet() : nullptr;
+    params.vTileSet = fpTileSet;
+    ProcessTCRevList(revertList.get(), &params);
+  }
+  revertList.reset();
+  FreeGameDefs();
+}
+
+int CGame::InitScenario(CGameUIControl* control, CMDisplay* overhead, std::uint16_t set) {
+  uiControl = control;
+  overheadDisplay = overhead;
+  dataSet = set;
+  tileSet = overhead ? overhead->GetTileSet() : nullptr;
+  bufferedMaps.reset(new CVPIList());
+  bufferedMaps->Init(kBufferedMapCapacity, 0);
+  return LoadGameDefs() != 0 ? 1 : 0;
+}
+
+int CGame::SetTextDisplays(CTextDisplay* main, CTextDisplay* fullScreen, CTextDisplay* sidebar) {
+  mainText = main;
+  fullScreenText = fullScreen;
+  sidebarText = sidebar;
+  if (mainText) mainText->SetAutoPause(textPause);
+  return 1;
+}
+
+int CGame::SetFPDisplay(CMVDisplay* display) {
+  fpDisplay = display;
+  fpTileSet = display ? display->GetVTileSet() : nullptr;
+  return 1;
+}
+
+int CGame::SetViewMapDisplay(CMDisplay* display, CTileSet* altTiles) {
+  viewMapDisplay = display;
+  viewMapTileSet = display ? display->GetTileSet() : nullptr;
+  viewMapAltTileSet = altTiles;
+  if (display) display->SetAnimation(vmAnimate);
+  return 1;
+}
+
+int CGame::SetViewMapAltFrames(CBArraySet* frames, int x, int y, int columns, int rows) {
+  viewMapAltFrames = frames;
+  viewMapAltPlacement.column = static_cast<std::uint16_t>(x);
+  viewMapAltPlacement.row = static_cast<std::uint16_t>(y);
+  viewMapAltPlacement.columns = static_cast<std::uint16_t>(columns);
+  viewMapAltPlacement.rows = static_cast<std::uint16_t>(rows);
+  viewMapAltPlacement.displayKind = kDisplayTypeFirstPerson;
+  return 1;
+}
+
+int CGame::SetPictureDisplay(CPictureDisplay* display) {
+  pictureDisplay = display;
+  return 1;
+}
+
+int CGame::LoadGameDefs() {
+  // No result is tested: a table whose file is missing or bad stays null (its loader says why) and the game goes
+  // on without it.
+  ReadConfigFile();
+  ReadVersionFile();
+  CVPList* list = nullptr;
+  if (LoadCreateDefs(&list, 'C', dataSet)) creatureDefs.reset(list);
+  list = nullptr;
+  if (LoadCreateDefs(&list, 'N', dataSet)) npcDefs.reset(list);
+  list = nullptr;
+  if (LoadCreateDefs(&list, 'L', dataSet)) locationDefs.reset(list);
+  list = nullptr;
+  if (LoadCreateDefs(&list, 'V', dataSet)) vehicleDefs.reset(list);
+  list = nullptr;
+  if (LoadCreateDefs(&list, 'I', dataSet)) itemDefs.reset(list);
+  terrainGroups.reset(LoadTerrainDefsFile(dataSet));
+  terrainInfo.reset(LoadTerrainGroupInfo(dataSet));
+  CVPTList* storeTable = nullptr;
+  if (LoadStoreDefsFile(&storeTable, dataSet)) stores.reset(storeTable);
+  list = nullptr;
+  if (LoadTreasureDefsFile(&list, dataSet)) treasureTables.reset(list);
+  treasureExTables.reset(LoadTreasureExDefsFile(dataSet));
+  list = nullptr;
+  if (LoadEffectTableFile(&list, dataSet)) effectTable.reset(list);
+  resistanceGroups.reset(LoadResistanceListFile(dataSet));
+  classes.reset(LoadClassListFile(dataSet, nullptr));
+  races.reset(LoadClassListFile(dataSet, kRaceSection));
+  genders.reset(LoadClassListFile(dataSet, kGenderSection));
+  spellList.reset(LoadCSpellList(dataSet));
+  soundSet.reset(LoadDataSetSoundSet(dataSet));
+  return 1;
+}
+
+void CGame::FreeGameDefs() {
+  readyWord.clear();
+  wearWord.clear();
+  creatureDefs.reset();
+  npcDefs.reset();
+  locationDefs.reset();
+  vehicleDefs.reset();
+  itemDefs.reset();
+  terrainGroups.reset();
+  terrainInfo.reset();
+  stores.reset();
+  treasureTables.reset();
+  treasureExTables.reset();
+  effectTable.reset();
+  resistanceGroups.reset();
+  soundSet.reset();
+  classes.reset();
+  races.reset();
+  genders.reset();
+  spellList.reset();
+  turnScript.reset();
+}
+
+int CGame::StartPlay() {
+  if (!overheadDisplay) {
+    PrintMessage("ERROR: Map display undefined");
+    return 0;
+  }
+  partyShown = 1;
+  if (!map) {
+    itemSecurity = 0;
+    // Maps load once map loading is built; until then play cannot start.
+    return UnbuiltService("LoadMap");
+  }
+  return UnbuiltService("StartPlay");
+}
+
+int CGame::ReturnToPlayScreen() {
+  SetPlayMode();
+  int result = RedrawAll();
+  UpdateStatusPanel();
+  return result;
+}
+
+int CGame::LoadMapDirect(std::uint16_t) {
+  itemSecurity = 0;
+  return UnbuiltService("LoadMap");
+}
+
+int CGame::HasPartySystem() { return partySize != 0 ? 1 : 0; }
+int CGame::IsCheatAllowed() { return cheatAllowed != 0 ? 1 : 0; }
+
+int CGame::SetVerbosity(std::uint8_t level) {
+  verbosity = level;
+  return 1;
+}
+
+std::uint8_t CGame::GetVerbosity() { return verbosity; }
+
+int CGame::ShowCmdPrompt() {
+  PrintMessageInline("CMD: ");
+  if (mainText) mainText->ResetPauseCount();
+  return 1;
+}
+
+int CGame::ReturnToPrompt() { return ShowCmdPrompt(); }
+
+int CGame::SetLoadName(const char* text) {
+  loadName = text ? text : "";
+  return 1;
+}
+
+int CGame::SetSaveName(const char* text) {
+  saveName = text ? text : "";
+  return 1;
+}
+
+int CGame::CopySaveName(char** text) {
+  if (!text) return 0;
+  char* copy = static_cast<char*>(std::malloc(saveName.size() + 1));
+  if (!copy) return 0;
+  std::memcpy(copy, saveName.c_str(), saveName.size() + 1);
+  std::free(*text);
+  *text = copy;
+  return 1;
+}
+
+int CGame::PartyMenu() { return UnbuiltService("PartyMenu"); }
+
+int CGame::RunPlugInScriptLine(const char*) {
+  runner.pendingTag = 0;
+  return UnbuiltService("RunPlugInScriptLine");
+}
+
+int CGame::GetScriptResultState() const { return runner.endState; }
+int CGame::GetScriptResultTag() const { return runner.pendingTag; }
+
+int CGame::TestPCFlag(int position, std::uint8_t* value) const {
+  if (!value) return 0;
+  *value = 0;
+  if (!activeChar) return 0;
+  return GetBListByte(activeChar->flags, position, value);
+}
+
+std::uint8_t CGame::GetMapDarkness() const { return mapGameData ? mapGameData->darkness : 0; }

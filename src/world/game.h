@@ -1,0 +1,394 @@
+// The game object: the one record of a running game (settings, definition tables, the current map, the party,
+// the script state and the displays it draws on). Its operations live in the files of their concern.
+//
+// Fields follow the record's own order and names. Displays and the UI mode record are borrowed from the shell
+// and may be null (a display whose set-up failed); every other pointer is owned.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "contracts/game_services.h"
+#include "data/class_defs.h"
+#include "data/cspell_list.h"
+#include "data/effects_table.h"
+#include "data/game_map_state.h"
+#include "data/enc_table.h"
+#include "data/map_game_data.h"
+#include "data/map_objects.h"
+#include "data/pc_morale.h"
+#include "data/qmap.h"
+#include "data/resistance_groups.h"
+#include "data/revert_list.h"
+#include "data/store_defs.h"
+#include "data/terrain_groups.h"
+#include "data/terrain_info.h"
+#include "data/treasure_ex_file.h"
+#include "data/treasure_tables.h"
+#include "data/triggers.h"
+#include "data/zm_encounter_list.h"
+#include "framework/byte_word_lists.h"
+#include "framework/owned_ptr.h"
+#include "framework/pointer_lists.h"
+#include "graphics/cell_array.h"
+#include "graphics/map_set.h"
+#include "graphics/sound_set.h"
+#include "script/script_engine.h"
+#include "world/unbuilt_game.h"
+
+class CTextDisplay;
+class CMDisplay;
+class CMVDisplay;
+class CPictureDisplay;
+class CTileSet;
+class CVTileSet;
+class CBArraySet;
+class CGPC;
+class CPlugInManager;
+
+// Rule flags.
+inline constexpr std::uint8_t kRuleNoEvilXP = 1;
+inline constexpr std::uint8_t kRuleTurnScriptDelete = 2;
+inline constexpr std::uint8_t kRuleZMScreenLock = 4;
+// AI group flags.
+inline constexpr std::uint8_t kAIDoGroupRetreat = 1;
+inline constexpr std::uint8_t kAIDoGroupDisband = 2;
+inline constexpr std::uint8_t kAIAttackersDefended = 4;
+// Status panel counter kinds (the SBFIELD words).
+inline constexpr std::uint8_t kSBFieldHP = 1;
+inline constexpr std::uint8_t kSBFieldFood = 2;
+inline constexpr std::uint8_t kSBFieldXP = 3;
+inline constexpr std::uint8_t kSBFieldGold = 4;
+inline constexpr std::uint8_t kSBFieldVHP = 5;
+inline constexpr std::uint8_t kSBFieldTorches = 6;
+inline constexpr std::uint8_t kSBFieldWind = 7;
+inline constexpr std::uint8_t kSBFieldSP = 8;
+// Win kinds.
+inline constexpr std::uint8_t kWinKill = 1;
+inline constexpr std::uint8_t kWinFlag = 2;
+
+// Frees a list of party members (CGPC records) with every member.
+void FreePartyList(CVPList* party);
+// Frees the list of buffered maps; the records it holds are the map-buffering code's.
+void FreeBufferedMapList(CVPIList* list);
+void DeleteClassList(CVPIList* list);
+void DeleteEncTable(CGEncTable* table);
+void DeleteWList(CWList* list);
+
+struct CGReturnSlot {
+  std::uint16_t map = 0;  // 0: empty
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+struct CGScreenLock {
+  std::uint8_t on = 0;
+  std::uint8_t partyColumn = 0;
+  std::uint8_t partyRow = 0;
+  std::uint8_t lastColumn = 0;
+  std::uint8_t lastRow = 0;
+};
+
+// The stored geometry of the view map's alternate frames, and the display kind it is meant for.
+struct CGViewMapAltPlacement {
+  std::uint16_t columns = 0;
+  std::uint16_t rows = 0;
+  std::uint16_t column = 0;
+  std::uint16_t row = 0;
+  std::uint8_t displayKind = 0;
+};
+
+class CGame
+    : public CUnbuiltPlayerCommandServices<
+          CUnbuiltOptionServices<CUnbuiltFileServices<CUnbuiltCheatServices<CGameServices>>>> {
+ public:
+  CGame();
+  ~CGame() override;
+  CGame(const CGame&) = delete;
+  CGame& operator=(const CGame&) = delete;
+
+  // --- The game object (game.cpp) ---
+  int InitScenario(CGameUIControl* control, CMDisplay* overhead, std::uint16_t dataSet) override;
+  int SetTextDisplays(CTextDisplay* main, CTextDisplay* fullScreen, CTextDisplay* sidebar) override;
+  int SetFPDisplay(CMVDisplay* display) override;
+  int SetViewMapDisplay(CMDisplay* display, CTileSet* altTiles) override;
+  int SetViewMapAltFrames(CBArraySet* frames, int x, int y, int columns, int rows) override;
+  int SetPictureDisplay(CPictureDisplay* display) override;
+  int StartPlay() override;
+  int ReturnToPlayScreen() override;
+  int LoadMapDirect(std::uint16_t mapId);
+  int LoadGameDefs();
+  void FreeGameDefs();
+  int HasPartySystem() override;
+  int IsCheatAllowed() override;
+  int SetVerbosity(std::uint8_t level) override;
+  std::uint8_t GetVerbosity() override;
+  int ReturnToPrompt() override;
+  int SetLoadName(const char* text) override;
+  int SetSaveName(const char* text) override;
+  int CopySaveName(char** text) override;
+  int PartyMenu() override;
+  // The plug-in interface's accessors.
+  int RunPlugInScriptLine(const char* line);
+  int GetScriptResultState() const;
+  int GetScriptResultTag() const;
+  std::uint16_t GetDataSetNumber() const { return dataSet; }
+  int TestPCFlag(int position, std::uint8_t* value) const;
+  std::uint8_t GetMapDarkness() const;
+
+  // --- Scenario configuration (scenario_config.cpp) ---
+  int ReadConfigFile();
+  int ReadVersionFile();
+  int LoadGameDefaultsLastFile(const char* keyFilter);
+
+  // --- Display glue (display_glue.cpp) ---
+  int RedrawAll();
+  int ClearMapDisplay() override;
+  int SetMapDisplayOn(std::uint8_t on) override;
+  int SetPlayMode();
+  int MoveDisplayView(int x, int y);
+  int MoveDisplayViewLocked(int x, int y);
+  int SetDisplayMap(CGMap* map);
+  int CreateOverlayMap();
+  void SetDarkness(std::uint8_t on);
+  int SetOverlayTile(std::int16_t x, std::int16_t y, std::uint16_t tile) override;
+  int SetObjectOverlayTile(int x, int y, std::uint16_t overheadTile, std::uint16_t firstPersonTile);
+  int MoveOverlayTile(int x, int y, int x2, int y2);
+  std::uint8_t GetAnimate() override;
+  int SetAnimate(std::uint8_t value) override;
+  int ApplyAnimation(std::uint8_t on) override;
+  std::uint8_t RestoreTextPause() override;
+  int ToggleScreenLock() override;
+  int ScreenLockOptions() override;
+  int IsViewMapAvailable() const;
+  int OpenViewMap();
+  int RedrawViewMap();
+  int CloseViewMap();
+  int VMSetAltDisplay();
+  int ShowPicture(const char* fileName, CBArray* array);
+  int ClosePicture(CBArray* array);
+  int PlaySoundEffect(std::uint16_t soundId, int playMode);
+  void ResetStepSound();
+
+  // --- Status panel (status_panel.cpp) ---
+  int UpdateStatusPanel();
+  int DrawStatusSlot(std::uint8_t kind);
+  int UpdateStatusField(std::uint8_t kind, int value);
+  int UpdateStatusRow(int row, int value);
+  int ClearStatusSlot(std::uint8_t kind);
+  int DrawStatusNumber(int value);
+  int DrawStatusPair(int value, int limit);
+  int UpdateStatusForItem(const CGItemObj* item);
+
+  // --- Party turns ---
+  // Prints the command prompt ("CMD: ", naming the acting member while a split party plays).
+  int ShowCmdPrompt();
+
+  // ------------------------------------------------------------------------------------------------------
+  // Fields, in the record's order.
+  std::uint8_t ruleFlags = 0;
+  std::uint16_t dataSet = 1;
+  std::uint16_t startMap = 1;
+  CGameUIControl* uiControl = nullptr;
+  CTextDisplay* mainText = nullptr;
+  CTextDisplay* fullScreenText = nullptr;
+  CTextDisplay* sidebarText = nullptr;
+  CMDisplay* overheadDisplay = nullptr;
+  CMVDisplay* fpDisplay = nullptr;
+  CMDisplay* viewMapDisplay = nullptr;
+  CPictureDisplay* pictureDisplay = nullptr;
+  std::uint8_t displayKind = 0;
+  std::uint8_t redrawPending = 0;
+  std::uint8_t mapDisplayOn = 1;
+  std::uint8_t partyShown = 0;
+  std::uint8_t partyOffCentre = 0;
+  std::uint8_t visibility = 0;
+  std::unique_ptr<CGMap> map;
+  CBArray* mapCells = nullptr;          // the current map's cells (the map's own)
+  std::uint16_t* mapTileData = nullptr;  // the current map's tile IDs, row by row (the map's own)
+  std::unique_ptr<CQMap> qmap;
+  std::int16_t qmapPoolSize = 256;
+  std::int32_t mapWidth = 0;
+  std::int32_t mapHeight = 0;
+  std::int32_t partyX = 0;
+  std::int32_t partyY = 0;
+  std::uint8_t partyFacing = 0;
+  CTileSet* tileSet = nullptr;            // the overhead display's
+  CVTileSet* fpTileSet = nullptr;         // the first-person display's
+  CTileSet* viewMapTileSet = nullptr;     // the view map's
+  std::int32_t viewMapFrameData = 0;
+  CTileSet* viewMapAltTileSet = nullptr;  // the view map's alternate set, borrowed
+  CBArraySet* viewMapAltFrames = nullptr;  // the "VMA" frames, borrowed
+  std::unique_ptr<CBArray> pictureImage;
+  std::uint8_t soundOn = 1;
+  COwnedPtr<CVPIList, DeleteSoundSet> soundSet;
+  std::uint16_t stepSound = 2;
+  std::uint16_t missSound = 0;
+  std::uint16_t hitSound = 0;
+  std::int32_t fxDelay = 1000;
+  std::uint16_t fxAttack = 2;
+  COwnedPtr<CVPList, FreeCreatureDefList> creatureDefs;
+  COwnedPtr<CVPList, FreeNPCDefList> npcDefs;
+  COwnedPtr<CVPList, FreeCreatureObjList> creatureObjs;
+  COwnedPtr<CVPList, FreeLocationDefList> locationDefs;
+  COwnedPtr<CVPList, FreeLocationObjList> locationObjs;
+  COwnedPtr<CVPList, FreeVehicleDefList> vehicleDefs;
+  COwnedPtr<CVPList, FreeVehicleObjList> vehicleObjs;
+  COwnedPtr<CVPList, FreeItemDefList> itemDefs;
+  COwnedPtr<CVPList, FreeItemObjList> itemObjs;
+  COwnedPtr<CVPIList, FreeTerrainDefs> terrainGroups;
+  COwnedPtr<CGTerrainGroupInfo, FreeTerrainGroupInfo> terrainInfo;
+  COwnedPtr<CVPTList, FreeStoreDefs> stores;
+  COwnedPtr<CVPList, FreeTreasureDefs> treasureTables;
+  COwnedPtr<CVPList, FreeTreasureExDefs> treasureExTables;
+  COwnedPtr<CVPList, FreeEffectTable> effectTable;
+  COwnedPtr<CVPList, FreeResistanceList> resistanceGroups;
+  CTriggerListPtr triggers;
+  CTriggerZoneListPtr triggerZones;
+  COwnedPtr<CGEncTable, DeleteEncTable> encTable;
+  COwnedPtr<CVPIList, DeleteClassList> classes;
+  COwnedPtr<CVPIList, DeleteClassList> races;
+  COwnedPtr<CVPIList, DeleteClassList> genders;
+  COwnedPtr<CGCSpellList, DestroyCSpellList> spellList;
+  CPCMorale morale;
+  MapGameDataPtr mapGameData;
+  std::uint8_t freshArrival = 1;
+  CGReturnSlot returnStack[3];
+  std::uint8_t lastMoveDirection = 0;
+  std::uint8_t lastMoveAction = 0;
+  std::uint8_t arrivalKind = 0;
+  std::uint8_t gameRunning = 0;
+  std::uint8_t animate = 1;
+  std::uint8_t vmAnimate = 1;
+  std::uint8_t cheatAllowed = 0;
+  std::uint8_t cheatMode = 0;
+  std::uint8_t npcAIOn = 1;
+  std::uint8_t weightLimit = 0;
+  std::uint8_t redrawDebug = 0;
+  std::uint8_t itemSecurity = 0;
+  std::uint8_t verbosity = 2;
+  std::uint8_t textPause = 0;
+  std::uint8_t stats = 0;
+  std::uint8_t statusFields[2] = {0, 0};  // SBFIELD of slots 4 and 5
+  std::uint8_t spShown = 0;
+  std::string readyWord;  // STRREADY; empty: none
+  std::string wearWord;   // STRWEAR; empty: none
+  std::uint16_t ccPoints = 0;
+  std::uint16_t ccMinAttrib = 1;
+  std::uint16_t ccMaxAttrib = 0;
+  float ccABMult = 1.0f;
+  float ccDDBMult = 1.0f;
+  std::int16_t ccSaveMod = 0;
+  std::int16_t ccWeightMult = 0;
+  std::int16_t pcAttribMod = 0;
+  std::uint8_t won = 0;
+  std::uint8_t winKind = 0;
+  std::uint16_t winValue = 0;
+  std::uint8_t timeStopTurns = 0;
+  std::uint8_t turnDelay = 0;
+  std::uint8_t shortWaitCount = 0;
+  std::uint16_t partyTile = 0;
+  CGPC* activeChar = nullptr;  // a party member while a party exists, else owned alone
+  std::uint8_t aiGroupFlags = kAIDoGroupRetreat | kAIDoGroupDisband;
+  std::uint8_t aiDiagonal = 1;
+  std::uint8_t currentAIDiagonal = 1;
+  std::uint8_t aiMoveType = 1;
+  std::uint8_t currentAIMoveType = 1;
+  std::uint8_t aiNoWanderFreq = 4;
+  std::uint8_t aiRetreatType = 0;
+  std::uint8_t aiAttackType = 0;
+  std::uint8_t closestTarget = 0;
+  std::int16_t findEnemyDist = 1;
+  std::int16_t currentFindEnemyDist = 1;
+  std::uint8_t groupRetreat = 25;
+  std::uint8_t zoomAttack = 0;
+  std::int16_t kills = 0;
+  std::int16_t zoomGroupSize = 0;
+  std::int16_t zoomGroupSlot = 0;
+  std::uint8_t zoomEnemies[3] = {1, 0, 0};
+  COwnedPtr<CGVehicleObj, DestroyVehicleObj> keptVehicle;
+  std::int16_t zoomEncCounters[2] = {0, 0};
+  std::int16_t groupRetreatThreshold = 0;
+  COwnedPtr<CVPILinkedList, FreeZMEncList> zoomSurvivors;
+  std::uint8_t savedZoomFacing = 255;
+  std::uint8_t retreatCheckDelay = 255;
+  std::int16_t retreatCheckXP = 0;
+  std::int16_t retreatCheckBaseXP = 0;
+  std::int16_t retreatCheckDistInc = -1;
+  std::uint8_t noReward = 0;
+  std::int16_t npcPassResume = 0;
+  std::int16_t rememberedTargetX = -1;
+  std::int16_t rememberedTargetY = -1;
+  std::uint8_t fpTurningFree = 0;
+  CGScreenLock screenLock;
+  std::int16_t itemTerrainCap = 0;
+  COwnedPtr<CWList, DeleteWList> invOrder;
+  std::uint8_t darkness = 0;
+  std::int16_t lightLeft = 0;
+  std::int16_t lightStrength = 0;
+  std::uint8_t lightStepCounter = 0;
+  std::uint8_t lightRate[2] = {0, 1};  // light rate, point rate
+  std::uint8_t baseLightRate = 0;
+  std::uint8_t workingPointRate = 1;
+  std::uint8_t workingLightRate = 0;
+  std::int16_t foodCounter = 0;
+  std::int16_t food = 0;
+  std::int16_t currentFoodRate = 0;
+  std::uint8_t noFoodDamage = 0;
+  std::uint8_t offer = 100;
+  std::uint8_t equipType = 0;
+  std::uint8_t vmType = 0;
+  std::int16_t vmCharTile = 0;
+  CGViewMapAltPlacement viewMapAltPlacement;
+  std::uint8_t wind = 0;
+  std::uint8_t currentWind = 0;
+  std::uint8_t windTurnToggle = 0;
+  std::uint8_t windCalm = 20;
+  std::uint8_t poisonRate[2] = {0, 1};  // duration rate, damage rate
+  std::uint8_t basePoisonInterval = 0;
+  std::uint8_t workingPoisonDamageRate = 1;
+  std::uint8_t charPoisonInterval = 0;
+  std::uint8_t terrainCounters[10] = {};
+  std::uint8_t triggerRecheck = 0;
+  CScriptEngine runner;
+  std::unique_ptr<CScriptProgram, CScriptProgramDeleter> turnScript;
+  std::unique_ptr<CScriptEngine> turnRunner;
+  std::uint8_t lastEndState = 0;
+  std::uint8_t scriptType = 0;
+  CGCreatureObj* currentCreature = nullptr;  // borrowed from a list
+  void* scriptTarget = nullptr;              // borrowed
+  std::int16_t targetX = 0;
+  std::int16_t targetY = 0;
+  std::int32_t targetNumber = 0;
+  std::int32_t selectedAmount = 0;
+  std::uint8_t scriptContextFlags = 0;
+  std::uint8_t scriptFlag = 0;
+  std::uint8_t turnHandedOver = 0;
+  std::uint8_t redrawAfterScript = 1;
+  std::uint8_t scriptDepth = 0;
+  std::int16_t bufferGroup = 0;
+  COwnedPtr<CVPIList, FreeBufferedMapList> bufferedMaps;
+  std::uint8_t groupFolder = 0;
+  std::uint8_t controlledExit = 0;
+  COwnedPtr<CVPList, FreeTCRevList> revertList;
+  CPlugInManager* plugInManager = nullptr;  // made by the first PLUGIN line once plug-ins exist
+  std::uint8_t invOptionFlags = 0;
+  std::uint8_t mapOptionFlags = 0;
+  std::string loadName;     // save names; empty: unset
+  std::string saveName;
+  std::string saveVersion;  // "version.dat"'s SAVE: word; empty: saves carry no version
+  std::uint8_t cfSave = 1;
+  std::uint8_t saveMapCells = 0;
+  std::uint8_t trapUnskilled = 0;
+  std::uint8_t objectStateClass = 0;
+  std::uint8_t castingMode = 0;
+  COwnedPtr<CVPList, FreePartyList> party;
+  std::uint8_t partyTurn = 0;
+  std::uint8_t partySize = 0;
+  std::uint8_t activeBeforeSplit = 0;
+  std::uint8_t partyFlags = 0;
+  std::uint8_t splitExitKind = 0;
+  // The default capacity of a map object list (a bare "CLIST:" of a section).
+  std::uint16_t defaultListSize = kDefaultObjectListSize;
+};
