@@ -9,6 +9,7 @@
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
+#include "support/display_lines.h"
 #include "support/headless.h"
 #include "support/work_folder.h"
 
@@ -182,6 +183,50 @@ TEST_F(EntryTest, TheSampleTitleIsOnTheScreen) {
   RunMessageLoop();
   DeleteGameUI();
   EXPECT_FALSE(Headless().Starved());
+}
+
+// A headless platform that notes the main text display's lines when the second key is taken.
+class SecondKeyText : public plat::HeadlessPlatform {
+ public:
+  bool GetMessage(plat::Message* out) override {
+    bool got = HeadlessPlatform::GetMessage(out);
+    if (got && out->message == plat::WM_KEYDOWN && ++keys_ == 2 && GetGameUI() && GetGameUI()->mainText) {
+      text_ = ShownText(*GetGameUI()->mainText);
+    }
+    return got;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  int keys_ = 0;
+  std::string text_;
+};
+
+// A new game from the title makes the game object, which reads the sample's tables without a complaint; the new
+// game itself is not built yet, so the shell frees the game and goes back to the title.
+TEST_F(EntryTest, ANewGameMakesTheGameObjectFromTheSampleAndReturnsToTheTitle) {
+  SampleScenarioFolder sample;
+  auto owned = std::make_unique<SecondKeyText>();
+  SecondKeyText* platform = owned.get();
+  plat::Install(std::move(owned));
+  platform->PushKey('1');
+  platform->PushKey(plat::VK_SPACE);
+  platform->PushKey('Q');
+  platform->PushKey('Y');
+  EXPECT_EQ(ExeMain(nullptr, 0, ""), 1);
+  EXPECT_FALSE(platform->Starved());
+  EXPECT_FALSE(platform->InputPending());
+  EXPECT_EQ(GetGameUI(), nullptr);
+  const std::string& text = platform->Text();
+  EXPECT_NE(text.find("Initializing game ... Done"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR (NewGameDChar): The game world is not built yet"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR: Failed to create new game"), std::string::npos) << text;
+  // Those two are the only error lines: every table of the sample loaded.
+  std::size_t errors = 0;
+  for (std::size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) ++errors;
+  EXPECT_EQ(errors, 2u) << text;
+  plat::Uninstall();
+  ReplacePlatform();
 }
 
 }  // namespace
