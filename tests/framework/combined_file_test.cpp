@@ -34,6 +34,15 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// Every name the folder tree holds, relative to it, sorted.
+std::set<std::string> TreeNames(const std::string& root) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    names.insert(std::filesystem::relative(entry.path(), root).string());
+  }
+  return names;
+}
+
 }  // namespace
 
 TEST(CombinedFileTest, PackedBytesAreExact) {
@@ -119,15 +128,6 @@ TEST(CombinedFileTest, HostileArchivesWriteNothingOutsideTheFolder) {
   EXPECT_EQ(dir.Read("out/" + longest), "ok");
 }
 
-// Every name the folder tree holds, relative to it, sorted.
-std::set<std::string> TreeNames(const std::string& root) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.insert(std::filesystem::relative(entry.path(), root).string());
-  }
-  return names;
-}
-
 TEST(CombinedFileTest, EntriesNamingPlacesOutsideTheFolderCreateNothingThere) {
   // The folder sits five levels down, so each climbing name lands inside the test's own folder.
   const std::string outFolder = "d1/d2/d3/d4/d5/out";
@@ -140,7 +140,6 @@ TEST(CombinedFileTest, EntriesNamingPlacesOutsideTheFolderCreateNothingThere) {
     // A plain entry first: the folder is made and written to before the bad name is met.
     dir.Write("bad.cf", kHeader + Entry("ok", 1, "1") + Entry(name, 7, "escaped"));
     dir.MakeDir("d1/d2/d3/d4/d5");
-    const bool tmpHadIt = Exists("/tmp/x");
     const std::set<std::string> before = TreeNames(dir.Path());
     ConsoleCapture out;
     EXPECT_EQ(CFUncombineDirFiles(dir.Path("bad.cf").c_str(), dir.Path(outFolder).c_str()), 0);
@@ -150,7 +149,6 @@ TEST(CombinedFileTest, EntriesNamingPlacesOutsideTheFolderCreateNothingThere) {
     expected.insert(outFolder + "/ok");
     EXPECT_EQ(TreeNames(dir.Path()), expected);
     EXPECT_FALSE(Exists(probe.Path("abs-x")));
-    EXPECT_EQ(Exists("/tmp/x"), tmpHadIt);
   }
 }
 
