@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "framework/files.h"
@@ -30,6 +32,15 @@ std::string Entry(const std::string& name, std::uint32_t size, const std::string
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
+}
+
+// Every name the folder tree holds, relative to it, sorted.
+std::set<std::string> TreeNames(const std::string& root) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    names.insert(std::filesystem::relative(entry.path(), root).string());
+  }
+  return names;
 }
 
 }  // namespace
@@ -115,6 +126,30 @@ TEST(CombinedFileTest, HostileArchivesWriteNothingOutsideTheFolder) {
   dir.Write("long.cf", kHeader + Entry(longest, 2, "ok"));
   ASSERT_EQ(CFUncombineDirFiles(dir.Path("long.cf").c_str(), dir.Path("out").c_str()), 1);
   EXPECT_EQ(dir.Read("out/" + longest), "ok");
+}
+
+TEST(CombinedFileTest, EntriesNamingPlacesOutsideTheFolderCreateNothingThere) {
+  // The folder sits five levels down, so each climbing name lands inside the test's own folder.
+  const std::string outFolder = "d1/d2/d3/d4/d5/out";
+  TempDir probe;
+  const std::string names[] = {"../x",   "../../../../../x", "a/../../x", "DATA1\\..\\..\\x",
+                               "..\\x", probe.Path("abs-x"),  "/tmp/x"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    // A plain entry first: the folder is made and written to before the bad name is met.
+    dir.Write("bad.cf", kHeader + Entry("ok", 1, "1") + Entry(name, 7, "escaped"));
+    dir.MakeDir("d1/d2/d3/d4/d5");
+    const std::set<std::string> before = TreeNames(dir.Path());
+    ConsoleCapture out;
+    EXPECT_EQ(CFUncombineDirFiles(dir.Path("bad.cf").c_str(), dir.Path(outFolder).c_str()), 0);
+    EXPECT_NE(out.Take().find("ERROR (CFUncombineDirFiles): Invalid internal file name"), std::string::npos);
+    std::set<std::string> expected = before;
+    expected.insert(outFolder);
+    expected.insert(outFolder + "/ok");
+    EXPECT_EQ(TreeNames(dir.Path()), expected);
+    EXPECT_FALSE(Exists(probe.Path("abs-x")));
+  }
 }
 
 TEST(CombinedFileTest, ACutArchiveExtractsWhatItHoldsAndSaysSo) {
