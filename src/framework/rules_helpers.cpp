@@ -1,6 +1,10 @@
 // The rules' dice and percent helpers that data loaders need before the game object exists.
 #include "framework/rules_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "framework/console.h"
 #include "framework/random.h"
 
@@ -19,9 +23,12 @@ int DiceRoll(int amount, int sides, int bonus) {
     PrintMessage("ERROR (DiceRoll): Type %d > min of 1 when amount < 1", sides);
     return 0;
   }
-  int total = bonus;
+  // Summed in 64 bits (50 rolls cannot overflow that) and held at the ends of the int range, so dice and a
+  // bonus from a data file never wrap round to a small or negative result.
+  std::int64_t total = bonus;
   for (int i = 0; i < amount; ++i) total += RandomInt(1, sides);
-  return total;
+  return static_cast<int>(std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 int PercentChance(int percent) { return RandomInt(1, 100) <= percent ? 1 : 0; }

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// bonus + amount rolls of 1..sides; 0 with an error line for more than 50 dice or 0 sides.
+// bonus + amount rolls of 1..sides, held at the ends of the int range; 0 with an error line for more than
+// 50 dice or 0 sides.
 int DiceRoll(int amount, int sides, int bonus);
 // 1 when a roll of 1..100 is at most percent.
 int PercentChance(int percent);

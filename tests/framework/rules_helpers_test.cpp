@@ -41,6 +41,9 @@ TEST(RulesHelpersTest, DiceRollRollsWithinItsBoundsAndRefusesBadDice) {
   EXPECT_LE(fifty, 300);
   EXPECT_EQ(DiceRoll(0, 0, 5), 5);
   EXPECT_EQ(DiceRoll(-2, 6, 4), 4);
+  // Dice and a bonus at the ends of their range hold there instead of wrapping round.
+  EXPECT_EQ(DiceRoll(50, 2147483647, 2147483647), 2147483647);
+  EXPECT_EQ(DiceRoll(1, 1, 2147483647), 2147483647);
 
   ConsoleCapture capture;
   EXPECT_EQ(DiceRoll(51, 6, 0), 0);
