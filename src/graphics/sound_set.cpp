@@ -11,7 +11,9 @@
 #include "framework/keyword_handler_row.h"
 #include "framework/path.h"
 #include "framework/pointer_lists.h"
+#include "framework/sound_mixer.h"
 #include "framework/token_reader.h"
+#include "framework/wav_file.h"
 #include "framework/wave_sound.h"
 
 namespace {
@@ -19,6 +21,11 @@ namespace {
 constexpr std::int64_t kMaxSoundID = 65535;
 
 bool IsSoundID(std::int64_t value) { return value >= 1 && value <= kMaxSoundID; }
+
+// Far beyond any scenario's set: a line of a few bytes loads a whole sound again, and a large set keeps every
+// copy, so what one set file loads is bounded together (three of the longest sounds).
+constexpr int kMaxSoundSetFileSeconds = 3 * kMaxWaveSeconds;
+constexpr std::int64_t kMaxSoundSetFileFrames = std::int64_t{kMaxSoundSetFileSeconds} * kMixerRate;
 
 // What a keyword line did: go on after it (its rest skipped), go on with the next word as it stands, or fail.
 enum class SetLine { kDone, kNextWord, kFail };
@@ -28,7 +35,35 @@ struct CSoundSetRead {
   std::FILE* file;
   const char* folder;
   CVPIList* set = nullptr;
+  // Frames of the sounds this read has loaded so far.
+  std::int64_t frames = 0;
 };
+
+// LoadSoundIntoSet; with a count, the sound's frames are added to it first and a count past the bound of one
+// set file fails the load.
+int LoadSoundCounted(CVPIList* set, std::uint16_t id, const char* folder, std::int64_t* frames) {
+  if (!set || id == 0 || !folder) return 0;
+  const std::string path = JoinPath(folder, std::to_string(id) + ".wav");
+  CWaveSound* sound = CreateSound(path.c_str());
+  if (!sound) {
+    PrintMessage("ERROR (LoadSoundIntoSet): Could not load sound %d from %s", id, path.c_str());
+    return 0;
+  }
+  if (frames) {
+    *frames += static_cast<std::int64_t>(sound->GetFrameCount());
+    if (*frames > kMaxSoundSetFileFrames) {
+      PrintMessage("ERROR (LoadCreateSoundSet): More than %d seconds of sound in one set file", kMaxSoundSetFileSeconds);
+      FreeSound(sound);
+      return 0;
+    }
+  }
+  if (!AddSoundToSet(set, id, sound)) {
+    PrintMessage("ERROR (LoadSoundIntoSet): Could not add sound %d", id);
+    FreeSound(sound);
+    return 0;
+  }
+  return 1;
+}
 
 SetLine ReadSetSize(CSoundSetRead& r) {
   std::int64_t count = 0;
@@ -74,7 +109,7 @@ SetLine ReadSounds(CSoundSetRead& r) {
   }
   // A range given backwards loads nothing.
   for (std::int64_t n = id; n <= last; ++n) {
-    if (!LoadSoundIntoSet(r.set, static_cast<std::uint16_t>(n), r.folder)) return SetLine::kFail;
+    if (!LoadSoundCounted(r.set, static_cast<std::uint16_t>(n), r.folder, &r.frames)) return SetLine::kFail;
   }
   return SetLine::kDone;
 }
@@ -153,19 +188,7 @@ CVPIList* LoadDataSetSoundSet(int dataSet) {
 }
 
 int LoadSoundIntoSet(CVPIList* set, std::uint16_t id, const char* folder) {
-  if (!set || id == 0 || !folder) return 0;
-  const std::string path = JoinPath(folder, std::to_string(id) + ".wav");
-  CWaveSound* sound = CreateSound(path.c_str());
-  if (!sound) {
-    PrintMessage("ERROR (LoadSoundIntoSet): Could not load sound %d from %s", id, path.c_str());
-    return 0;
-  }
-  if (!AddSoundToSet(set, id, sound)) {
-    PrintMessage("ERROR (LoadSoundIntoSet): Could not add sound %d", id);
-    FreeSound(sound);
-    return 0;
-  }
-  return 1;
+  return LoadSoundCounted(set, id, folder, nullptr);
 }
 
 CWaveSound* CreateSound(const char* path) {

@@ -49,7 +49,25 @@ struct LoadState {
   const CVFrame* startFrame = nullptr;
   CBArray* image = nullptr;
   std::uint8_t colour[4] = {0, 0, 0, 0};
+  // Cells of the images this load has made so far (loaded and copied).
+  std::int64_t imageCells = 0;
 };
+
+// Far beyond any scenario's file: a line of a few bytes can load or copy a whole image again, so the images
+// one file may make are bounded together, not one by one.
+constexpr std::int64_t kMaxVFrameFileImageCells = std::int64_t{1} << 24;
+
+// Counts an image the load is about to keep; past the bound the load fails with a line saying so.
+bool WithinImageCells(LoadState& s, const CBArray& image) {
+  const std::int64_t cells = static_cast<std::int64_t>(image.Width()) * image.Height();
+  if (s.imageCells + cells > kMaxVFrameFileImageCells) {
+    PrintMessage("ERROR (LoadCreateVFrameSet): More than %lld image cells in one file",
+                 static_cast<long long>(kMaxVFrameFileImageCells));
+    return false;
+  }
+  s.imageCells += cells;
+  return true;
+}
 
 bool Add(LoadState& s, std::uint16_t type, VFRecord record) {
   return s.frame->AddElement(type, std::move(record)) != 0;
@@ -127,7 +145,7 @@ bool KeyHFillFVL(LoadState& s, CLineCursor& c) {
 
 bool KeyImage(LoadState& s, CLineCursor& c) {
   std::unique_ptr<CBArray> image = LoadImage(s, c.Word(), "LoadCreateVFrameSet/IMAGE");
-  if (!image) return false;
+  if (!image || !WithinImageCells(s, *image)) return false;
   CBArray* raw = image.get();
   if (!Add(s, kVFImage, std::move(image))) return false;
   s.image = raw;
@@ -338,6 +356,7 @@ bool KeyImageRefCopy(LoadState& s, CLineCursor& c) {
     PrintMessage("ERROR (IMAGEREFCOPY): Could not get image %d", number);
     return false;
   }
+  if (!WithinImageCells(s, *image)) return false;
   std::unique_ptr<CBArray> copy(new (std::nothrow) CBArray());
   if (!copy) {
     PrintMessage("ERROR (IMAGEREFCOPY): Could not create new image object");

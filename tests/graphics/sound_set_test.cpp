@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/pointer_lists.h"
 #include "framework/sound_test_files.h"
@@ -117,6 +118,25 @@ TEST_F(SoundSetTest, AFailedLoadLeavesNoSetAndNoSound) {
   }
   EXPECT_EQ(LoadCreateSoundSet(dir_.Path("none").c_str(), "SSET.dat"), nullptr);
   EXPECT_EQ(console_.Take(), "");
+}
+
+// A line of a few bytes loads a whole sound again into a slot of its own: what one set file loads is bounded
+// together (three of the longest sounds), so a short file of repeated lines cannot hold gigabytes.
+TEST_F(SoundSetTest, TheSoundsOfOneSetFileAreBoundedTogether) {
+  // 600 seconds, the longest sound: 60000 frames at the lowest rate.
+  const std::vector<std::uint8_t> longest =
+      MakeWaveFile(CWaveFormat{kWaveTagPcm, 1, kMinWaveRate, 8}, std::vector<std::uint8_t>(60000, 128));
+  dir_.Write("1.wav", std::string(longest.begin(), longest.end()));
+  dir_.Write("SSET.dat", "SS: 9\nS: 1\nS: 1\nS: 1\n");
+  CVPIList* set = LoadCreateSoundSet(dir_.Path().c_str(), "SSET.dat");
+  ASSERT_NE(set, nullptr) << console_.Take();
+  EXPECT_EQ(Voices(), 3);
+  DeleteSoundSet(set);
+  dir_.Write("SSET.dat", "SS: 9\nS: 1\nS: 1\nS: 1\nS: 1\n");
+  EXPECT_EQ(LoadCreateSoundSet(dir_.Path().c_str(), "SSET.dat"), nullptr);
+  EXPECT_NE(console_.Take().find("ERROR (LoadCreateSoundSet): More than 1800 seconds of sound in one set file\n"),
+            std::string::npos);
+  EXPECT_EQ(Voices(), 0);
 }
 
 TEST_F(SoundSetTest, AnAliasedSoundIsDestroyedOnce) {

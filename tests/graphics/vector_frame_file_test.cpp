@@ -214,6 +214,25 @@ TEST_F(VectorFrameFileTest, BadLinesFailTheLoadWithTheirMessages) {
   }
 }
 
+// Each line of a few bytes can load or copy a whole image again: the images of one file are bounded together
+// (16 images of 1024 x 1024 cells), so a short file cannot make the loader hold gigabytes.
+TEST_F(VectorFrameFileTest, ImagesOfOneFileAreBoundedTogether) {
+  vectortest::WriteImage(dir, "big.til", 1024, 1024, 0, 0, 0);
+  std::string atBound = "FS: 1\nF: 1 20\nIMAGE big.til\n";
+  for (int i = 0; i < 15; ++i) atBound += "IMAGEREFCOPY 1 1\n";
+  struct Case {
+    const char* lastLine;
+    bool loads;
+  };
+  const Case cases[] = {{"", true}, {"IMAGEREFCOPY 1 1\n", false}, {"IMAGE big.til\n", false}};
+  for (const Case& c : cases) {
+    auto set = LoadFrames(dir, atBound + c.lastLine, &log);
+    EXPECT_EQ(set != nullptr, c.loads) << c.lastLine << log;
+    EXPECT_EQ(Logged("ERROR (LoadCreateVFrameSet): More than 16777216 image cells in one file"), !c.loads)
+        << c.lastLine << log;
+  }
+}
+
 TEST_F(VectorFrameFileTest, MissingFileAndEmptyFile) {
   ConsoleCapture capture;
   EXPECT_EQ(LoadCreateVFrameSet(dir.Path().c_str(), "none.dat", nullptr), nullptr);
