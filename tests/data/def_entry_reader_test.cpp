@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -114,6 +115,39 @@ TEST(DefEntryReaderTest, RowsTakeEffectOnlyWithWhatTheyNeed) {
   }
   CDefEntryReader missing(kNames);
   EXPECT_FALSE(missing.Open("test%d.dat", 1, 5));
+}
+
+// Every position of the largest list, each "E:" in turn: the entries land in file order, the next one finds the
+// list full, and the whole file reads in a moment (a search from the first position for each new entry made
+// such a file take seconds).
+TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
+  std::string body = "DEFS: " + std::to_string(kMaxListCount) + "\n";
+  for (int i = 1; i <= kMaxListCount; ++i) body += "E:\nWORD: " + std::to_string(i) + "\n";
+  WorkFolder dir;
+  dir.Write("DATA1/test4.dat", body);
+  CDefEntryReader reader(kNames);
+  ASSERT_TRUE(reader.Open("test%d.dat", 1, 4));
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<TestMain> main(ReadDefEntries<State>(reader, kRows));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(main);
+  int inOrder = 0;
+  for (int position = 1; position <= main->entries.GetCount(); ++position) {
+    const auto* e = static_cast<const TestEntry*>(main->entries.Find(position));
+    if (e && e->word == position) ++inOrder;
+  }
+  EXPECT_EQ(inOrder, kMaxListCount);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 300);
+  main.reset();
+  EXPECT_EQ(liveEntries, 0);
+
+  dir.Write("DATA1/test4.dat", body + "E:\n");
+  ConsoleCapture capture;
+  CDefEntryReader full(kNames);
+  ASSERT_TRUE(full.Open("test%d.dat", 1, 4));
+  EXPECT_FALSE(ReadDefEntries<State>(full, kRows));
+  EXPECT_EQ(capture.Take(), "ERROR (LoadTest): Could not add thing (list full)\n");
+  EXPECT_EQ(liveEntries, 0);
 }
 
 }  // namespace
