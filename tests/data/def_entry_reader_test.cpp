@@ -118,18 +118,30 @@ TEST(DefEntryReaderTest, RowsTakeEffectOnlyWithWhatTheyNeed) {
 }
 
 // Every position of the largest list, each "E:" in turn: the entries land in file order, the next one finds the
-// list full, and the whole file reads in a moment (a search from the first position for each new entry made
-// such a file take seconds).
+// list full, and the file reads about as fast as one of as many plain value lines (a search from the first
+// position for each new entry made it a hundred times slower).
 TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
-  std::string body = "DEFS: " + std::to_string(kMaxListCount) + "\n";
-  for (int i = 1; i <= kMaxListCount; ++i) body += "E:\nWORD: " + std::to_string(i) + "\n";
   WorkFolder dir;
-  dir.Write("DATA1/test4.dat", body);
-  CDefEntryReader reader(kNames);
-  ASSERT_TRUE(reader.Open("test%d.dat", 1, 4));
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<TestMain> main(ReadDefEntries<State>(reader, kRows));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  auto read = [&](const std::string& body, std::chrono::steady_clock::duration* elapsed) {
+    dir.Write("DATA1/test4.dat", body);
+    CDefEntryReader reader(kNames);
+    EXPECT_TRUE(reader.Open("test%d.dat", 1, 4));
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<TestMain> main(ReadDefEntries<State>(reader, kRows));
+    *elapsed = std::chrono::steady_clock::now() - start;
+    return main;
+  };
+  const std::string list = "DEFS: " + std::to_string(kMaxListCount) + "\n";
+  std::string entries = list;
+  std::string values = list;
+  for (int i = 1; i <= kMaxListCount; ++i) {
+    entries += "E:\nWORD: " + std::to_string(i) + "\n";
+    values += "LEVEL: 1\nLEVEL: " + std::to_string(i) + "\n";
+  }
+  std::chrono::steady_clock::duration plain{};
+  ASSERT_TRUE(read(values, &plain));
+  std::chrono::steady_clock::duration filled{};
+  std::unique_ptr<TestMain> main = read(entries, &filled);
   ASSERT_TRUE(main);
   int inOrder = 0;
   for (int position = 1; position <= main->entries.GetCount(); ++position) {
@@ -137,15 +149,13 @@ TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
     if (e && e->word == position) ++inOrder;
   }
   EXPECT_EQ(inOrder, kMaxListCount);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 300);
+  EXPECT_LT(filled, 10 * plain + std::chrono::milliseconds(50));
   main.reset();
   EXPECT_EQ(liveEntries, 0);
 
-  dir.Write("DATA1/test4.dat", body + "E:\n");
   ConsoleCapture capture;
-  CDefEntryReader full(kNames);
-  ASSERT_TRUE(full.Open("test%d.dat", 1, 4));
-  EXPECT_FALSE(ReadDefEntries<State>(full, kRows));
+  std::chrono::steady_clock::duration ignored{};
+  EXPECT_FALSE(read(entries + "E:\n", &ignored));
   EXPECT_EQ(capture.Take(), "ERROR (LoadTest): Could not add thing (list full)\n");
   EXPECT_EQ(liveEntries, 0);
 }
