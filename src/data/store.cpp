@@ -77,24 +77,26 @@ int CGStore::InitItems(int n) {
     PrintMessage("ERROR (CGStore::InitItems): Item count out of range (%d)", n);
     return 0;
   }
-  std::vector<std::unique_ptr<CGStoreItem>> slots;
-  try {
-    slots.resize(static_cast<std::size_t>(n));
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  items = std::move(slots);
+  // The slots are taken as items are added: a file of many stores each declaring the largest capacity would
+  // otherwise reserve gigabytes with a few bytes a store.
+  items.clear();
+  items.shrink_to_fit();
   itemCapacity = static_cast<std::int16_t>(n);
   itemCount = 0;
   return 1;
 }
 
 int CGStore::AddItem(CGStoreItem** out) {
-  if (!out || itemCount >= itemCapacity || static_cast<std::size_t>(itemCount) >= items.size()) return 0;
-  CGStoreItem* item = new (std::nothrow) CGStoreItem;
+  if (!out || itemCount >= itemCapacity) return 0;
+  std::unique_ptr<CGStoreItem> item(new (std::nothrow) CGStoreItem);
   if (!item) return 0;
-  items[static_cast<std::size_t>(itemCount++)].reset(item);
-  *out = item;
+  try {
+    items.push_back(std::move(item));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  ++itemCount;
+  *out = items.back().get();
   return 1;
 }
 

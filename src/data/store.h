@@ -34,8 +34,7 @@ class CGStore {
   CGStore(const CGStore&) = delete;
   CGStore& operator=(const CGStore&) = delete;
 
-  // n empty item slots (0 to kMaxStoreItems; what the store held is dropped); 0 outside the range or when the
-  // slots cannot be allocated.
+  // Room for n items (0 to kMaxStoreItems; what the store held is dropped); 0 outside the range.
   int InitItems(int n);
   // A new empty item in the next free slot; 0 when the store is full.
   int AddItem(CGStoreItem** out);
@@ -59,7 +58,7 @@ class CGStore {
   // 1 when the buyer chooses to sell; 0 (without asking) when the store buys nothing.
   int AskBuyOrSell() const;
 
-  std::vector<std::unique_ptr<CGStoreItem>> items;  // owned; the slot count is the item capacity
+  std::vector<std::unique_ptr<CGStoreItem>> items;  // owned; the items added, up to the item capacity
   std::int16_t itemCapacity = 0;                    // "STORE:" second value
   std::int16_t itemCount = 0;                       // items added so far
   CGPriceModifier price;                            // "USEPRICEMOD:", "STORE:" third value

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -114,6 +115,49 @@ TEST(DefEntryReaderTest, RowsTakeEffectOnlyWithWhatTheyNeed) {
   }
   CDefEntryReader missing(kNames);
   EXPECT_FALSE(missing.Open("test%d.dat", 1, 5));
+}
+
+// Every position of the largest list, each "E:" in turn: the entries land in file order, the next one finds the
+// list full, and the file reads about as fast as one of as many plain value lines (a search from the first
+// position for each new entry made it a hundred times slower).
+TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
+  WorkFolder dir;
+  auto read = [&](const std::string& body, std::chrono::steady_clock::duration* elapsed) {
+    dir.Write("DATA1/test4.dat", body);
+    CDefEntryReader reader(kNames);
+    EXPECT_TRUE(reader.Open("test%d.dat", 1, 4));
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<TestMain> main(ReadDefEntries<State>(reader, kRows));
+    *elapsed = std::chrono::steady_clock::now() - start;
+    return main;
+  };
+  const std::string list = "DEFS: " + std::to_string(kMaxListCount) + "\n";
+  std::string entries = list;
+  std::string values = list;
+  for (int i = 1; i <= kMaxListCount; ++i) {
+    entries += "E:\nWORD: " + std::to_string(i) + "\n";
+    values += "LEVEL: 1\nLEVEL: " + std::to_string(i) + "\n";
+  }
+  std::chrono::steady_clock::duration plain{};
+  ASSERT_TRUE(read(values, &plain));
+  std::chrono::steady_clock::duration filled{};
+  std::unique_ptr<TestMain> main = read(entries, &filled);
+  ASSERT_TRUE(main);
+  int inOrder = 0;
+  for (int position = 1; position <= main->entries.GetCount(); ++position) {
+    const auto* e = static_cast<const TestEntry*>(main->entries.Find(position));
+    if (e && e->word == position) ++inOrder;
+  }
+  EXPECT_EQ(inOrder, kMaxListCount);
+  EXPECT_LT(filled, 10 * plain + std::chrono::milliseconds(50));
+  main.reset();
+  EXPECT_EQ(liveEntries, 0);
+
+  ConsoleCapture capture;
+  std::chrono::steady_clock::duration ignored{};
+  EXPECT_FALSE(read(entries + "E:\n", &ignored));
+  EXPECT_EQ(capture.Take(), "ERROR (LoadTest): Could not add thing (list full)\n");
+  EXPECT_EQ(liveEntries, 0);
 }
 
 }  // namespace

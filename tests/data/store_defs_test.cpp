@@ -201,6 +201,27 @@ TEST_F(StoreDefsTest, DefaultsCreditAndRepeatedSlots) {
   EXPECT_EQ(GetStoreDef(nullptr, 1), nullptr);
 }
 
+// A line of a few bytes may declare the largest store: every such store of a table as large as the IDs allow
+// would take gigabytes if its slots were made before its items are read. The room stays the declared one.
+TEST_F(StoreDefsTest, DeclaredCapacityTakesNoMemoryBeforeTheItems) {
+  std::string text = "LIST: 65535\n";
+  for (int id = 1; id <= 64; ++id) text += "STORE: " + std::to_string(id) + " 32767\n";
+  text += "E: ITEM 1 2 3\n";
+  StoreTablePtr table;
+  ASSERT_EQ(Load(text, &table), 1);
+  EXPECT_EQ(printed, "");
+  for (int id : {1, 64}) {
+    SCOPED_TRACE(id);
+    const CGStore* store = GetStoreDef(table.get(), id);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->itemCapacity, kMaxStoreItems);
+    EXPECT_LE(store->items.capacity(), 1u);
+  }
+  EXPECT_EQ(GetStoreDef(table.get(), 64)->itemCount, 1);
+  EXPECT_EQ(GetStoreDef(table.get(), 64)->GetItem(1)->price, 2);
+  EXPECT_EQ(GetStoreDef(table.get(), 64)->GetItem(2), nullptr);
+}
+
 TEST_F(StoreDefsTest, AFileWithoutAListHasNoTable) {
   StoreTablePtr table;
   EXPECT_EQ(Load("# nothing here\nMAXP: 3\n", &table), 1);
