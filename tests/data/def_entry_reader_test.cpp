@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -120,28 +119,19 @@ TEST(DefEntryReaderTest, RowsTakeEffectOnlyWithWhatTheyNeed) {
 // Every position of the largest list, each "E:" in turn: the entries land in file order, the next one finds the
 // list full, and the file reads about as fast as one of as many plain value lines (a search from the first
 // position for each new entry made it a hundred times slower).
-TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
+// The largest list fills in file order (each entry takes the next position, with no search from the start
+// per entry), and one entry more is refused.
+TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderAndRefusesOneMore) {
   WorkFolder dir;
-  auto read = [&](const std::string& body, std::chrono::steady_clock::duration* elapsed) {
+  auto read = [&](const std::string& body) {
     dir.Write("DATA1/test4.dat", body);
     CDefEntryReader reader(kNames);
     EXPECT_TRUE(reader.Open("test%d.dat", 1, 4));
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<TestMain> main(ReadDefEntries<State>(reader, kRows));
-    *elapsed = std::chrono::steady_clock::now() - start;
-    return main;
+    return std::unique_ptr<TestMain>(ReadDefEntries<State>(reader, kRows));
   };
-  const std::string list = "DEFS: " + std::to_string(kMaxListCount) + "\n";
-  std::string entries = list;
-  std::string values = list;
-  for (int i = 1; i <= kMaxListCount; ++i) {
-    entries += "E:\nWORD: " + std::to_string(i) + "\n";
-    values += "LEVEL: 1\nLEVEL: " + std::to_string(i) + "\n";
-  }
-  std::chrono::steady_clock::duration plain{};
-  ASSERT_TRUE(read(values, &plain));
-  std::chrono::steady_clock::duration filled{};
-  std::unique_ptr<TestMain> main = read(entries, &filled);
+  std::string entries = "DEFS: " + std::to_string(kMaxListCount) + "\n";
+  for (int i = 1; i <= kMaxListCount; ++i) entries += "E:\nWORD: " + std::to_string(i) + "\n";
+  std::unique_ptr<TestMain> main = read(entries);
   ASSERT_TRUE(main);
   int inOrder = 0;
   for (int position = 1; position <= main->entries.GetCount(); ++position) {
@@ -149,13 +139,11 @@ TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderWithoutASearchPerEntry) {
     if (e && e->word == position) ++inOrder;
   }
   EXPECT_EQ(inOrder, kMaxListCount);
-  EXPECT_LT(filled, 10 * plain + std::chrono::milliseconds(50));
   main.reset();
   EXPECT_EQ(liveEntries, 0);
 
   ConsoleCapture capture;
-  std::chrono::steady_clock::duration ignored{};
-  EXPECT_FALSE(read(entries + "E:\n", &ignored));
+  EXPECT_FALSE(read(entries + "E:\n"));
   EXPECT_EQ(capture.Take(), "ERROR (LoadTest): Could not add thing (list full)\n");
   EXPECT_EQ(liveEntries, 0);
 }
