@@ -341,11 +341,14 @@ struct CGItemSpell {
 };
 
 // Item types the loader, the listings and the attached objects treat specially.
+constexpr std::uint16_t kItemTypeCurrency = 1;
+constexpr std::uint16_t kItemTypeFood = 2;
 constexpr std::uint16_t kItemTypeWeapon = 6;
 constexpr std::uint16_t kItemTypeArmor = 7;
 constexpr std::uint16_t kItemTypeShield = 8;
 constexpr std::uint16_t kItemTypeAmmo = 9;
 constexpr std::uint16_t kItemTypeSpell = 10;
+constexpr std::uint16_t kItemTypeLight = 11;
 constexpr std::uint16_t kItemTypeContainer = 12;
 constexpr std::uint16_t kItemTypeVehicle = 15;
 constexpr std::uint16_t kItemTypeIContainer = 16;

@@ -24,10 +24,6 @@ constexpr std::uint8_t kNormal = 0;
 constexpr int kFoodLimit = 100;
 // Values above this are shown in thousands.
 constexpr int kLargestWhole = 99999;
-// The item types the panel counts (the CURRENCY, FOOD and LIGHT words of the item definitions).
-constexpr std::uint16_t kCurrencyType = 1;
-constexpr std::uint16_t kFoodType = 2;
-constexpr std::uint16_t kLightType = 11;
 // The SP-shown flag's bit.
 constexpr std::uint8_t kSPShownBit = 1;
 
@@ -81,9 +77,9 @@ int CGame::UpdateStatusPanel() {
           DrawStatusPair(CharacterHP(pc), CharacterMaxHP(pc));
         }
         break;
-      case 1: DrawStatusPair(TypeQuantity(pc, kFoodType), kFoodLimit); break;
+      case 1: DrawStatusPair(TypeQuantity(pc, kItemTypeFood), kFoodLimit); break;
       case 2: DrawStatusNumber(pc ? pc->experience : 0); break;
-      default: DrawStatusNumber(TypeQuantity(pc, kCurrencyType)); break;
+      default: DrawStatusNumber(TypeQuantity(pc, kItemTypeCurrency)); break;
     }
   }
   for (int slot = 0; slot < 2; ++slot) {
@@ -99,7 +95,7 @@ int CGame::DrawStatusSlot(std::uint8_t kind) {
   switch (kind) {
     case kSBFieldTorches:
       WriteText(sidebarText, "TRCH=");
-      return DrawStatusNumber(TypeQuantity(pc, kLightType));
+      return DrawStatusNumber(TypeQuantity(pc, kItemTypeLight));
     case kSBFieldWind:
       if (wind && currentWind < std::size(kWindWords)) WriteText(sidebarText, kWindWords[currentWind]);
       return 1;
@@ -219,9 +215,9 @@ int CGame::DrawStatusPair(int value, int limit) {
 int CGame::UpdateStatusForItem(const CGItemObj* item) {
   if (!item) return 1;
   switch (GetItemObjType(item)) {
-    case kCurrencyType: return UpdateStatusField(kSBFieldGold, item->quantity);
-    case kFoodType: return UpdateStatusField(kSBFieldFood, item->quantity);
-    case kLightType: return UpdateStatusField(kSBFieldTorches, item->quantity);
+    case kItemTypeCurrency: return UpdateStatusField(kSBFieldGold, item->quantity);
+    case kItemTypeFood: return UpdateStatusField(kSBFieldFood, item->quantity);
+    case kItemTypeLight: return UpdateStatusField(kSBFieldTorches, item->quantity);
     default: return 1;
   }
 }
