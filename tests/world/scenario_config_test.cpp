@@ -15,9 +15,9 @@
 
 #include "data/definition_records.h"
 #include "data/inventory_order.h"
+#include "data/objdefs_loader.h"
 #include "graphics/overhead_display.h"
 #include "support/console_capture.h"
-#include "support/headless.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -339,15 +339,16 @@ TEST(ScenarioConfigTest, DefaultsLastFileBeforeTheItemDefinitionsFailsWithAReaso
             "ERROR (LoadGameDefaultsLastFile): Could not load inventory order\n");
 }
 
-// The sample's sounds load only on a platform.
-class SampleScenarioConfigTest : public HeadlessTest {};
-
-TEST_F(SampleScenarioConfigTest, SetsItsRulesAndOrder) {
+TEST(ScenarioConfigTest, SampleScenarioSetsItsRulesAndOrder) {
   WorkFolder folder;
   folder.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   CGame game;
   ConsoleCapture capture;
-  ASSERT_EQ(game.InitScenario(nullptr, nullptr, 1), 1);
+  ASSERT_EQ(game.ReadConfigFile(), 1);
+  ASSERT_EQ(game.ReadVersionFile(), 1);
+  CVPList* items = nullptr;
+  ASSERT_EQ(LoadCreateDefs(&items, 'I', 1), 1);
+  game.itemDefs.reset(items);
   EXPECT_EQ(game.startMap, 1);
   EXPECT_GT(game.food, 0);
   EXPECT_GT(game.lightRate[0], 0);
