@@ -250,7 +250,7 @@ class CGame
   COwnedPtr<CVPIList, DeleteClassList> classes;
   COwnedPtr<CVPIList, DeleteClassList> races;
   COwnedPtr<CVPIList, DeleteClassList> genders;
-  COwnedPtr<CGCSpellList, DestroyCSpellList> spellList;
+  std::unique_ptr<CGCSpellList> spellList;
   CPCMorale morale;
   MapGameDataPtr mapGameData;
   std::uint8_t freshArrival = 1;
@@ -307,7 +307,7 @@ class CGame
   std::int16_t zoomGroupSize = 0;
   std::int16_t zoomGroupSlot = 0;
   std::uint8_t zoomEnemies[3] = {1, 0, 0};
-  COwnedPtr<CGVehicleObj, DestroyVehicleObj> keptVehicle;
+  std::unique_ptr<CGVehicleObj> keptVehicle;
   std::int16_t zoomEncCounters[2] = {0, 0};
   std::int16_t groupRetreatThreshold = 0;
   COwnedPtr<CVPILinkedList, FreeZMEncList> zoomSurvivors;
