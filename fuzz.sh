@@ -32,9 +32,9 @@ run_target() {
   rm -rf "$out" && mkdir -p "$out/corpus" "$out/tmp"
   local dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
-  TMPDIR="$out/tmp" ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  TMPDIR="$out/tmp" ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "build-fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=5 \
+    "build-fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 \
     -print_final_stats=1 -artifact_prefix="$out/" "${dict[@]}" "$out/corpus" "$PWD/fuzz/corpus/$t" \
     >"$out/log.txt" 2>&1 || true
   rm -rf "$out/tmp"

@@ -2,9 +2,6 @@
 // again; what the engine wrote must read back to the same file.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,19 +15,13 @@ struct ListDelete {
 };
 using ListPtr = std::unique_ptr<CVPILinkedList, ListDelete>;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 ORVANEL_FUZZ_TARGET(egroup_save) {
   CFuzzRun run(data, size, 1);
   run.Write("SAVE/egsave1.dat", run.Part(0));
-  std::error_code ignored;
-  std::filesystem::create_directories(run.Path("FIRST"), ignored);
-  std::filesystem::create_directories(run.Path("SECOND"), ignored);
+  run.MakeDir("FIRST");
+  run.MakeDir("SECOND");
   ListPtr loaded(LoadZMEncListFromFolder("SAVE", 1));
   if (!loaded) return 0;
   DebugListZMEncList(loaded.get());
@@ -40,7 +31,7 @@ ORVANEL_FUZZ_TARGET(egroup_save) {
     std::fprintf(stderr, "egroup_save: a saved list did not load or save again\n");
     std::abort();
   }
-  if (ReadAll(ZMEncSavePathInFolder("FIRST", 1)) != ReadAll(ZMEncSavePathInFolder("SECOND", 1))) {
+  if (run.Read(ZMEncSavePathInFolder("FIRST", 1)) != run.Read(ZMEncSavePathInFolder("SECOND", 1))) {
     std::fprintf(stderr, "egroup_save: a saved list changed when saved again\n");
     std::abort();
   }

@@ -1,6 +1,5 @@
 // Fuzz target: a data set's "MAPSET.dat" and the map cell files it names ("1.map", "2.map", ... from the
 // input), each map loaded, saved to the current game and loaded again from the saved copy.
-#include <filesystem>
 #include <string>
 
 #include "graphics/map_set.h"
@@ -13,7 +12,7 @@ ORVANEL_FUZZ_TARGET(mapset) {
   CFuzzRun run(data, size, kMaxMapFiles + 1);
   run.Write("DATA1/MAPSET.dat", run.Part(0));
   for (std::size_t i = 1; i < run.PartCount(); ++i) run.Write("DATA1/" + std::to_string(i) + ".map", run.Part(i));
-  std::filesystem::create_directories(run.Path("save/Default1"));
+  run.MakeDir("save/Default1");
   for (std::uint16_t id = 1; id <= kMaxMapFiles; ++id) {
     std::unique_ptr<CGMap> map;
     if (!LoadCreateMap(&map, 1, id)) continue;

@@ -1,7 +1,6 @@
 // Fuzz target: a map file's object lists of every kind, each saved into a fresh file, read back and saved again.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,13 +10,6 @@
 namespace {
 
 const char kLetters[] = {kCreatureListLetter, kLocationListLetter, kItemListLetter, kVehicleListLetter};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The section alone in a fresh file; false when the save failed.
 bool SaveAlone(const char* path, const CVPList* list, char letter) {
@@ -37,7 +29,7 @@ ORVANEL_FUZZ_TARGET(object_list) {
       if (LoadObjectList(&again, letter, "first.dat")) {
         // A saved section reads back to the same objects, so saving them again gives the same bytes.
         if (SaveAlone("second.dat", again, letter) &&
-            ReadAll(run.Path("first.dat")) != ReadAll(run.Path("second.dat"))) {
+            run.Read("first.dat") != run.Read("second.dat")) {
           std::fprintf(stderr, "object list %c: a saved section does not read back to itself\n", letter);
           std::abort();
         }

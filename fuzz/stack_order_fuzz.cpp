@@ -2,8 +2,6 @@
 // time.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <initializer_list>
@@ -37,13 +35,6 @@ const CPlaced kScene[] = {
     {kI, 3, 6, 0}, {kC, 2, 0, 7}, {kC, 3, 1, 1}, {kI, 4, 1, 1}, {kV, 2, 1, 1},
 };
 constexpr int kListSize = 4;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 template <class Obj, class Def>
 void Place(CVPList* list, Def* def, const CPlaced& p) {
@@ -96,11 +87,10 @@ ORVANEL_FUZZ_TARGET(stack_order) {
   // The objects hold their definitions; each goes with its last object.
   for (CGDef* def : std::initializer_list<CGDef*>{creatureDef, vehicleDef, locationDef, itemDef}) DiscardDef(def);
 
-  std::error_code ignored;
-  for (const char* folder : {"first", "second"}) std::filesystem::create_directories(run.Path(folder), ignored);
+  for (const char* folder : {"first", "second"}) run.MakeDir(folder);
   if (LoadQMapStackOrderFromFolder(game, "save/Default1") && SaveQMapStackOrderToFolder(game, "first") &&
       LoadQMapStackOrderFromFolder(game, "first") && SaveQMapStackOrderToFolder(game, "second") &&
-      ReadAll(run.Path("first/qmstack1.dat")) != ReadAll(run.Path("second/qmstack1.dat"))) {
+      run.Read("first/qmstack1.dat") != run.Read("second/qmstack1.dat")) {
     // The saved order applied again to the stacks it came from changes nothing.
     std::fprintf(stderr, "stacking order: a save does not read back to itself\n");
     std::abort();

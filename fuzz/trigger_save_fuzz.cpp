@@ -2,8 +2,6 @@
 // applied once more and saved a last time.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,17 +9,6 @@
 #include "data/trigger_save.h"
 #include "data/triggers.h"
 #include "support/fuzz_run.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 ORVANEL_FUZZ_TARGET(trigger_save) {
   CFuzzRun run(data, size, 2);
@@ -32,14 +19,13 @@ ORVANEL_FUZZ_TARGET(trigger_save) {
   // A list that does not load still meets its saved state: the loader must refuse it safely.
   CTriggerListPtr list(LoadTriggerListFile(1, 1, &qmap, nullptr));
   if (!LoadSavedTriggerListFromFolder("save/Default1", 1, list.get(), &qmap)) return 0;
-  std::error_code ignored;
-  for (const char* folder : {"first", "second"}) std::filesystem::create_directories(run.Path(folder), ignored);
+  for (const char* folder : {"first", "second"}) run.MakeDir(folder);
   if (!SaveTriggerListToFolder("first", 1, list.get(), &qmap) ||
       !LoadSavedTriggerListFromFolder("first", 1, list.get(), &qmap) ||
       !SaveTriggerListToFolder("second", 1, list.get(), &qmap))
     return 0;
   // A saved state applied again changes nothing, so it saves to the same bytes.
-  if (ReadAll(run.Path("first/trigsave1.dat")) != ReadAll(run.Path("second/trigsave1.dat"))) {
+  if (run.Read("first/trigsave1.dat") != run.Read("second/trigsave1.dat")) {
     std::fprintf(stderr, "saved trigger state: a save does not read back to itself\n");
     std::abort();
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "framework/console.h"
@@ -117,8 +118,6 @@ const std::string& CFuzzRun::Part(std::size_t i) const {
   return i < parts_.size() ? parts_[i] : none;
 }
 
-const std::string& CFuzzRun::Folder() const { return Folders().folder; }
-
 std::string CFuzzRun::Path(const std::string& name) const { return Folders().folder + "/" + name; }
 
 void CFuzzRun::Write(const std::string& name, const std::string& bytes) const {
@@ -127,6 +126,16 @@ void CFuzzRun::Write(const std::string& name, const std::string& bytes) const {
   fs::create_directories(p.parent_path(), ignored);
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string CFuzzRun::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CFuzzRun::MakeDir(const std::string& name) const {
+  std::error_code ignored;
+  fs::create_directories(Path(name), ignored);
 }
 
 void CFuzzRun::CheckNothingOutside() const {

@@ -28,11 +28,13 @@ class CFuzzRun {
   // File i of the input, empty when the input has fewer.
   const std::string& Part(std::size_t i) const;
   std::size_t PartCount() const { return parts_.size(); }
-  // The scratch folder (absolute), and a name below it.
-  const std::string& Folder() const;
+  // A name below the scratch folder, as an absolute path.
   std::string Path(const std::string& name) const;
   // Writes bytes to a file below the scratch folder, making the folders on the way.
   void Write(const std::string& name, const std::string& bytes) const;
+  // The whole file below the scratch folder ("" when it is missing).
+  std::string Read(const std::string& name) const;
+  void MakeDir(const std::string& name) const;
   // Aborts when anything but the scratch folder's own chain exists in the folders around it.
   void CheckNothingOutside() const;
 

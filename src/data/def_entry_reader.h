@@ -71,9 +71,6 @@ struct TDefEntryState {
   std::unique_ptr<Main, MainDelete> main;
   CVPList* entries = nullptr;
   Entry* current = nullptr;
-  // Positions of the list filled so far: entries are only ever added to the fresh list, so the first free
-  // position is the one after them.
-  int used = 0;
 };
 
 template <class State>
@@ -85,12 +82,11 @@ DefStep KeyNewEntry(State& s, CDefEntryReader& r, int) {
   r.File().SkipLine();
   auto* entry = new (std::nothrow) typename State::EntryType();
   if (!entry) return r.EntryNotMade();
-  // Searching the list for its first free position at each entry would make a long file quadratic.
-  if (s.used >= s.entries->GetCount() || !s.entries->SetAt(s.used + 1, entry)) {
+  int position = 0;
+  if (!s.entries->AddFirstFree(&position, entry)) {
     delete entry;
     return r.ListFull();
   }
-  ++s.used;
   s.current = entry;
   return DefStep::kGoOn;
 }

@@ -167,8 +167,12 @@ constexpr std::uint8_t kBoardFlagBoardTile = 4;
 constexpr std::uint8_t kDefFlagReplacement = 1;
 constexpr std::uint8_t kDefFlagTemporary = 2;
 constexpr std::uint8_t kDefFlagOwnsPC = 4;
-// The behaviour that marks the private definition of a party member.
+// Behaviour states of a creature; 9 marks the private definition of a party member.
+constexpr std::uint8_t kBehaviorWander = 5;
+constexpr std::uint8_t kBehaviorRetreat = 6;
 constexpr std::uint8_t kBehaviorPartyMember = 9;
+constexpr std::uint8_t kBehaviorFled = 10;
+constexpr std::uint8_t kBehaviorCornered = 11;
 
 class CGCreatureDef : public CGDef {
  public:

@@ -12,7 +12,6 @@ namespace {
 
 using C = CGCreatureObj;
 
-constexpr std::uint8_t kBehaviorWander = 5;
 constexpr std::uint8_t kBehaviorRetreat = 6;
 // "DEFAULT:" with this word destroys the template.
 constexpr const char* kDeleteTemplateWord = "DEL";

@@ -29,7 +29,7 @@ int CreatePCParts(CGPC* pc) {
     PrintMessage("ERROR (CreatePCParts): Could not create the character's figure or inventory");
     return 0;
   }
-  def->behavior = kPartyMemberBehavior;
+  def->behavior = kBehaviorPartyMember;
   if (!BindCreatureObjDef(figure.get(), 0, def.get())) return 0;
   // The figure owns the definition from here on: it is discarded when the figure is destroyed.
   figure->objFlags |= kCreatureObjFlagPrivateDef;

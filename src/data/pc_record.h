@@ -15,8 +15,6 @@ class CVPList;
 
 // The vehicle armour class of a character on foot.
 constexpr std::int16_t kNotAboard = -1;
-// The behaviour (AI mode) that marks a party member's figure.
-constexpr std::uint8_t kPartyMemberBehavior = 9;
 // Status flag: put to sleep by the extended sleep power.
 constexpr std::uint8_t kPCStatusAsleep = 1;
 
@@ -78,7 +76,7 @@ class CGPC {
   std::uint16_t characterID = 0;
   CPCSwitchState switchState;
   std::uint8_t statusFlags = 0;
-  // Bound to a private creature definition (behaviour kPartyMemberBehavior) that the record owns.
+  // Bound to a private creature definition (behaviour kBehaviorPartyMember) that the record owns.
   CGCreatureObj* figure = nullptr;
   // The vehicle the character is in; none = on foot.
   CGVehicleObj* vehicle = nullptr;
@@ -88,7 +86,7 @@ class CGPC {
 
 // Every field back to its initial value; what the record owned is freed first. The record.
 CGPC* InitPC(CGPC* pc);
-// The figure (bound to a new private creature definition of behaviour kPartyMemberBehavior, game ID 0) and an
+// The figure (bound to a new private creature definition of behaviour kBehaviorPartyMember, game ID 0) and an
 // empty inventory; what they replace is freed. 1, or 0 when any cannot be made.
 int CreatePCParts(CGPC* pc);
 // Frees everything the record owns and leaves its pointers null; the record itself is its owner's.

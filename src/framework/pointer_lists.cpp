@@ -32,6 +32,7 @@ Node* TakeChain(Node*& head) {
 
 int CVPList::Init(int n) {
   items_.clear();
+  firstFree_ = 0;
   if (n < 0) return 0;
   try {
     items_.assign(static_cast<std::size_t>(n), nullptr);
@@ -45,6 +46,7 @@ int CVPList::Init(int n) {
 int CVPList::SetAt(int position, void* item) {
   if (position < 1 || position > GetCount()) return 0;
   items_[position - 1] = item;
+  if (!item && position - 1 < firstFree_) firstFree_ = position - 1;
   return 1;
 }
 
@@ -61,13 +63,15 @@ void* CVPList::Find(int position) const {
 }
 
 int CVPList::AddFirstFree(int* position, void* item) {
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = firstFree_; i < GetCount(); ++i) {
     if (!items_[i]) {
       items_[i] = item;
+      firstFree_ = item ? i + 1 : i;
       if (position) *position = i + 1;
       return 1;
     }
   }
+  firstFree_ = GetCount();
   return 0;
 }
 
@@ -88,6 +92,7 @@ int CVPList::Resize(int n) {
   } catch (...) {
     return 0;
   }
+  if (firstFree_ > n) firstFree_ = n;
   return 1;
 }
 

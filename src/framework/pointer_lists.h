@@ -25,6 +25,9 @@ class CVPList {
 
  private:
   std::vector<void*> items_;
+  // No position below it is free, so a search for the first free one starts there: filling a large list one by
+  // one stays linear.
+  int firstFree_ = 0;
 };
 
 // Deletes every item of the list as a T (the lists own nothing, so their owners free them this way) and leaves

@@ -51,6 +51,7 @@ class CSlotRing {
       return CSlotMake::kNoIDRoom;
     }
     ringStart_ = next_ = ringStart;
+    firstFree_ = 0;
     made_ = true;
     return CSlotMake::kMade;
   }
@@ -60,6 +61,7 @@ class CSlotRing {
     ids_.clear();
     lookup_.Clear();
     ringStart_ = next_ = 0;
+    firstFree_ = 0;
     made_ = false;
   }
   // count more empty slots at the end.
@@ -84,6 +86,7 @@ class CSlotRing {
     if (items_[slot].get() == item) static_cast<void>(items_[slot].release());
     const std::uint16_t old = ids_[slot];
     ids_[slot] = id;
+    if (id == 0 && slot < firstFree_) firstFree_ = slot;
     // The old ID goes after the new one is in, so a slot keeping its ID stays found.
     lookup_.Erase(old, slot, ids_.data(), GetCount());
     items_[slot].reset(item);
@@ -110,12 +113,15 @@ class CSlotRing {
     return 0;
   }
   int AddFirstFreeID(std::uint16_t id, Pointer item, int* slot) {
-    for (int i = 0; i < GetCount(); ++i) {
+    for (int i = firstFree_; i < GetCount(); ++i) {
       if (ids_[i] != 0) continue;
+      firstFree_ = i;
       if (!StoreAt(i, id, item)) return 0;
+      if (id != 0) firstFree_ = i + 1;
       if (slot) *slot = i;
       return 1;
     }
+    firstFree_ = GetCount();
     return 0;
   }
 
@@ -126,6 +132,7 @@ class CSlotRing {
     const std::uint16_t old = ids_[slot];
     Pointer item = items_[slot].release();
     ids_[slot] = 0;
+    if (slot < firstFree_) firstFree_ = slot;
     lookup_.Erase(old, slot, ids_.data(), GetCount());
     return item;
   }
@@ -177,6 +184,9 @@ class CSlotRing {
   std::vector<std::uint16_t> ids_;
   int ringStart_ = 0;
   int next_ = 0;
+  // No slot below it is free, so a search for the first free slot starts there: filling a large list one by
+  // one stays linear.
+  int firstFree_ = 0;
   bool made_ = false;
   std::uint32_t changeCount_ = 0;
   Lookup lookup_;

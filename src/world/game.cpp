@@ -16,16 +16,6 @@ void FreePartyList(CVPList* party) {
   delete party;
 }
 
-void FreeBufferedMapList(CVPIList* list) { delete list; }
-void DeleteClassList(CVPIList* list) { FreeClassList(list); }
-
-void DeleteEncTable(CGEncTable* table) {
-  if (!table) return;
-  FreeOwnedPointerArray(table);
-  delete table;
-}
-
-void DeleteWList(CWList* list) { delete list; }
 
 namespace {
 // The buffered maps are kept by map ID.

@@ -70,11 +70,6 @@ inline constexpr std::uint8_t kWinFlag = 2;
 
 // Frees a list of party members (CGPC records) with every member.
 void FreePartyList(CVPList* party);
-// Frees the list of buffered maps; the records it holds are the map-buffering code's.
-void FreeBufferedMapList(CVPIList* list);
-void DeleteClassList(CVPIList* list);
-void DeleteEncTable(CGEncTable* table);
-void DeleteWList(CWList* list);
 
 struct CGReturnSlot {
   std::uint16_t map = 0;  // 0: empty
@@ -246,10 +241,10 @@ class CGame
   COwnedPtr<CVPList, FreeResistanceList> resistanceGroups;
   CTriggerListPtr triggers;
   CTriggerZoneListPtr triggerZones;
-  COwnedPtr<CGEncTable, DeleteEncTable> encTable;
-  COwnedPtr<CVPIList, DeleteClassList> classes;
-  COwnedPtr<CVPIList, DeleteClassList> races;
-  COwnedPtr<CVPIList, DeleteClassList> genders;
+  std::unique_ptr<CGEncTable> encTable;
+  COwnedPtr<CVPIList, FreeClassList> classes;
+  COwnedPtr<CVPIList, FreeClassList> races;
+  COwnedPtr<CVPIList, FreeClassList> genders;
   std::unique_ptr<CGCSpellList> spellList;
   CPCMorale morale;
   MapGameDataPtr mapGameData;
@@ -323,7 +318,7 @@ class CGame
   std::uint8_t fpTurningFree = 0;
   CGScreenLock screenLock;
   std::int16_t itemTerrainCap = 0;
-  COwnedPtr<CWList, DeleteWList> invOrder;
+  std::unique_ptr<CWList> invOrder;
   std::uint8_t darkness = 0;
   std::int16_t lightLeft = 0;
   std::int16_t lightStrength = 0;
@@ -368,7 +363,7 @@ class CGame
   std::uint8_t redrawAfterScript = 1;
   std::uint8_t scriptDepth = 0;
   std::int16_t bufferGroup = 0;
-  COwnedPtr<CVPIList, FreeBufferedMapList> bufferedMaps;
+  std::unique_ptr<CVPIList> bufferedMaps;  // CGBufferedMap records by map ID
   std::uint8_t groupFolder = 0;
   std::uint8_t controlledExit = 0;
   COwnedPtr<CVPList, FreeTCRevList> revertList;
@@ -389,6 +384,7 @@ class CGame
   std::uint8_t activeBeforeSplit = 0;
   std::uint8_t partyFlags = 0;
   std::uint8_t splitExitKind = 0;
-  // The default capacity of a map object list (a bare "CLIST:" of a section).
+  // The capacity of a map object list whose section gives none (a bare "CLIST:"); map loading hands it to the
+  // list loaders.
   std::uint16_t defaultListSize = kDefaultObjectListSize;
 };

@@ -11,11 +11,6 @@ class CGEffect;
 class CVPList;
 class CScriptLine;
 
-// Behaviour states the retreat test knows.
-inline constexpr std::uint8_t kBehaviorRetreat = 6;
-inline constexpr std::uint8_t kBehaviorFled = 10;
-inline constexpr std::uint8_t kBehaviorCornered = 11;
-
 // Built-in sound numbers.
 inline constexpr int kSoundInvalid = 1;
 inline constexpr int kSoundStep = 2;

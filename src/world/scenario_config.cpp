@@ -9,7 +9,6 @@
 #include "data/inventory_order.h"
 #include "data/keyword_tables.h"
 #include "framework/console.h"
-#include "framework/decimal.h"
 #include "framework/files.h"
 #include "framework/line_cursor.h"
 #include "framework/line_reader.h"
@@ -131,8 +130,7 @@ std::int32_t FieldValue(const CGame& game, const ScenarioField& field) {
 int ReadNumbers(const std::string& value, std::int32_t* out, int max) {
   CLineCursor cursor(value, kConfigValueLine);
   int count = 0;
-  std::int64_t number = 0;
-  while (count < max && cursor.Number(&number)) out[count++] = ToS32(number);
+  while (count < max && cursor.S32(&out[count])) ++count;
   return count;
 }
 
@@ -165,17 +163,16 @@ void StoreWin(CGame& game, const std::string& value) {
   } else {
     return;
   }
-  std::int64_t number = 0;
-  if (!cursor.Number(&number)) number = 0;
+  std::int32_t number = 0;
+  if (!cursor.S32(&number)) number = 0;
   game.winKind = kind;
-  game.winValue = static_cast<std::uint16_t>(ToS32(number));
+  game.winValue = static_cast<std::uint16_t>(number);
 }
 
 void StoreSBField(CGame& game, const std::string& value) {
   CLineCursor cursor(value, kConfigValueLine);
-  std::int64_t number = 0;
-  if (!cursor.Number(&number)) number = 0;
-  const std::int32_t slot = ToS32(number);
+  std::int32_t slot = 0;
+  if (!cursor.S32(&slot)) slot = 0;
   if (slot < kFirstSBFieldSlot || slot >= kFirstSBFieldSlot + kSBFieldSlots) {
     PrintMessage("ERROR (ReadConfigFile/SBFIELD): Invalid pos %d", slot);
     return;

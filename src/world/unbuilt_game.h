@@ -1,7 +1,7 @@
 // The game object until the game world is built: every operation that should act fails with an error line.
 //
-// One layer per role of the game services, each standing on the one below, so a game object that has built
-// some roles can stand on the unbuilt layers of the others (e.g. CUnbuiltCheatServices<CGameServices>).
+// One layer per role of the game services, each standing on the one below, so the game object, which builds
+// its roles one by one, stands on the unbuilt layers of the others.
 // Getters answer their neutral values.
 #pragma once
 
@@ -9,33 +9,6 @@
 
 // Prints "ERROR (operation): The game world is not built yet" and answers 0: nothing pretends to have acted.
 int UnbuiltService(const char* operation);
-
-// The game world: nothing set up, no animation, no text pause to restore, no party system.
-template <class Base>
-class CUnbuiltWorldServices : public Base {
- public:
-  int InitScenario(CGameUIControl*, CMDisplay*, std::uint16_t) override { return UnbuiltService("InitScenario"); }
-  int SetTextDisplays(CTextDisplay*, CTextDisplay*, CTextDisplay*) override {
-    return UnbuiltService("SetTextDisplays");
-  }
-  int SetFPDisplay(CMVDisplay*) override { return UnbuiltService("SetFPDisplay"); }
-  int SetViewMapDisplay(CMDisplay*, CTileSet*) override { return UnbuiltService("SetViewMapDisplay"); }
-  int SetViewMapAltFrames(CBArraySet*, int, int, int, int) override { return UnbuiltService("SetViewMapAltFrames"); }
-  int SetPictureDisplay(CPictureDisplay*) override { return UnbuiltService("SetPictureDisplay"); }
-  int ReturnToPlayScreen() override { return UnbuiltService("ReturnToPlayScreen"); }
-  int StartPlay() override { return UnbuiltService("StartPlay"); }
-  int ClearMapDisplay() override { return UnbuiltService("ClearMapDisplay"); }
-  std::uint8_t GetAnimate() override { return 0; }
-  int SetAnimate(std::uint8_t) override { return UnbuiltService("SetAnimate"); }
-  int ApplyAnimation(std::uint8_t) override { return UnbuiltService("ApplyAnimation"); }
-  int SetMapDisplayOn(std::uint8_t) override { return UnbuiltService("SetMapDisplayOn"); }
-  std::uint8_t RestoreTextPause() override { return 0; }
-  int ToggleScreenLock() override { return UnbuiltService("ToggleScreenLock"); }
-  int ScreenLockOptions() override { return UnbuiltService("ScreenLockOptions"); }
-  int PartyMenu() override { return UnbuiltService("PartyMenu"); }
-  int HasPartySystem() override { return 0; }
-  int SetOverlayTile(std::int16_t, std::int16_t, std::uint16_t) override { return UnbuiltService("SetOverlayTile"); }
-};
 
 // The player commands: none acts.
 template <class Base>
@@ -136,7 +109,3 @@ class CUnbuiltCheatServices : public Base {
   int AdjustAnimationFrame(int) override { return UnbuiltService("AdjustAnimationFrame"); }
   int TestKey() override { return UnbuiltService("TestKey"); }
 };
-
-class CUnbuiltGame
-    : public CUnbuiltWorldServices<CUnbuiltPlayerCommandServices<
-          CUnbuiltOptionServices<CUnbuiltFileServices<CUnbuiltCheatServices<CGameServices>>>>> {};

@@ -116,9 +116,6 @@ TEST(DefEntryReaderTest, RowsTakeEffectOnlyWithWhatTheyNeed) {
   EXPECT_FALSE(missing.Open("test%d.dat", 1, 5));
 }
 
-// Every position of the largest list, each "E:" in turn: the entries land in file order, the next one finds the
-// list full, and the file reads about as fast as one of as many plain value lines (a search from the first
-// position for each new entry made it a hundred times slower).
 // The largest list fills in file order (each entry takes the next position, with no search from the start
 // per entry), and one entry more is refused.
 TEST(DefEntryReaderTest, TheLargestListFillsInFileOrderAndRefusesOneMore) {

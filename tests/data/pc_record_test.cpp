@@ -53,7 +53,7 @@ TEST(PCRecordTest, InitAndParts) {
   ASSERT_EQ(CreatePCParts(&pc), 1);
   ASSERT_NE(pc.figure, nullptr);
   ASSERT_NE(pc.figure->def.get(), nullptr);
-  EXPECT_EQ(pc.figure->def->behavior, kPartyMemberBehavior);
+  EXPECT_EQ(pc.figure->def->behavior, kBehaviorPartyMember);
   EXPECT_EQ(pc.figure->gameID, 0);
   EXPECT_TRUE(pc.figure->objFlags & kCreatureObjFlagPrivateDef);
   ASSERT_NE(pc.inventory, nullptr);

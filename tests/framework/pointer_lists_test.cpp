@@ -71,6 +71,46 @@ TEST(CVPIListTest, AddCircularKeepsTheSlotsBelowTheRingStart) {
   EXPECT_EQ(noRing.AddCircular(1, Item(0)), 0);
 }
 
+// The first free position is found again after every way a position can be freed (the search keeps where it
+// got to, so a freed position below that must bring it back).
+TEST(CVPListTest, AddFirstFreeFindsTheLowestFreedPosition) {
+  CVPList list;
+  ASSERT_EQ(list.Init(5), 1);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(list.AddFirstFree(nullptr, Item(i)), 1);
+  int position = 0;
+  ASSERT_EQ(list.SetAt(4, nullptr), 1);
+  ASSERT_EQ(list.SetAt(2, nullptr), 1);
+  ASSERT_EQ(list.AddFirstFree(&position, Item(7)), 1);
+  EXPECT_EQ(position, 2);
+  ASSERT_EQ(list.AddFirstFree(&position, Item(8)), 1);
+  EXPECT_EQ(position, 4);
+  EXPECT_EQ(list.AddFirstFree(&position, Item(9)), 0);
+  ASSERT_EQ(list.Resize(3), 1);
+  ASSERT_EQ(list.Resize(6), 1);
+  ASSERT_EQ(list.AddFirstFree(&position, Item(9)), 1);
+  EXPECT_EQ(position, 4);
+  ASSERT_EQ(list.Init(2), 1);
+  ASSERT_EQ(list.AddFirstFree(&position, Item(1)), 1);
+  EXPECT_EQ(position, 1);
+}
+
+TEST(CVPIListTest, AddFirstFreeFindsTheLowestFreedSlot) {
+  CVPIList list;
+  ASSERT_EQ(list.Init(4, 0), 1);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(list.AddFirstFree(static_cast<std::uint16_t>(10 + i), Item(i)), 1);
+  int index = -1;
+  ASSERT_EQ(list.RemoveAt(3), 1);
+  ASSERT_EQ(list.SetAt(1, 0, nullptr), 1);
+  ASSERT_EQ(list.AddFirstFree(20, Item(5), &index), 1);
+  EXPECT_EQ(index, 1);
+  ASSERT_EQ(list.AddFirstFree(21, Item(6), &index), 1);
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(list.AddFirstFree(22, Item(7), &index), 0);
+  ASSERT_EQ(list.Init(2, 0), 1);
+  ASSERT_EQ(list.AddFirstFree(23, Item(8), &index), 1);
+  EXPECT_EQ(index, 0);
+}
+
 TEST(CVPIListTest, AddStopsWhenFullAndAddFirstFreeFillsGaps) {
   CVPIList list;
   ASSERT_EQ(list.Init(3, 0), 1);

@@ -1,6 +1,6 @@
-// The game object before the game world is built: each role's acting services fail with their own error line,
-// and the getters answer the neutral values the shell runs on.
-#include "world/unbuilt_game.h"
+// The game object while the game world is being built: each acting service of a role not built yet fails with
+// its own error line, and the getters answer the values the shell runs on.
+#include "world/game.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,15 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
     std::function<int(CGameServices&)> call;
   };
   const Case cases[] = {
-      {"InitScenario", [](CGameServices& g) { return g.InitScenario(nullptr, nullptr, 1); }},
-      {"StartPlay", [](CGameServices& g) { return g.StartPlay(); }},
       {"MovePlayer", [](CGameServices& g) { return g.MovePlayer(1, 0, "EAST"); }},
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
-      {"SetVerbosity", [](CGameServices& g) { return g.SetVerbosity(3); }},
-      {"ReturnToPrompt", [](CGameServices& g) { return g.ReturnToPrompt(); }},
+      {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
       {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
-      {"CopySaveName", [](CGameServices& g) { return g.CopySaveName(nullptr); }},
+      {"SaveNamedGame", [](CGameServices& g) { return g.SaveNamedGame(); }},
       {"CheatMenu", [](CGameServices& g) { return g.CheatMenu(); }},
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
   };
-  std::unique_ptr<CGameServices> game = std::make_unique<CUnbuiltGame>();
+  std::unique_ptr<CGameServices> game = CreateGameObject();
   ConsoleCapture capture;
   for (const Case& c : cases) {
     int answer = c.call(*game);
@@ -39,10 +36,10 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
 }
 
 TEST(UnbuiltGameTest, GettersAnswerNeutralValuesQuietly) {
-  std::unique_ptr<CGameServices> game = std::make_unique<CUnbuiltGame>();
+  std::unique_ptr<CGameServices> game = CreateGameObject();
   ConsoleCapture capture;
   EXPECT_EQ(game->GetVerbosity(), 2);
-  EXPECT_EQ(game->GetAnimate(), 0);
+  EXPECT_EQ(game->GetAnimate(), 1);
   EXPECT_EQ(game->RestoreTextPause(), 0);
   EXPECT_EQ(game->HasPartySystem(), 0);
   EXPECT_EQ(game->IsCheatAllowed(), 0);
