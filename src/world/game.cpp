@@ -12,7 +12,9 @@
 #include "graphics/overhead_display.h"
 
 void FreePartyList(CVPList* party) {
-  DeleteListItems<CGPC>(party);
+  if (!party) return;
+  // A record's parts are freed by DeletePC, not by its destructor.
+  for (int slot = 1; slot <= party->GetCount(); ++slot) DeletePC(static_cast<CGPC*>(party->Find(slot)));
   delete party;
 }
 

@@ -27,6 +27,13 @@ constexpr int kLargestWhole = 99999;
 // The SP-shown flag's bit.
 constexpr std::uint8_t kSPShownBit = 1;
 
+// The panel row of the slot that shows the kind; -1 when neither does.
+int SlotRow(const std::uint8_t (&fields)[2], std::uint8_t kind) {
+  if (fields[0] == kind) return kFirstSlotRow;
+  if (fields[1] == kind) return kFirstSlotRow + 1;
+  return -1;
+}
+
 constexpr const char* kLabels[] = {"H.P.=", "FOOD=", "EXP.=", "GOLD="};
 
 // The wind slot's words by the current wind (0 none, 1-4 from north, east, south, west, 5 calm).
@@ -139,13 +146,8 @@ int CGame::UpdateStatusField(std::uint8_t kind, int value) {
     case kSBFieldWind:
       if (kind == kSBFieldSP && !(spShown & kSPShownBit)) return 1;
       if (kind == kSBFieldWind && !wind) return 1;
-      if (statusFields[0] == kind) {
-        row = kFirstSlotRow;
-      } else if (statusFields[1] == kind) {
-        row = kFirstSlotRow + 1;
-      } else {
-        return 1;
-      }
+      row = SlotRow(statusFields, kind);
+      if (row < 0) return 1;
       if (kind == kSBFieldSP) limit = pc ? pc->maxSpellPoints : 0;
       break;
     default: return 1;
@@ -173,14 +175,8 @@ int CGame::UpdateStatusRow(int row, int value) {
 int CGame::ClearStatusSlot(std::uint8_t kind) {
   if (kind != kSBFieldTorches && kind != kSBFieldWind && kind != kSBFieldSP) return 0;
   if (kind == kSBFieldSP) spShown &= static_cast<std::uint8_t>(~kSPShownBit);
-  int row = -1;
-  if (statusFields[0] == kind) {
-    row = kFirstSlotRow;
-  } else if (statusFields[1] == kind) {
-    row = kFirstSlotRow + 1;
-  } else {
-    return 1;
-  }
+  const int row = SlotRow(statusFields, kind);
+  if (row < 0) return 1;
   if (!sidebarText || !sidebarText->SetRow(row) || !sidebarText->SetColumn(0)) return 1;
   WriteText(sidebarText, "          ");
   if (kind == kSBFieldSP) {
