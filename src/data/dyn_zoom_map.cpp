@@ -11,6 +11,7 @@
 #include "data/zoom_map_placement.h"
 #include "framework/console.h"
 #include "graphics/cell_array.h"
+#include "graphics/facing.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ int AcrossAt(Across at, int size) {
   }
   return size / 2;
 }
-
-// The source neighbour in each direction: north, east, south, west.
-struct StepRow {
-  int dx, dy;
-};
-constexpr StepRow kSteps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
 // The border slot of a cell beyond the source map.
 int BorderSlot(int x, int y, int width, int height) {
@@ -227,7 +222,7 @@ int GenerateDynZoomMap(CGDynMap* gen, std::int16_t x, std::int16_t y, int rotati
   int walled = 0;
   const int turn = (rotation % 4 + 4) % 4;
   for (int side = 0; side < kZMSideCount; ++side) {
-    const StepRow& step = kSteps[(side + turn) % 4];
+    const CFacingStep& step = kFacingSteps[(side + turn) % 4];
     const CGDynMapEntry* neighbour = FindDynMapDef(&defs, GetDynSourceCell(gen, x + step.dx, y + step.dy));
     neighbourType[side] = neighbour ? neighbour->drawType : kNoEntry;
     if (neighbour && ClosesSide(neighbour->drawType)) {

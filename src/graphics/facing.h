@@ -4,3 +4,10 @@
 #include <cstdint>
 
 constexpr std::uint8_t kNoFacing = 255;
+
+// One map step in the direction of each facing: north, east, south, west (y grows southward).
+struct CFacingStep {
+  int dx;
+  int dy;
+};
+inline constexpr CFacingStep kFacingSteps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};

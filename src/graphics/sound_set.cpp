@@ -287,6 +287,11 @@ CWaveSound* GetSoundByID(const CVPIList* set, std::uint16_t id) {
   return static_cast<CWaveSound*>(set->GetByID(id));
 }
 
+bool IsWaitingSoundMode(int mode) {
+  return mode != kSoundPlay && mode != kSoundLoop && mode != kSoundStop && mode != kSoundPlayKept &&
+         mode != kSoundReleaseDone;
+}
+
 int PlaySoundMode(CWaveSound* sound, int mode) {
   if (!sound) return 0;
   switch (mode) {

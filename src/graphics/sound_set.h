@@ -40,6 +40,8 @@ void DeleteSoundSet(CVPIList* set);
 int DeleteSoundByID(CVPIList* set, std::uint16_t id);
 CWaveSound* GetSoundByID(const CVPIList* set, std::uint16_t id);
 int PlaySoundMode(CWaveSound* sound, int mode);
+// Whether PlaySoundMode waits in the mode for the play to end: kSoundWait and every mode not named above.
+bool IsWaitingSoundMode(int mode);
 int PlaySoundID(const CVPIList* set, std::uint16_t id, int mode);
 int PlaySoundObject(CWaveSound* sound, int mode);
 

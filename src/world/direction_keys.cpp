@@ -3,6 +3,7 @@
 #include "world/direction_keys.h"
 
 #include "framework/console.h"
+#include "graphics/facing.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,12 +23,6 @@ constexpr CDirectionKeyRow kDirectionKeys[] = {
     {plat::VK_DOWN, kDirectionSouth, "BEHIND"},
 };
 
-struct COffset {
-  int dx;
-  int dy;
-};
-// Indexed by direction code.
-constexpr COffset kDirectionOffsets[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 constexpr const char* kDirectionNames[] = {"NORTH", "EAST", "SOUTH", "WEST"};
 
 const CDirectionKeyRow* FindDirectionKey(int key) {
@@ -67,8 +62,8 @@ bool ReadNonArrow(int key, const CDirectionKeyRow* row, CDirectionRead* read) {
 
 int GetDirectionOffset(int direction, int* dx, int* dy) {
   if (direction < 0 || direction > kDirectionWest) return 0;
-  if (dx) *dx = kDirectionOffsets[direction].dx;
-  if (dy) *dy = kDirectionOffsets[direction].dy;
+  if (dx) *dx = kFacingSteps[direction].dx;
+  if (dy) *dy = kFacingSteps[direction].dy;
   return 1;
 }
 
