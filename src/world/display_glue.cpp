@@ -18,6 +18,7 @@
 #include "graphics/overhead_display.h"
 #include "graphics/picture_display.h"
 #include "world/game.h"
+#include "world/game_utilities.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ int CouldNotRedraw() {
 // with their error line.
 int FitViewToParty() { return UnbuiltService("FitView"); }
 int LockScreenToMap() { return UnbuiltService("SetScreenLockingByMap"); }
-
-// The waiting play modes: every mode the sound set does not play on while the caller goes on.
-bool IsWaitingMode(int mode) {
-  return mode != kSoundPlay && mode != kSoundLoop && mode != kSoundStop && mode != kSoundPlayKept &&
-         mode != kSoundReleaseDone;
-}
 
 // Waits for the sound's current play as the sound set would, but with window messages pumped between looks, so
 // painting and the timers go on; a closing window ends the wait. 1 when the play is over.
@@ -151,10 +146,15 @@ int CGame::MoveDisplayViewLocked(int x, int y) {
   }
   // A split party would fit the view to all its members; until the party's rules exist the view recentres.
   if (!overheadDisplay->SetViewPos(x, y)) return 0;
+  LockPartyAtCentre();
+  return 1;
+}
+
+void CGame::LockPartyAtCentre() {
+  int column = 0, row = 0;
   overheadDisplay->GetCenter(&column, &row);
   screenLock.partyColumn = static_cast<std::uint8_t>(column);
   screenLock.partyRow = static_cast<std::uint8_t>(row);
-  return 1;
 }
 
 int CGame::SetDisplayMap(CGMap* newMap) {
@@ -191,20 +191,20 @@ void CGame::SetDarkness(std::uint8_t on) {
 
 // --- Overlay cells ---
 
-int CGame::SetOverlayTile(std::int16_t x, std::int16_t y, std::uint16_t tile) {
+int CGame::SetActiveOverlayCell(const char* operation, int x, int y, std::uint16_t overheadTile,
+                                 std::uint16_t firstPersonTile) {
   if (displayKind == kDisplayTypeFirstPerson) {
-    return fpDisplay ? fpDisplay->SetOverlayCell(x, y, tile) : NoDisplay("SetOverlayTile", "first-person");
+    return fpDisplay ? fpDisplay->SetOverlayCell(x, y, firstPersonTile) : NoDisplay(operation, "first-person");
   }
-  return overheadDisplay ? overheadDisplay->SetOverlayCell(x, y, tile) : NoDisplay("SetOverlayTile", "overhead");
+  return overheadDisplay ? overheadDisplay->SetOverlayCell(x, y, overheadTile) : NoDisplay(operation, "overhead");
+}
+
+int CGame::SetOverlayTile(std::int16_t x, std::int16_t y, std::uint16_t tile) {
+  return SetActiveOverlayCell("SetOverlayTile", x, y, tile, tile);
 }
 
 int CGame::SetObjectOverlayTile(int x, int y, std::uint16_t overheadTile, std::uint16_t firstPersonTile) {
-  if (displayKind == kDisplayTypeFirstPerson) {
-    return fpDisplay ? fpDisplay->SetOverlayCell(x, y, firstPersonTile)
-                     : NoDisplay("SetObjectOverlayTile", "first-person");
-  }
-  return overheadDisplay ? overheadDisplay->SetOverlayCell(x, y, overheadTile)
-                         : NoDisplay("SetObjectOverlayTile", "overhead");
+  return SetActiveOverlayCell("SetObjectOverlayTile", x, y, overheadTile, firstPersonTile);
 }
 
 int CGame::MoveOverlayTile(int x, int y, int x2, int y2) {
@@ -254,15 +254,13 @@ int CGame::ToggleScreenLock() {
     RedrawAll();
     PrintMessage("Screen unlocked");
   } else {
-    int centreColumn = 0, centreRow = 0, columns = 0, rows = 0;
-    overheadDisplay->GetCenter(&centreColumn, &centreRow);
+    int columns = 0, rows = 0;
     overheadDisplay->GetScreenSize(&columns, &rows);
     if (columns < 2 || rows < 2) {
       PrintMessage("ERROR (ToggleScreenLock): The map display is too small to lock");
       return 0;
     }
-    screenLock.partyColumn = static_cast<std::uint8_t>(centreColumn);
-    screenLock.partyRow = static_cast<std::uint8_t>(centreRow);
+    LockPartyAtCentre();
     screenLock.lastColumn = static_cast<std::uint8_t>(columns - 1);
     screenLock.lastRow = static_cast<std::uint8_t>(rows - 1);
     screenLock.on = 1;
@@ -292,10 +290,7 @@ int CGame::ScreenLockOptions() {
     }
     if (key == 'C') {
       if (!MoveDisplayView(partyX, partyY)) return 0;
-      int column = 0, row = 0;
-      overheadDisplay->GetCenter(&column, &row);
-      screenLock.partyColumn = static_cast<std::uint8_t>(column);
-      screenLock.partyRow = static_cast<std::uint8_t>(row);
+      LockPartyAtCentre();
     } else if (!FitViewToParty()) {
       return 0;
     }
@@ -450,7 +445,7 @@ int CGame::ClosePicture(CBArray* array) {
 
 int CGame::PlaySoundEffect(std::uint16_t soundId, int playMode) {
   if (!soundOn) return 1;
-  if (!IsWaitingMode(playMode)) return PlaySoundID(soundSet.get(), soundId, playMode);
+  if (!IsWaitingSoundMode(playMode)) return PlaySoundID(soundSet.get(), soundId, playMode);
   if (soundId == 0) return 1;
   CWaveSound* sound = GetSoundByID(soundSet.get(), soundId);
   if (!sound) return 0;
@@ -460,4 +455,4 @@ int CGame::PlaySoundEffect(std::uint16_t soundId, int playMode) {
   return 1;
 }
 
-void CGame::ResetStepSound() { stepSound = displayKind == kDisplayTypeFirstPerson ? 0 : 2; }
+void CGame::ResetStepSound() { stepSound = displayKind == kDisplayTypeFirstPerson ? 0 : kSoundStep; }

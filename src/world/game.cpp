@@ -18,7 +18,6 @@ void FreePartyList(CVPList* party) {
   delete party;
 }
 
-
 namespace {
 // The buffered maps are kept by map ID.
 constexpr int kBufferedMapCapacity = 256;
@@ -126,16 +125,17 @@ int CGame::LoadGameDefs() {
   // on without it.
   ReadConfigFile();
   ReadVersionFile();
+  // The sections of "objdefs.dat", each into its table.
+  auto loadDefs = [this](char kind, auto& table) {
+    CVPList* defs = nullptr;
+    if (LoadCreateDefs(&defs, kind, dataSet)) table.reset(defs);
+  };
+  loadDefs('C', creatureDefs);
+  loadDefs('N', npcDefs);
+  loadDefs('L', locationDefs);
+  loadDefs('V', vehicleDefs);
+  loadDefs('I', itemDefs);
   CVPList* list = nullptr;
-  if (LoadCreateDefs(&list, 'C', dataSet)) creatureDefs.reset(list);
-  list = nullptr;
-  if (LoadCreateDefs(&list, 'N', dataSet)) npcDefs.reset(list);
-  list = nullptr;
-  if (LoadCreateDefs(&list, 'L', dataSet)) locationDefs.reset(list);
-  list = nullptr;
-  if (LoadCreateDefs(&list, 'V', dataSet)) vehicleDefs.reset(list);
-  list = nullptr;
-  if (LoadCreateDefs(&list, 'I', dataSet)) itemDefs.reset(list);
   terrainGroups.reset(LoadTerrainDefsFile(dataSet));
   terrainInfo.reset(LoadTerrainGroupInfo(dataSet));
   CVPTList* storeTable = nullptr;

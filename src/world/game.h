@@ -165,6 +165,11 @@ class CGame
   int ClosePicture(CBArray* array);
   int PlaySoundEffect(std::uint16_t soundId, int playMode);
   void ResetStepSound();
+  // The overlay cell of the active display, with the tile of its kind; operation names a missing display.
+  int SetActiveOverlayCell(const char* operation, int x, int y, std::uint16_t overheadTile,
+                           std::uint16_t firstPersonTile);
+  // The locked party's screen cell becomes the overhead display's centre.
+  void LockPartyAtCentre();
 
   // --- Status panel (status_panel.cpp) ---
   int UpdateStatusPanel();
