@@ -5,6 +5,7 @@
 #include "data/class_defs.h"
 #include "data/level_up.h"
 #include "data/pc_record.h"
+#include "framework/owned_ptr.h"
 #include "support/fuzz_run.h"
 
 namespace {
@@ -14,13 +15,9 @@ const char* const kSections[] = {nullptr, kRaceSection, kGenderSection};
 // Level-ups tried per record, so a huge list stays fast.
 constexpr int kRecordsLevelled = 16;
 
-struct CPCDelete {
-  void operator()(CGPC* pc) const { DeletePC(pc); }
-};
-
 // A character of the record with experience enough for any level, so the record's gains are all applied.
 void LevelUpThrough(CGClass* cls) {
-  std::unique_ptr<CGPC, CPCDelete> pc(InitPC(new CGPC));
+  COwnedPtr<CGPC, DeletePC> pc(InitPC(new CGPC));
   if (!CreatePCParts(pc.get())) return;
   pc->classDef = cls;
   for (int level : {0, 1, std::numeric_limits<std::int32_t>::max() - 1}) {

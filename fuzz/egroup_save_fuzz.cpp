@@ -6,16 +6,10 @@
 #include <string>
 
 #include "data/zm_encounter_list.h"
+#include "framework/owned_ptr.h"
 #include "support/fuzz_run.h"
 
-namespace {
-
-struct ListDelete {
-  void operator()(CVPILinkedList* list) const { FreeZMEncList(list); }
-};
-using ListPtr = std::unique_ptr<CVPILinkedList, ListDelete>;
-
-}  // namespace
+using ListPtr = COwnedPtr<CVPILinkedList, FreeZMEncList>;
 
 ORVANEL_FUZZ_TARGET(egroup_save) {
   CFuzzRun run(data, size, 1);

@@ -3,6 +3,7 @@
 
 #include "data/pc_file.h"
 #include "data/pc_record.h"
+#include "framework/owned_ptr.h"
 #include "support/fuzz_run.h"
 
 namespace {
@@ -11,12 +12,8 @@ namespace {
 constexpr std::uint16_t kMinInvSize = 8;
 constexpr std::uint16_t kDataSet = 1;
 
-struct CPCDelete {
-  void operator()(CGPC* pc) const { DeletePC(pc); }
-};
-
-std::unique_ptr<CGPC, CPCDelete> FreshPC() {
-  std::unique_ptr<CGPC, CPCDelete> pc(InitPC(new CGPC));
+COwnedPtr<CGPC, DeletePC> FreshPC() {
+  COwnedPtr<CGPC, DeletePC> pc(InitPC(new CGPC));
   if (!CreatePCParts(pc.get())) pc.reset();
   return pc;
 }
@@ -26,7 +23,7 @@ std::unique_ptr<CGPC, CPCDelete> FreshPC() {
 ORVANEL_FUZZ_TARGET(pc) {
   CFuzzRun run(data, size, 1);
   run.Write("DATA1/pc.dat", run.Part(0));
-  std::unique_ptr<CGPC, CPCDelete> pc = FreshPC();
+  COwnedPtr<CGPC, DeletePC> pc = FreshPC();
   if (!pc) return 0;
   const std::uint16_t minInvSize = kMinInvSize;
   if (!LoadPC(pc.get(), "DATA1/pc.dat", &minInvSize, 0)) return 0;
@@ -34,7 +31,7 @@ ORVANEL_FUZZ_TARGET(pc) {
   // The engine makes the save folder before it saves; an empty file stands in for an older save.
   run.Write("save/Default1/pc.dat", "");
   if (!SavePCToDefault(pc.get(), kDataSet)) return 0;
-  std::unique_ptr<CGPC, CPCDelete> again = FreshPC();
+  COwnedPtr<CGPC, DeletePC> again = FreshPC();
   if (again) LoadPCFromDefault(again.get(), kDataSet, &minInvSize);
   return 0;
 }
