@@ -5,6 +5,7 @@
 // and text is clipped at its right edge. Without a sidebar there is no panel.
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "data/inventory.h"
 #include "data/pc_record.h"
@@ -178,7 +179,7 @@ int CGame::ClearStatusSlot(std::uint8_t kind) {
   const int row = SlotRow(statusFields, kind);
   if (row < 0) return 1;
   if (!sidebarText || !sidebarText->SetRow(row) || !sidebarText->SetColumn(0)) return 1;
-  WriteText(sidebarText, "          ");
+  WriteText(sidebarText, std::string(kSlotWidth, ' ').c_str());
   if (kind == kSBFieldSP) {
     for (int column : {kValueColumn, kValueEndColumn}) {
       if (sidebarText->SetColumn(column)) sidebarText->SetAttribute(kNormal);
