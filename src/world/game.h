@@ -35,6 +35,7 @@
 #include "graphics/map_set.h"
 #include "graphics/sound_set.h"
 #include "script/script_engine.h"
+#include "world/buffered_map.h"
 #include "world/unbuilt_game.h"
 
 class CTextDisplay;
@@ -75,6 +76,53 @@ struct CGReturnSlot {
   std::uint16_t map = 0;  // 0: empty
   std::int16_t x = 0;
   std::int16_t y = 0;
+};
+
+// What a tile definition of the current display kind says of a cell (the Klimb and Descend commands).
+struct CGTileInfo {
+  const char* name = nullptr;
+  std::uint8_t blocking = 1;
+  std::uint16_t terrain = 0;
+  std::uint16_t effectID = 0;
+};
+void ClearTileInfo(CGTileInfo* info);
+
+// Arrival codes of the map start string: how the party came.
+inline constexpr std::uint8_t kArrivalNorth = 0;
+inline constexpr std::uint8_t kArrivalEast = 1;
+inline constexpr std::uint8_t kArrivalSouth = 2;
+inline constexpr std::uint8_t kArrivalWest = 3;
+inline constexpr std::uint8_t kArrivalUp = 4;
+inline constexpr std::uint8_t kArrivalDown = 5;
+inline constexpr std::uint8_t kArrivalOther = 255;
+
+// Map option flags.
+inline constexpr std::uint8_t kMapOptionKeepRevertList = 1;
+inline constexpr std::uint8_t kMapOptionFromBuffer = 2;
+inline constexpr std::uint8_t kMapOptionDoTriggers = 4;
+
+// Movement classes with a rule of their own; others pass only their own terrain (or their terrain group's).
+inline constexpr int kMoveClassNone = 0;
+inline constexpr int kMoveClassBlocked = 1;
+inline constexpr int kMoveClassLand = 2;
+inline constexpr int kMoveClassAll = 3;
+inline constexpr int kMoveClassEmpty = 4;
+inline constexpr int kMoveClassFirstGroup = 1000;
+
+// Script types a map runs.
+inline constexpr std::uint8_t kScriptTypeNone = 0;
+inline constexpr std::uint8_t kScriptTypeStart = 3;
+inline constexpr std::uint8_t kScriptTypeExit = 4;
+
+class CGame;
+// Lets the data loaders set overlay cells of the game's active display.
+class CGameOverlaySink : public COverlayTileSink {
+ public:
+  explicit CGameOverlaySink(CGame* game) : game_(game) {}
+  int SetOverlayTile(int x, int y, std::uint16_t tile) override;
+
+ private:
+  CGame* game_;
 };
 
 struct CGScreenLock {
@@ -184,6 +232,92 @@ class CGame
   // --- Party turns ---
   // Prints the command prompt ("CMD: ", naming the acting member while a split party plays).
   int ShowCmdPrompt();
+
+  // --- Map positions and tile definitions (map_positions.cpp) ---
+  // The tile set of the current display kind answers; a tile it does not hold gives null or 0.
+  const char* GetTileName(std::uint16_t tile) const;
+  std::uint16_t GetTileTerrain(std::uint16_t tile) const;
+  std::uint16_t GetTileEffectID(std::uint16_t tile) const;
+  std::uint8_t GetTileBlockKind(std::uint16_t tile) const;
+  int GetTileInfo(std::uint16_t tile, CGTileInfo* info) const;
+  int ChooseByDisplayKind(int overheadValue, int firstPersonValue) const {
+    return displayKind == kDisplayTypeFirstPerson ? firstPersonValue : overheadValue;
+  }
+  // The object's tile of the current kind; 0 when that tile is CLEAR; the tile itself when the set lacks it.
+  std::uint16_t GetObjectTile(std::uint16_t overheadTile, std::uint16_t firstPersonTile) const;
+  // 0 outside the map.
+  std::uint16_t GetMapTile(int x, int y) const;
+  int ResolveMapPos(int* x, int* y, std::uint16_t* tile) const;
+  int GetTileAtPosEx(std::int16_t* x, std::int16_t* y, std::uint16_t* tile) const;
+  std::uint16_t GetTileAtPos(int x, int y) const;
+  int GetBorderForPos(CGMapBorder** border, int* side, int* x, int* y) const;
+  // Sides north (0), east (1), south (2), west (3).
+  CGMapBorder* GetMapBorder(int direction) const;
+  int PromptTargetPos(int* x, int* y);
+  void GetFacingOffset(int* dx, int* dy, int distance) const;
+
+  // --- Return stack (return_stack.cpp) ---
+  int PushReturnPos(std::uint16_t mapId, int x, int y);
+  int PeekReturnPos(std::uint16_t* mapId, int* x, int* y) const;
+  int PopReturnPos();
+  CGBufferedMap* GetReturnPosMapBuffer() const;
+
+  // --- Map start string (map_start_string.cpp) ---
+  int ProcessMapStartString(const char* text, std::uint8_t arrival);
+
+  // --- Passability (passability.cpp) ---
+  int IsTerrainBlocked(int terrain, int movementClass) const;
+
+  // --- Object index (object_index.cpp) ---
+  // The current map as the data loaders read it.
+  CGameMapState MapState();
+  int CreateQMap();
+  // The entry on top of the cell when it is of the kind (0: any); viaBorder resolves a position beyond the edge.
+  CQMapNode* GetQMapObjAtPos(int x, int y, int kind, int viaBorder) const;
+  int CheckQMapBlock(int* empty, int x, int y, int movementClass, int creaturesBlock, std::uint16_t* terrain) const;
+  int CheckTriggerBlock(int x, int y, int movementClass) const;
+  // entry (may be null) receives the pushed index entry.
+  int SetObjectOverlayAndQMap(int x, int y, std::uint16_t overheadTile, std::uint16_t firstPersonTile, int kind,
+                              int index, CQMapNode** entry = nullptr);
+  int ShowMapObject(int kind, int index);
+  int RemoveMapObject(int kind, int index, int deleteObject);
+  int RemoveTopObjectAt(int x, int y);
+  int RemoveQMapEntry(int x, int y, const CQMapNode* entry);
+  int RemoveQMapObject(int x, int y, int kind, int index);
+  int RedrawMapCell(int x, int y);
+
+  // --- Creatures of the map (creatures.cpp) ---
+  int ReloadCreatureList();
+  int ApplyCreatureList();
+  int ApplyCreature(CGCreatureObj* creature, CGCreatureDef* definition, int index);
+  int ApplyNPCDef(CGCreatureObj* creature);
+  int SetUpNPC(CGCreatureObj* creature, std::uint16_t npcDefinitionId);
+  int SetUpCreature(CGCreatureObj* creature, std::uint16_t definitionId);
+  CGCreatureObj* CreateCreature(std::uint16_t definitionId, std::uint16_t npcDefinitionId);
+  CGCreatureObj* CreateApplyCreature(std::uint16_t definitionId, int x, int y, std::uint16_t npcDefinitionId);
+  int SetCreaturePos(CGCreatureObj* creature, int x, int y);
+  int PushCreatureToMap(CGCreatureObj* creature);
+  CGCreatureObj* GetCreatureAtPos(int x, int y, int viaBorder) const;
+  CGCreatureObj* GetQMapCreature(const CQMapNode* entry) const;
+  int RunCreatureStepScript();
+  int RemoveCreature(CGCreatureObj* creature);
+  int RemoveCreatureLeavingVehicle(CGCreatureObj* creature, CGVehicleObj** vehicle);
+  int RemoveAllCreatures();
+  int VerifyCreatureList();
+
+  // --- Map loading, leaving and buffering (map_loading.cpp) ---
+  int LoadMap(std::uint16_t mapId);
+  int GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing);
+  int LeaveMap(int forceSave);
+  int SaveMapState();
+  int InstallLoadedMap(std::unique_ptr<CGMap> newMap);
+  int BuildMapState();
+  int SetMapDisplayKind(std::uint8_t kind);
+
+  // --- Revert list (game_revert_list.cpp) ---
+  int CreateTCRevList();
+  int CGProcessTCRevList();
+  int ProcessTCRevListOnMapLoad();
 
   // ------------------------------------------------------------------------------------------------------
   // Fields, in the record's order.
@@ -368,7 +502,7 @@ class CGame
   std::uint8_t redrawAfterScript = 1;
   std::uint8_t scriptDepth = 0;
   std::int16_t bufferGroup = 0;
-  std::unique_ptr<CVPIList> bufferedMaps;  // CGBufferedMap records by map ID
+  COwnedPtr<CVPIList, DeleteMapBufferList> bufferedMaps;  // CGBufferedMap records by map ID
   std::uint8_t groupFolder = 0;
   std::uint8_t controlledExit = 0;
   COwnedPtr<CVPList, FreeTCRevList> revertList;
@@ -392,4 +526,7 @@ class CGame
   // The capacity of a map object list whose section gives none (a bare "CLIST:"); map loading hands it to the
   // list loaders.
   std::uint16_t defaultListSize = kDefaultObjectListSize;
+  // The overhead overlay given back by a buffered map: the overhead display only borrows its overlay.
+  std::unique_ptr<CBArray> ownedOverlay;
+  CGameOverlaySink overlaySink{this};
 };

@@ -1,0 +1,154 @@
+// Map positions: the tile at a position, also beyond the map's edges, and what its tile definition says in the
+// current display kind.
+#include "graphics/tile_set.h"
+#include "graphics/vector_tile.h"
+#include "world/game.h"
+
+void ClearTileInfo(CGTileInfo* info) {
+  if (info) *info = CGTileInfo{};
+}
+
+namespace {
+
+// The side of a position beyond the edge (the map's border slot), -1 inside.
+int SideOf(int x, int y, int width, int height) {
+  const int column = x < 0 ? 0 : (x >= width ? 2 : 1);
+  const int row = y < 0 ? 0 : (y >= height ? 2 : 1);
+  static const int kSides[3][3] = {
+      {kBorderNW, kBorderN, kBorderNE},
+      {kBorderW, -1, kBorderE},
+      {kBorderSW, kBorderS, kBorderSE},
+  };
+  return kSides[row][column];
+}
+
+// Brings a coordinate inside 0 to size - 1; one side's width at a time, so positions far past the edge wrap too.
+int WrapInto(int value, int size) {
+  if (size <= 0) return value;
+  const int wrapped = value % size;
+  return wrapped < 0 ? wrapped + size : wrapped;
+}
+
+}  // namespace
+
+// --- Tile definitions ---
+
+// The four values of a tile in the current kind's set; false when the set does not hold the tile.
+static bool LookUpTile(const CGame& game, std::uint16_t tile, CGTileInfo* info) {
+  if (game.displayKind == kDisplayTypeFirstPerson) {
+    const CVTile* vtile = game.fpTileSet ? game.fpTileSet->GetByID(tile) : nullptr;
+    if (!vtile) return false;
+    info->name = vtile->GetVTileName();
+    info->blocking = vtile->blocking;
+    info->terrain = vtile->terrain;
+    info->effectID = vtile->number;
+    return true;
+  }
+  CTile* found = nullptr;
+  if (!game.tileSet || !game.tileSet->Find(tile, &found) || !found) return false;
+  info->name = found->GetName();
+  info->blocking = found->blocking;
+  info->terrain = found->terrain;
+  info->effectID = found->effect;
+  return true;
+}
+
+const char* CGame::GetTileName(std::uint16_t tile) const {
+  CGTileInfo info;
+  return LookUpTile(*this, tile, &info) ? info.name : nullptr;
+}
+
+std::uint16_t CGame::GetTileTerrain(std::uint16_t tile) const {
+  CGTileInfo info;
+  return LookUpTile(*this, tile, &info) ? info.terrain : 0;
+}
+
+std::uint16_t CGame::GetTileEffectID(std::uint16_t tile) const {
+  CGTileInfo info;
+  return LookUpTile(*this, tile, &info) ? info.effectID : 0;
+}
+
+std::uint8_t CGame::GetTileBlockKind(std::uint16_t tile) const {
+  CGTileInfo info;
+  return LookUpTile(*this, tile, &info) ? info.blocking : 0;
+}
+
+int CGame::GetTileInfo(std::uint16_t tile, CGTileInfo* info) const {
+  if (!info) return 0;
+  ClearTileInfo(info);
+  CGTileInfo found;
+  if (!LookUpTile(*this, tile, &found)) return 0;
+  *info = found;
+  return 1;
+}
+
+std::uint16_t CGame::GetObjectTile(std::uint16_t overheadTile, std::uint16_t firstPersonTile) const {
+  const auto tile = static_cast<std::uint16_t>(ChooseByDisplayKind(overheadTile, firstPersonTile));
+  CGTileInfo info;
+  if (LookUpTile(*this, tile, &info) && info.blocking == kBlockingClear) return 0;
+  return tile;
+}
+
+// --- Cells and borders ---
+
+std::uint16_t CGame::GetMapTile(int x, int y) const {
+  if (!mapTileData || x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return 0;
+  return mapTileData[static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)];
+}
+
+int CGame::ResolveMapPos(int* x, int* y, std::uint16_t* tile) const {
+  std::uint16_t shown = 0;
+  int result = 1;
+  const int side = SideOf(*x, *y, mapWidth, mapHeight);
+  const CGMapBorder* border = side < 0 || !map ? nullptr : map->borders[side];
+  if (side < 0) {
+    shown = GetMapTile(*x, *y);
+    result = 0;
+  } else if (!border) {
+    shown = 0;
+  } else if (border->viewKind == kBorderViewFill) {
+    shown = border->fillTile;
+  } else if (border->viewKind == kBorderViewWrap) {
+    *x = WrapInto(*x, mapWidth);
+    *y = WrapInto(*y, mapHeight);
+    shown = GetMapTile(*x, *y);
+    result = 0;
+  } else if (border->viewKind == kBorderViewEcho) {
+    // The corners have no edge cell of their own.
+    if (side == kBorderN) shown = GetMapTile(*x, 0);
+    else if (side == kBorderE) shown = GetMapTile(mapWidth - 1, *y);
+    else if (side == kBorderS) shown = GetMapTile(*x, mapHeight - 1);
+    else if (side == kBorderW) shown = GetMapTile(0, *y);
+  } else {
+    result = 0;
+  }
+  if (tile) *tile = shown;
+  return result;
+}
+
+int CGame::GetTileAtPosEx(std::int16_t* x, std::int16_t* y, std::uint16_t* tile) const {
+  int wideX = *x, wideY = *y;
+  const int result = ResolveMapPos(&wideX, &wideY, tile);
+  *x = static_cast<std::int16_t>(wideX);
+  *y = static_cast<std::int16_t>(wideY);
+  return result;
+}
+
+std::uint16_t CGame::GetTileAtPos(int x, int y) const {
+  std::uint16_t tile = 0;
+  ResolveMapPos(&x, &y, &tile);
+  return tile;
+}
+
+// STUB: built by the map-positions task.
+int CGame::GetBorderForPos(CGMapBorder** border, int* side, int*, int*) const {
+  if (border) *border = nullptr;
+  if (side) *side = 0;
+  return 0;
+}
+CGMapBorder* CGame::GetMapBorder(int) const { return nullptr; }
+int CGame::PromptTargetPos(int*, int*) { return UnbuiltService("PromptTargetPos"); }
+void CGame::GetFacingOffset(int* dx, int* dy, int) const {
+  *dx = 0;
+  *dy = 0;
+}
