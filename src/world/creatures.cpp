@@ -12,6 +12,15 @@ int CGame::ReloadCreatureList() {
   return 1;
 }
 
+int CGame::DeleteCreatureAt(int position) {
+  auto* creature = creatureObjs ? static_cast<CGCreatureObj*>(creatureObjs->Find(position)) : nullptr;
+  if (!creature || !creatureObjs->SetAt(position, nullptr)) return 0;
+  if (currentCreature == creature) currentCreature = nullptr;
+  if (scriptTarget == creature) scriptTarget = nullptr;
+  delete creature;
+  return 1;
+}
+
 // STUB: built by the creatures task.
 int CGame::ApplyCreatureList() { return 1; }
 int CGame::ApplyCreature(CGCreatureObj*, CGCreatureDef*, int) { return UnbuiltService("ApplyCreature"); }

@@ -304,6 +304,9 @@ class CGame
   int RemoveCreatureLeavingVehicle(CGCreatureObj* creature, CGVehicleObj** vehicle);
   int RemoveAllCreatures();
   int VerifyCreatureList();
+  // Empties the creature list's slot and destroys its creature; the game fields that named it are cleared.
+  // 0 when the slot holds none. The index entry is the caller's to remove first.
+  int DeleteCreatureAt(int position);
 
   // --- Map loading, leaving and buffering (map_loading.cpp) ---
   int LoadMap(std::uint16_t mapId);
