@@ -17,6 +17,7 @@
 #include "data/enc_table.h"
 #include "data/map_game_data.h"
 #include "data/map_objects.h"
+#include "data/object_tiles.h"
 #include "data/pc_morale.h"
 #include "data/qmap.h"
 #include "data/resistance_groups.h"

@@ -93,7 +93,11 @@ std::uint16_t CGame::GetObjectTile(std::uint16_t overheadTile, std::uint16_t fir
 
 std::uint16_t CGame::GetMapTile(int x, int y) const {
   if (!mapTileData || x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return 0;
-  return mapTileData[static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)];
+  // The cells are bytes, low byte first, whatever the host's order.
+  const auto* cell = reinterpret_cast<const std::uint8_t*>(mapTileData) +
+                     (static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)) *
+                         kMapBytesPerCell;
+  return static_cast<std::uint16_t>(cell[0] | cell[1] << 8);
 }
 
 int CGame::ResolveMapPos(int* x, int* y, std::uint16_t* tile) const {

@@ -1,0 +1,123 @@
+// A game on a small overhead map of known tiles, shown on a headless display: the fixture of the world's rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "contracts/ui_control.h"
+#include "data/definition_list.h"
+#include "data/definition_records.h"
+#include "data/map_objects.h"
+#include "framework/pointer_lists.h"
+#include "framework/window.h"
+#include "graphics/cell_array.h"
+#include "graphics/frame_set.h"
+#include "graphics/frame_test_util.h"
+#include "graphics/overhead_display.h"
+#include "graphics/tile_set.h"
+#include "support/headless.h"
+#include "world/game.h"
+
+namespace worldtest {
+
+// The fixture's tiles: grass passes every class, water is terrain 5, the wall is BLOCKED, the figure shows
+// creatures and the glass tile is CLEAR (an object on it is not drawn).
+constexpr std::uint16_t kGrass = 1, kWater = 2, kWall = 3, kFigure = 4, kGlass = 5;
+constexpr std::uint16_t kWaterTerrain = 5, kWallTerrain = 1;
+constexpr int kViewColumns = 9, kViewRows = 7;
+
+class WorldTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(CreateMainWindow(0, 0, 200 + 16, 150 + 39), 1);
+    ASSERT_EQ(frames.Init(2, 2, 8, 16, 0), 1);
+    ASSERT_EQ(tiles.Init(16, 0, 0), 1);
+    AddTile(kGrass, kBlockingUnblocked, 0);
+    AddTile(kWater, kBlockingUnblocked, kWaterTerrain);
+    AddTile(kWall, kBlockingBlocked, kWallTerrain);
+    AddTile(kFigure, kBlockingUnblocked, 0);
+    AddTile(kGlass, kBlockingClear, 0);
+    ASSERT_EQ(display.SetGeometry(0, 0, kViewColumns, kViewRows, 1), 1);
+    ASSERT_EQ(display.SetTileAndFrameSets(&tiles, &frames), 1);
+    game.uiControl = &control;
+    game.overheadDisplay = &display;
+    game.tileSet = &tiles;
+    game.displayKind = kDisplayTypeOverhead;
+  }
+
+  // A tile with one frame of its own.
+  void AddTile(std::uint16_t id, std::uint8_t blocking, std::uint16_t terrain) {
+    frametest::AddFrame(&frames, id, 2, 2, [](std::uint16_t f, int, int) { return f * 0x10u; });
+    CTile* tile = frametest::MakeTile({id}, blocking);
+    tile->terrain = terrain;
+    ASSERT_EQ(tiles.Add(id, tile), 1);
+  }
+
+  // Makes a width x height map of fill tiles current by hand, with an empty object index and overlay: the
+  // rules under test then run on it as on a loaded map.
+  void InstallMap(int width, int height, std::uint16_t fill = kGrass) {
+    game.map.reset(new CGMap);
+    frametest::FillMap(game.map.get(), width, height, fill);
+    game.map->id = 1;
+    game.mapCells = game.map->cells.get();
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(game.mapCells->GetData(&data), 1);
+    game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
+    game.mapWidth = width;
+    game.mapHeight = height;
+    ASSERT_EQ(display.SetMap(game.map.get()), 1);
+    ASSERT_EQ(display.SetViewPos(width / 2, height / 2), 1);
+    ASSERT_EQ(game.CreateQMap(), 1);
+    ASSERT_EQ(game.CreateOverlayMap(), 1);
+  }
+
+  void SetTile(int x, int y, std::uint16_t tile) { frametest::SetCell(game.mapCells, x, y, tile); }
+
+  // The overlay cell the display shows over (x, y).
+  std::uint16_t OverlayAt(int x, int y) const {
+    return static_cast<std::uint16_t>(frametest::GetCell(display.GetOverlayMap(), x, y));
+  }
+
+  // A creature definition at its ID in the game's table (made on first use).
+  CGCreatureDef* AddCreatureDef(std::uint16_t id, std::uint16_t tile, std::uint16_t maxHP = 10) {
+    if (!game.creatureDefs) {
+      game.creatureDefs.reset(new CVPList);
+      game.creatureDefs->Init(16);
+    }
+    auto* def = new CGCreatureDef;
+    def->id = id;
+    def->tile = tile;
+    def->vtile = tile;
+    def->maxHP = maxHP;
+    def->name.Set("Creature");
+    game.creatureDefs->SetAt(id, def);
+    return def;
+  }
+
+  // A creature object at a list position (the list of the given capacity made on first use), bound to its
+  // definition when the table has it; not yet on the map.
+  CGCreatureObj* AddCreature(int position, std::uint16_t defID, int x, int y, int capacity = 20) {
+    if (!game.creatureObjs) {
+      game.creatureObjs.reset(new CVPList);
+      game.creatureObjs->Init(capacity);
+    }
+    auto* creature = new CGCreatureObj;
+    creature->gameID = static_cast<std::uint16_t>(position);
+    creature->defID = defID;
+    creature->x = static_cast<std::int16_t>(x);
+    creature->y = static_cast<std::int16_t>(y);
+    creature->def.reset(CCreatureDefList(game.creatureDefs.get()).Get(defID));
+    game.creatureObjs->SetAt(position, creature);
+    return creature;
+  }
+
+  CBArraySet frames;
+  CTileSet tiles;
+  CMDisplay display;
+  CGameUIControl control;
+  CGame game;
+};
+
+}  // namespace worldtest
