@@ -284,8 +284,8 @@ int CGame::RemoveCreatureLeavingVehicle(CGCreatureObj* creature, CGVehicleObj** 
   if (!leavesVehicle || hp <= 0) return 1;
   const CGVehicleDef* vehicleDef = CVehicleDefList(vehicleDefs.get()).Get(vehicleId);
   const std::uint16_t hull = VehicleHullLeft(vehicleDef ? vehicleDef->hp : 0, hp, maxHP);
-  static_cast<void>(hull);
-  // The vehicle of vehicleId with this hull is made on the creature's cell once vehicles can be created.
+  PrintDebug("DBG (RemoveCreatureLeavingVehicle): Vehicle %d left with %d hit points", vehicleId, hull);
+  // The vehicle is made on the creature's cell with that hull once vehicles can be created.
   return UnbuiltService("CreateApplyVehicle");
 }
 
