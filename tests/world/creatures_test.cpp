@@ -115,6 +115,8 @@ TEST_F(CreaturesTest, BehaviourComesFromTheNPCThenTheDefinitionAndAHostileOneAtt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.npcBehavior} << " " << int{c.defBehavior});
+    game.creatureDefs.reset();
+    game.npcDefs.reset();
     AddCreatureDef(1, kFigure)->behavior = c.defBehavior;
     AddNPCDef(2, c.npcBehavior);
     std::unique_ptr<CGCreatureObj> creature(new CGCreatureObj);
