@@ -308,6 +308,11 @@ class CGame
   // Empties the creature list's slot and destroys its creature; the game fields that named it are cleared.
   // 0 when the slot holds none. The index entry is the caller's to remove first.
   int DeleteCreatureAt(int position);
+  // The attribute of an index entry that makes the creature a step-on trigger of its cell.
+  static constexpr std::uint8_t kQMapStepOnMark = 1;
+  // The hull a vehicle keeps when the creature that held it leaves it behind: its share of the full hull as
+  // the creature's hit points stand to their maximum. A maximum of 0 or less keeps the full hull.
+  static std::uint16_t VehicleHullLeft(std::uint16_t fullHull, int hp, int maxHP);
 
   // --- Map loading, leaving and buffering (map_loading.cpp) ---
   int LoadMap(std::uint16_t mapId);
