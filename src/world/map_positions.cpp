@@ -26,7 +26,7 @@ int SideOf(int x, int y, int width, int height) {
   return kSides[row][column];
 }
 
-// Brings a coordinate inside 0 to size - 1; one side's width at a time, so positions far past the edge wrap too.
+// Brings a coordinate inside 0 to size - 1 by modulo, so that positions far past the edge land inside too.
 int WrapInto(int value, int size) {
   if (size <= 0) return value;
   const int wrapped = value % size;
