@@ -1,7 +1,11 @@
-// Map positions: the tile at a position, also beyond the map's edges, and what its tile definition says in the
-// current display kind.
+// Map positions: the tile at a position, also beyond the map's edges, what its tile definition says in the
+// current display kind, the border a position lies in and the target cell of a command.
+#include <iterator>
+
+#include "framework/console.h"
 #include "graphics/tile_set.h"
 #include "graphics/vector_tile.h"
+#include "world/direction_keys.h"
 #include "world/game.h"
 
 void ClearTileInfo(CGTileInfo* info) {
@@ -22,7 +26,7 @@ int SideOf(int x, int y, int width, int height) {
   return kSides[row][column];
 }
 
-// Brings a coordinate inside 0 to size - 1; one side's width at a time, so positions far past the edge wrap too.
+// Brings a coordinate inside 0 to size - 1 by modulo, so that positions far past the edge land inside too.
 int WrapInto(int value, int size) {
   if (size <= 0) return value;
   const int wrapped = value % size;
@@ -144,15 +148,56 @@ std::uint16_t CGame::GetTileAtPos(int x, int y) const {
   return tile;
 }
 
-// STUB: built by the map-positions task.
-int CGame::GetBorderForPos(CGMapBorder** border, int* side, int*, int*) const {
+int CGame::GetBorderForPos(CGMapBorder** border, int* side, int* x, int* y) const {
   if (border) *border = nullptr;
   if (side) *side = 0;
-  return 0;
+  if (!x || !y) return 0;
+  const int slot = SideOf(*x, *y, mapWidth, mapHeight);
+  if (slot < 0) return 1;
+  // Sides count from 1 (north) clockwise, in the order of the map's border slots.
+  if (side) *side = slot + 1;
+  CGMapBorder* found = map ? map->borders[slot] : nullptr;
+  if (border) *border = found;
+  if (!found) return 0;
+  if (found->action == kBorderActionWrap) {
+    *x = WrapInto(*x, mapWidth);
+    *y = WrapInto(*y, mapHeight);
+  }
+  return 1;
 }
-CGMapBorder* CGame::GetMapBorder(int) const { return nullptr; }
-int CGame::PromptTargetPos(int*, int*) { return UnbuiltService("PromptTargetPos"); }
-void CGame::GetFacingOffset(int* dx, int* dy, int) const {
-  *dx = 0;
-  *dy = 0;
+
+CGMapBorder* CGame::GetMapBorder(int direction) const {
+  static constexpr int kDirectionSlots[] = {kBorderN, kBorderE, kBorderS, kBorderW};
+  if (!map || direction < 0 || direction >= static_cast<int>(std::size(kDirectionSlots))) return nullptr;
+  return map->borders[kDirectionSlots[direction]];
+}
+
+int CGame::PromptTargetPos(int* x, int* y) {
+  if (!x || !y) return 0;
+  int dx = 0, dy = 0;
+  if (displayKind == kDisplayTypeFirstPerson) {
+    GetFacingOffset(&dx, &dy, 1);
+  } else {
+    PrintMessageInline("-");
+    int invalid = 0;
+    ReadDirectionKey(&dx, &dy, &invalid, 0);
+    if (invalid) return 0;
+  }
+  int targetX = partyX + dx, targetY = partyY + dy;
+  GetBorderForPos(nullptr, nullptr, &targetX, &targetY);
+  // Only a cell of the map is a target: the commands that ask read and write it directly.
+  if (targetX < 0 || targetY < 0 || targetX >= mapWidth || targetY >= mapHeight) {
+    PrintMessage("NOT HERE!");
+    return 0;
+  }
+  *x = targetX;
+  *y = targetY;
+  return 1;
+}
+
+void CGame::GetFacingOffset(int* dx, int* dy, int distance) const {
+  int stepX = 0, stepY = 0;
+  GetDirectionOffset(partyFacing, &stepX, &stepY);
+  if (dx) *dx = stepX * distance;
+  if (dy) *dy = stepY * distance;
 }

@@ -7,6 +7,62 @@
 namespace {
 // A new map's index starts with room for this many entries and grows as objects are pushed.
 constexpr int kQMapPoolStart = 256;
+
+// The object lists of the current map, all the tile lookups need.
+CGameMapState ObjectListsOf(const CGame& game) {
+  CGameMapState state;
+  state.displayType = game.displayKind == kDisplayTypeFirstPerson ? kDisplayTypeFirstPerson : kDisplayTypeOverhead;
+  state.creatures = game.creatureObjs.get();
+  state.locations = game.locationObjs.get();
+  state.vehicles = game.vehicleObjs.get();
+  state.items = game.itemObjs.get();
+  return state;
+}
+
+template <class T>
+void PositionOf(const void* object, int* x, int* y) {
+  *x = static_cast<const T*>(object)->x;
+  *y = static_cast<const T*>(object)->y;
+}
+
+template <class T>
+void HideObject(void* object) {
+  static_cast<T*>(object)->state = kObjStateOffMap;
+}
+
+template <class T, void (*Destroy)(T*)>
+void DeleteObject(void* object) {
+  auto* typed = static_cast<T*>(object);
+  Destroy(typed);
+  delete typed;
+}
+
+// What showing and removing do with an object of each kind. Creatures are deleted through the creature list's
+// own operation, which forgets them in the game's fields too.
+struct CMapObjectKindRow {
+  int kind;
+  const char* pushName;
+  void (*position)(const void* object, int* x, int* y);
+  void (*hide)(void* object);
+  void (*destroy)(void* object);
+};
+constexpr CMapObjectKindRow kMapObjectKinds[] = {
+    {kObjectKindCreature, "PushCreatureToMap", PositionOf<CGCreatureObj>, HideObject<CGCreatureObj>, nullptr},
+    {kObjectKindVehicle, "PushVehicleToMap", PositionOf<CGVehicleObj>, HideObject<CGVehicleObj>,
+     DeleteObject<CGVehicleObj, DestroyVehicleObj>},
+    {kObjectKindLocation, "PushLocationToMap", PositionOf<CGLocationObj>, HideObject<CGLocationObj>,
+     DeleteObject<CGLocationObj, DestroyLocationObj>},
+    {kObjectKindItem, "PushItemToMap", PositionOf<CGItemObj>, HideObject<CGItemObj>,
+     DeleteObject<CGItemObj, DestroyItemObj>},
+};
+
+const CMapObjectKindRow* FindMapObjectKind(int kind) {
+  for (const CMapObjectKindRow& row : kMapObjectKinds) {
+    if (row.kind == kind) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int CGameOverlaySink::SetOverlayTile(int x, int y, std::uint16_t tile) {
@@ -88,11 +144,60 @@ int CGame::RemoveQMapObject(int x, int y, int kind, int index) {
   return 1;
 }
 
-// STUB: built by the object-index task.
-int CGame::CheckQMapBlock(int* empty, int, int, int, int, std::uint16_t*) const {
-  if (empty) *empty = 1;
-  return 0;
+int CGame::CheckQMapBlock(int* empty, int x, int y, int movementClass, int creaturesBlock,
+                          std::uint16_t* terrain) const {
+  if (terrain) *terrain = 0;
+  const CQMapNode* top = qmap ? qmap->GetQMapTopEntry(x, y, 0) : nullptr;
+  if (empty) *empty = top ? 0 : 1;
+  if (!top) return 0;
+  if (movementClass == kMoveClassEmpty) return 1;
+  if (creaturesBlock && top->kind == kObjectKindCreature) return 1;
+  // The tile itself, CLEAR or not: an undrawn object still stands in the way by its terrain. An entry naming
+  // no object (a stale stacking order) has no tile and stops nothing.
+  std::uint16_t overheadTile = 0, firstPersonTile = 0;
+  GetObjectTiles(ObjectListsOf(*this), &overheadTile, &firstPersonTile, top->kind, top->index);
+  const auto tile = static_cast<std::uint16_t>(ChooseByDisplayKind(overheadTile, firstPersonTile));
+  if (tile == 0) return 0;
+  const std::uint16_t objectTerrain = GetTileTerrain(tile);
+  if (terrain) *terrain = objectTerrain;
+  return IsTerrainBlocked(objectTerrain, movementClass);
 }
-int CGame::CheckTriggerBlock(int, int, int) const { return 0; }
-int CGame::ShowMapObject(int, int) { return UnbuiltService("ShowMapObject"); }
-int CGame::RemoveMapObject(int, int, int) { return UnbuiltService("RemoveMapObject"); }
+
+int CGame::CheckTriggerBlock(int x, int y, int movementClass) const {
+  if (!triggers || !qmap) return 0;
+  const std::uint16_t id = qmap->GetQMapTrigger(x, y);
+  const CGTrigger* trigger = id ? GetTriggerByID(triggers.get(), id) : nullptr;
+  if (!trigger || trigger->npcTerrain == 0) return 0;
+  return IsTerrainBlocked(static_cast<std::uint16_t>(trigger->npcTerrain), movementClass);
+}
+
+int CGame::ShowMapObject(int kind, int index) {
+  const CMapObjectKindRow* row = FindMapObjectKind(kind);
+  if (!row) return 1;
+  CVPList* list = GetObjectList(ObjectListsOf(*this), kind);
+  void* object = list ? list->Find(index) : nullptr;
+  if (!object) return 0;
+  if (kind != kObjectKindCreature) return UnbuiltService(row->pushName);
+  auto* creature = static_cast<CGCreatureObj*>(object);
+  creature->state = 0;
+  return PushCreatureToMap(creature);
+}
+
+int CGame::RemoveMapObject(int kind, int index, int deleteObject) {
+  const CMapObjectKindRow* row = FindMapObjectKind(kind);
+  CVPList* list = row ? GetObjectList(ObjectListsOf(*this), kind) : nullptr;
+  void* object = list ? list->Find(index) : nullptr;
+  if (!object) return 0;
+  int x = 0, y = 0;
+  row->position(object, &x, &y);
+  if (!deleteObject) {
+    row->hide(object);
+  } else if (kind == kObjectKindCreature) {
+    if (!DeleteCreatureAt(index)) return 0;
+  } else {
+    if (!list->SetAt(index, nullptr)) return 0;
+    if (scriptTarget == object) scriptTarget = nullptr;
+    row->destroy(object);
+  }
+  return RemoveQMapObject(x, y, kind, index);
+}

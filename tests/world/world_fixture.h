@@ -113,6 +113,39 @@ class WorldTest : public HeadlessTest {
     return creature;
   }
 
+  // An item definition at its ID in the game's table (made on first use).
+  CGItemDef* AddItemDef(std::uint16_t id, std::uint16_t tile) {
+    if (!game.itemDefs) {
+      game.itemDefs.reset(new CVPList);
+      game.itemDefs->Init(16);
+    }
+    auto* def = new CGItemDef;
+    def->id = id;
+    def->tile = tile;
+    def->vtile = tile;
+    def->name.Set("Item");
+    game.itemDefs->SetAt(id, def);
+    return def;
+  }
+
+  // An item object at a list position (the list made on first use), bound to its definition when the table
+  // has it; not yet on the map.
+  CGItemObj* AddItem(int position, std::uint16_t defID, int x, int y, int capacity = 20) {
+    if (!game.itemObjs) {
+      game.itemObjs.reset(new CVPList);
+      game.itemObjs->Init(capacity);
+    }
+    auto* item = new CGItemObj;
+    item->gameID = static_cast<std::uint16_t>(position);
+    item->defID = defID;
+    item->x = static_cast<std::int16_t>(x);
+    item->y = static_cast<std::int16_t>(y);
+    item->quantity = 1;
+    item->def.reset(CItemDefList(game.itemDefs.get()).Get(defID));
+    game.itemObjs->SetAt(position, item);
+    return item;
+  }
+
   CBArraySet frames;
   CTileSet tiles;
   CMDisplay display;
