@@ -89,7 +89,8 @@ void BM_GameMapLoad(benchmark::State& state) {
         bench::ReadFile(mapFile, &objects);
       });
   if (!game.map || game.map->id != mapId) state.SkipWithError("a load failed");
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(mapSet.size() + cells.size() + objects.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(mapSet.size() + cells.size() + objects.size()));
 }
 BENCHMARK(BM_GameMapLoad)->ArgNames({"buffer"})->Arg(0)->Arg(1)->UseManualTime();
 

@@ -109,7 +109,8 @@ int CGame::GroupBufferMap() {
   if (!map || !mapGameData || !mapGameData->fBuffer || bufferGroup <= 0) return 1;
   const auto group = static_cast<std::uint16_t>(bufferGroup);
   const std::uint16_t mapId = map->id;
-  if (!CreateOLBufferFile(group, mapId) || !SaveObjectListToBuffer(creatureObjs.get(), kCreatureListLetter, group, mapId) ||
+  if (!CreateOLBufferFile(group, mapId) ||
+      !SaveObjectListToBuffer(creatureObjs.get(), kCreatureListLetter, group, mapId) ||
       !SaveObjectListToBuffer(vehicleObjs.get(), kVehicleListLetter, group, mapId) ||
       !SaveObjectListToBuffer(itemObjs.get(), kItemListLetter, group, mapId)) {
     PrintMessage("ERROR: Failed to buffer map");

@@ -151,7 +151,8 @@ void CGame::ReleaseMapState() {
 
 void CGame::DropOwnedOverlay() {
   if (!ownedOverlay) return;
-  if (overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get()) overheadDisplay->SetOverlayMap(nullptr);
+  const bool shown = overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get();
+  if (shown) overheadDisplay->SetOverlayMap(nullptr);
   ownedOverlay.reset();
 }
 
@@ -191,25 +192,24 @@ int CGame::BuildMapState() {
     char letter;
     bool dataOnly;  // locations come from the scenario alone
     const char* failure;
+    void (*store)(CGame& game, CVPList* list);
   };
   static constexpr ListStep kLists[] = {
-      {kCreatureListLetter, false, "ERROR: Could not create creature list"},
-      {kLocationListLetter, true, "ERROR: Could not create location list"},
-      {kVehicleListLetter, false, "ERROR: Could not create vehicle list"},
-      {kItemListLetter, false, "ERROR: Could not create item list"},
+      {kCreatureListLetter, false, "ERROR: Could not create creature list",
+       [](CGame& g, CVPList* l) { g.creatureObjs.reset(l); }},
+      {kLocationListLetter, true, "ERROR: Could not create location list",
+       [](CGame& g, CVPList* l) { g.locationObjs.reset(l); }},
+      {kVehicleListLetter, false, "ERROR: Could not create vehicle list",
+       [](CGame& g, CVPList* l) { g.vehicleObjs.reset(l); }},
+      {kItemListLetter, false, "ERROR: Could not create item list", [](CGame& g, CVPList* l) { g.itemObjs.reset(l); }},
   };
   for (const ListStep& step : kLists) {
     const CGameMapState state = MapState();
     CVPList* list = nullptr;
-    const int loaded =
-        step.dataOnly ? LoadMapDataObjectList(&state, &list, step.letter) : LoadMapObjectList(&state, &list, step.letter);
+    const int loaded = step.dataOnly ? LoadMapDataObjectList(&state, &list, step.letter)
+                                     : LoadMapObjectList(&state, &list, step.letter);
     if (!loaded) return Fail(step.failure);
-    switch (step.letter) {
-      case kCreatureListLetter: creatureObjs.reset(list); break;
-      case kLocationListLetter: locationObjs.reset(list); break;
-      case kVehicleListLetter: vehicleObjs.reset(list); break;
-      default: itemObjs.reset(list); break;
-    }
+    step.store(*this, list);
   }
   // The locations, items and vehicles are applied here, in that order, once their rules exist.
   if (!ApplyCreatureList()) return Fail("ERROR: Could not apply creature list");
@@ -361,9 +361,15 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
       PrintMessage("ERROR (GoToMap): Could not load map %d", mapId);
       return 0;
     }
-    if (!PositionFits(record ? record->map.get() : loaded.get(), x, y)) {
+    const CGMap* target = record ? record->map.get() : loaded.get();
+    if (!PositionFits(target, x, y)) {
       PutBackBufferedMap(std::move(record), slot);
       PrintMessage("ERROR (GoToMap): Position %d %d out of range", x, y);
+      return 0;
+    }
+    if (!(target->displayType == kDisplayTypeFirstPerson ? fpDisplay != nullptr : overheadDisplay != nullptr)) {
+      PutBackBufferedMap(std::move(record), slot);
+      PrintMessage("ERROR (GoToMap): No display for map %d", mapId);
       return 0;
     }
     // The present map's EXITSCRIPT runs here once scripts run.

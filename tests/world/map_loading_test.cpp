@@ -110,6 +110,7 @@ TEST_F(MapLoadingTest, ALoadSetsTheMapsFieldsAndClearsTheCommandsTargets) {
 TEST_F(MapLoadingTest, GoingToAMissingMapOrOffTheTargetChangesNothing) {
   AddMap(1, 6, 4, 1, 1);
   AddMap(2, 8, 5, 2, 2);
+  AddMap(7, 4, 4, 1, 1, 2, "FP\n");  // no first-person display to show it
   WriteMapData(1, "GROUP: 3\nMBUFFER: 1\nEXITSCRIPT: 4\n");
   WriteMapData(2, "GROUP: 3\n");
   ASSERT_EQ(game.LoadMap(1), 1);
@@ -125,6 +126,7 @@ TEST_F(MapLoadingTest, GoingToAMissingMapOrOffTheTargetChangesNothing) {
       {2, 8, 0, "ERROR (GoToMap): Position 8 0 out of range"},
       {2, 0, 5, "ERROR (GoToMap): Position 0 5 out of range"},
       {1, 6, 0, "ERROR (GoToMap): Position 6 0 out of range"},
+      {7, 1, 1, "ERROR (GoToMap): No display for map 7"},
   };
   for (const Case& c : cases) {
     ConsoleCapture capture;
