@@ -18,11 +18,6 @@ void FreePartyList(CVPList* party) {
   delete party;
 }
 
-namespace {
-// The buffered maps are kept by map ID.
-constexpr int kBufferedMapCapacity = 256;
-}  // namespace
-
 std::unique_ptr<CGameServices> CreateGameObject() { return std::make_unique<CGame>(); }
 
 CGame::CGame() = default;
@@ -58,17 +53,7 @@ CGame::~CGame() {
   saveVersion.clear();
   invOrder.reset();
   // The run-time changes go back into the definitions before the definitions go.
-  if (revertList) {
-    CGTCRevParams params;
-    params.tileSet = tileSet;
-    params.frameSet = overheadDisplay ? overheadDisplay->GetFrameSet() : nullptr;
-    params.soundSet = soundSet.get();
-    params.creatureDefs = creatureDefs.get();
-    params.npcDefs = npcDefs.get();
-    params.vFrameSet = fpDisplay ? fpDisplay->GetVFrameSet() : nullptr;
-    params.vTileSet = fpTileSet;
-    ProcessTCRevList(revertList.get(), &params);
-  }
+  CGProcessTCRevList();
   revertList.reset();
   FreeGameDefs();
 }
@@ -185,10 +170,20 @@ int CGame::StartPlay() {
   partyShown = 1;
   if (!map) {
     itemSecurity = 0;
-    // Maps load once map loading is built; until then play cannot start.
-    return UnbuiltService("LoadMap");
+    if (!LoadMap(startMap)) return 0;
   }
-  return UnbuiltService("StartPlay");
+  CopyPartyToFigure();
+  UpdateStatusPanel();
+  // The map's start script and the turn script run here once scripts run.
+  if (!RedrawAll()) return 0;
+  cheatMode = 0;
+  gameRunning = 1;
+  // The figure's position triggers are checked here once triggers run.
+  freshArrival = 0;
+  if (darkness) PrintMessage("IT'S DARK!");
+  // A dead party gets no prompt once the party's rules exist.
+  ShowCmdPrompt();
+  return 1;
 }
 
 int CGame::ReturnToPlayScreen() {
@@ -198,9 +193,11 @@ int CGame::ReturnToPlayScreen() {
   return result;
 }
 
-int CGame::LoadMapDirect(std::uint16_t) {
+int CGame::LoadMapDirect(std::uint16_t mapId) {
   itemSecurity = 0;
-  return UnbuiltService("LoadMap");
+  if (!LoadMap(mapId)) return 0;
+  // The map's start script runs here once scripts run.
+  return RedrawAll();
 }
 
 int CGame::HasPartySystem() { return partySize != 0 ? 1 : 0; }

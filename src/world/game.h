@@ -314,7 +314,7 @@ class CGame
   // the creature's hit points stand to their maximum. A maximum of 0 or less keeps the full hull.
   static std::uint16_t VehicleHullLeft(std::uint16_t fullHull, int hp, int maxHP);
 
-  // --- Map loading, leaving and buffering (map_loading.cpp) ---
+  // --- Map loading, leaving and buffering (map_loading.cpp, map_buffering.cpp) ---
   int LoadMap(std::uint16_t mapId);
   int GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing);
   int LeaveMap(int forceSave);
@@ -322,6 +322,40 @@ class CGame
   int InstallLoadedMap(std::unique_ptr<CGMap> newMap);
   int BuildMapState();
   int SetMapDisplayKind(std::uint8_t kind);
+  // What leaving the current map does: whether the game is saved (the map has SAVE and saving is allowed or
+  // forced) and whether the map is buffered.
+  void ChooseLeaveActions(int forceSave, int* save, int* buffer) const;
+  // The buffered maps are kept by map ID in a ring of this many records.
+  static constexpr int kBufferedMapCapacity = 256;
+
+ private:
+  // The map becomes current from its buffered record (taken out of the list) or from the loaded map; a record
+  // whose restore fails goes back into its slot.
+  int MakeMapCurrent(std::uint16_t mapId, std::unique_ptr<CGBufferedMap> record, int slot,
+                     std::unique_ptr<CGMap> loaded);
+  // The record of the map taken out of the buffered-map list (its slot in *slot), or null.
+  std::unique_ptr<CGBufferedMap> TakeBufferedMap(std::uint16_t mapId, int* slot);
+  void PutBackBufferedMap(std::unique_ptr<CGBufferedMap> record, int slot);
+  // Steps 1-5 of installing a map: display kind, display map, map fields, start position and facing. The map
+  // is taken only on success; then nothing of the previous map stays attached.
+  int AttachMap(std::unique_ptr<CGMap>& newMap);
+  // Frees the current map's index, lists, game data, encounter table, triggers and zoom survivors.
+  void ReleaseMapState();
+  // Frees the overhead overlay the game owns, once no display shows it.
+  void DropOwnedOverlay();
+  int RestoreBufferedMap(CGBufferedMap* record);
+  int CreateMapGameData();
+  int LoadMapEncTable();
+  int LoadMapTriggerList();
+  int FinishMapLoad();
+  int MemoryBufferMap();
+  int GroupBufferMap();
+  int SetBufferGroup();
+  CVPIList* EnsureBufferedMapList();
+  // Party x, y and facing into the active character's figure.
+  void CopyPartyToFigure();
+
+ public:
 
   // --- Revert list (game_revert_list.cpp) ---
   int CreateTCRevList();
@@ -537,5 +571,7 @@ class CGame
   std::uint16_t defaultListSize = kDefaultObjectListSize;
   // The overhead overlay given back by a buffered map: the overhead display only borrows its overlay.
   std::unique_ptr<CBArray> ownedOverlay;
+  // The view map's own frame set, kept while a first-person map shows the alternate frames.
+  CBArraySet* viewMapMainFrames = nullptr;
   CGameOverlaySink overlaySink{this};
 };
