@@ -1,0 +1,66 @@
+// Play on a copy of the sample scenario, driven by keys through the headless platform: the shell with a real game
+// object, a character read from the scenario's template "pc.dat", and play started. New games use the same
+// steps once they exist.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/pc_file.h"
+#include "data/pc_record.h"
+#include "framework/message_loop.h"
+#include "shell/game_ui.h"
+#include "support/headless.h"
+#include "support/work_folder.h"
+#include "world/game.h"
+
+namespace playtest {
+
+// A copy of the sample scenario in a fresh folder, which is the working folder while this lives.
+struct SampleScenarioFolder : WorkFolder {
+  SampleScenarioFolder() { CopyIn(ORVANEL_GAME_DIR); }
+};
+
+class PlayTest : public HeadlessTest {
+ protected:
+  // The shell on the sample's title, the game made, its character read and play started: the keys pushed after
+  // this are play's.
+  void StartSamplePlay() {
+    sample_ = std::make_unique<SampleScenarioFolder>();
+    ASSERT_EQ(StartGameUI(""), 1);
+    ui = GetGameUI();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->InitGame(), 1);
+    game = dynamic_cast<CGame*>(ui->game.get());
+    ASSERT_NE(game, nullptr);
+    CGPC* pc = InitPC(new CGPC);
+    game->activeChar = pc;
+    ASSERT_EQ(CreatePCParts(pc), 1);
+    ASSERT_EQ(LoadPC(pc, "DATA1/pc.dat", nullptr, 0), 1);
+    ASSERT_EQ(FinishPCParts(pc, 0, game->itemDefs.get(), game->vehicleDefs.get()), 1);
+    ASSERT_EQ(ui->StartGame(), 1);
+  }
+
+  // Runs the pushed keys to the end of the session and frees the shell.
+  void PlayKeys() {
+    RunMessageLoop();
+    game = nullptr;
+    ui = nullptr;
+    DeleteGameUI();
+  }
+
+  void TearDown() override {
+    if (GetGameUI()) DeleteGameUI();
+    sample_.reset();
+    HeadlessTest::TearDown();
+  }
+
+  CGameUI* ui = nullptr;
+  CGame* game = nullptr;
+
+ private:
+  std::unique_ptr<SampleScenarioFolder> sample_;
+};
+
+}  // namespace playtest
