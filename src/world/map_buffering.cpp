@@ -127,8 +127,7 @@ int CGame::SetBufferGroup() {
   const CGMapGameData* data = mapGameData.get();
   const auto group = static_cast<std::int16_t>(data ? data->bufferGroup : 0);
   PrintDebug("Group buffer: %d", group);
-  if (group == bufferGroup) return 1;
-  if (bufferGroup != 0) {
+  if (group != bufferGroup && bufferGroup != 0) {
     PrintDebug("Deleting group buffer %d", bufferGroup);
     FreeMapBufferList(bufferedMaps.get());
     if (groupFolder) {
@@ -136,7 +135,9 @@ int CGame::SetBufferGroup() {
       groupFolder = 0;
     }
   }
-  if (data && data->fBuffer && group != 0) {
+  // The folder is made for the group's first map with FBUFFER, which need not be the first of the group the
+  // party entered; until then what an earlier game left in it is stale.
+  if (data && data->fBuffer && group != 0 && !groupFolder) {
     PrintDebug("Deleting group buffer %d", group);
     PrintDebug("Creating group buffer %d", group);
     const auto folder = static_cast<std::uint16_t>(group);

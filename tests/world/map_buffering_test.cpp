@@ -72,6 +72,25 @@ TEST_F(MapBufferingTest, AMapOfAnotherGroupEndsTheGroupsBuffersInMemoryAndOnDisk
   EXPECT_EQ(game.groupFolder, 0);
 }
 
+// The group is entered through a map without FBUFFER: the folder is made when its first FBUFFER map is loaded,
+// and the copy an earlier game left there is not taken for the map's state.
+TEST_F(MapBufferingTest, AGroupsFolderIsMadeForItsFirstFolderBufferedMap) {
+  AddMap(3, 6, 4, 1, 1);
+  AddMap(5, 6, 4, 1, 1);
+  WriteMapData(3, "GROUP: 3\n");
+  WriteMapData(5, "GROUP: 3\nFBUFFER: 1\nCLIST: 4\nC: 0 1 2 2; 4 0 HOSTILE\nEND\n");
+  WriteMapFile("save/Buffer3/map5.dat", "CLIST: 4\nC: 0 1 3 1; 4 0 HOSTILE\nEND\n");
+  ASSERT_EQ(game.LoadMap(3), 1);
+  EXPECT_EQ(game.groupFolder, 0);
+  ASSERT_EQ(game.GoToMap(5, -1, -1, 1), 1);
+  EXPECT_EQ(game.groupFolder, 1);
+  EXPECT_EQ(static_cast<CGCreatureObj*>(game.creatureObjs->Find(1))->x, 2) << "the stale copy was read";
+  static_cast<CGCreatureObj*>(game.creatureObjs->Find(1))->x = 4;
+  ASSERT_EQ(game.GoToMap(3, -1, -1, 1), 1);
+  ASSERT_EQ(game.GoToMap(5, -1, -1, 1), 1);
+  EXPECT_EQ(static_cast<CGCreatureObj*>(game.creatureObjs->Find(1))->x, 4);
+}
+
 TEST_F(MapBufferingTest, LeavingSavesAndBuffersByTheMapsSettingsAndTheKindOfExit) {
   AddMap(3, 6, 4, 1, 1);
   WriteMapData(3, "GROUP: 3\nMBUFFER: 1\n");
