@@ -118,6 +118,10 @@ int CMVDisplay::SetTileAndFrameSets(CVTileSet* tiles, CVFrameSet* frames) {
 int CMVDisplay::SetMap(CGMap* map) {
   const CBArray* cells = map ? map->cells.get() : nullptr;
   if (!cells || !cells->Data() || cells->BytesPerCell() != kMapBytesPerCell) return 0;
+  // A refused map leaves the display on the one it had, never pointing at the refused one.
+  const bool startFits = map->startX >= 0 && map->startY >= 0 && map->startX < cells->Width() &&
+                         map->startY < cells->Height();
+  if (!startFits || (map->startFacing > 3 && map->startFacing != kNoFacing)) return 0;
   map_ = map;
   mapCells_ = cells;
   mapWidth_ = cells->Width();

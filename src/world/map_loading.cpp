@@ -98,8 +98,13 @@ int CGame::AttachMap(std::unique_ptr<CGMap>& newMap) {
     PrintMessage("ERROR (InstallLoadedMap): No map to install");
     return 0;
   }
-  if (!SetMapDisplayKind(newMap->displayType)) return 0;
   CGMap* m = newMap.get();
+  // A facing the views cannot show is none: the party keeps its own.
+  if (m->startFacing > 3 && m->startFacing != kNoFacing) {
+    PrintMessage("WARNING (InstallLoadedMap): Start facing %d of map %d is not a direction", m->startFacing, m->id);
+    m->startFacing = kNoFacing;
+  }
+  if (!SetMapDisplayKind(m->displayType)) return 0;
   const int width = m->cells->Width(), height = m->cells->Height();
   if (m->startX < 0) m->startX = 0;
   if (m->startY < 0) m->startY = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 #include <string>
 
@@ -84,6 +86,23 @@ TEST_F(FirstPersonDisplayTest, FacingsMapSlotsAndDistancesToCells) {
   EXPECT_EQ(display.SetPosition(6, 6, 4), 0);
   EXPECT_EQ(display.SetPosition(20, 6, 0), 0);
   EXPECT_EQ(display.SetPosition(-1, 6, 0), 0);
+}
+
+// The display keeps the map it shows when it refuses another: a start facing or position it cannot take.
+TEST_F(FirstPersonDisplayTest, ARefusedMapLeavesTheShownOneInPlace) {
+  auto shown = MakeMap(8, 8, 1);
+  ASSERT_EQ(display.Init(0, 0, 1), 1);
+  ASSERT_EQ(display.SetMap(shown.get()), 1);
+  for (auto [x, y, facing] : {std::tuple{2, 2, 7}, {8, 2, 0}, {2, -1, 0}}) {
+    auto refused = MakeMap(8, 8, 1000);
+    refused->startX = static_cast<std::int16_t>(x);
+    refused->startY = static_cast<std::int16_t>(y);
+    refused->startFacing = static_cast<std::uint8_t>(facing);
+    EXPECT_EQ(display.SetMap(refused.get()), 0);
+    refused.reset();
+    ASSERT_EQ(display.CreateSTMap(), 1) << "still draws the map it had";
+    EXPECT_EQ(display.GetViewTile(1, 0), 1) << x << " " << y;
+  }
 }
 
 TEST_F(FirstPersonDisplayTest, CellsBeyondTheMapComeFromItsBorders) {

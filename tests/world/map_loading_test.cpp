@@ -45,7 +45,10 @@ TEST_F(MapLoadingTest, AStartFacingOf255GivesNorthOverheadAndKeepsTheFacingInFir
   const Case cases[] = {{kDisplayTypeOverhead, 255, 0},
                         {kDisplayTypeFirstPerson, 255, 3},
                         {kDisplayTypeFirstPerson, 1, 1},
-                        {kDisplayTypeOverhead, 2, 2}};
+                        {kDisplayTypeOverhead, 2, 2},
+                        // No direction: taken as none (the display would refuse the map).
+                        {kDisplayTypeFirstPerson, 7, 3},
+                        {kDisplayTypeOverhead, 9, 0}};
   for (const Case& c : cases) {
     auto m = std::make_unique<CGMap>();
     frametest::FillMap(m.get(), 5, 5, kGrass);
@@ -56,6 +59,7 @@ TEST_F(MapLoadingTest, AStartFacingOf255GivesNorthOverheadAndKeepsTheFacingInFir
     ASSERT_EQ(game.InstallLoadedMap(std::move(m)), 1);
     EXPECT_EQ(game.partyFacing, c.expected) << int(c.displayType) << " " << int(c.facing);
     EXPECT_EQ(game.displayKind, c.displayType);
+    EXPECT_EQ(game.RedrawAll(), 1);
   }
   game.SetFPDisplay(nullptr);
 }
