@@ -93,13 +93,14 @@ TEST_F(FirstPersonDisplayTest, ARefusedMapLeavesTheShownOneInPlace) {
   auto shown = MakeMap(8, 8, 1);
   ASSERT_EQ(display.Init(0, 0, 1), 1);
   ASSERT_EQ(display.SetMap(shown.get()), 1);
+  std::vector<std::unique_ptr<CGMap>> refusedMaps;
   for (auto [x, y, facing] : {std::tuple{2, 2, 7}, {8, 2, 0}, {2, -1, 0}}) {
-    auto refused = MakeMap(8, 8, 1000);
+    refusedMaps.push_back(MakeMap(8, 8, 1000));
+    CGMap* refused = refusedMaps.back().get();
     refused->startX = static_cast<std::int16_t>(x);
     refused->startY = static_cast<std::int16_t>(y);
     refused->startFacing = static_cast<std::uint8_t>(facing);
-    EXPECT_EQ(display.SetMap(refused.get()), 0);
-    refused.reset();
+    EXPECT_EQ(display.SetMap(refused), 0);
     ASSERT_EQ(display.CreateSTMap(), 1) << "still draws the map it had";
     EXPECT_EQ(display.GetViewTile(1, 0), 1) << x << " " << y;
   }
