@@ -43,6 +43,15 @@ bool HasStepOnScript(const CGCreatureDef* def) { return def && (def->flags2 & kC
 }  // namespace
 
 int CGame::ReloadCreatureList() {
+  // The old creatures leave the index with their list.
+  for (int position = 1; creatureObjs && position <= creatureObjs->GetCount(); ++position) {
+    const auto* creature = static_cast<const CGCreatureObj*>(creatureObjs->Find(position));
+    if (creature && creature->state != kObjStateOffMap) {
+      RemoveQMapObject(creature->x, creature->y, kObjectKindCreature, position);
+    }
+    if (creature == currentCreature) currentCreature = nullptr;
+    if (creature == scriptTarget) scriptTarget = nullptr;
+  }
   creatureObjs.reset();
   CVPList* list = nullptr;
   const CGameMapState state = MapState();

@@ -31,23 +31,16 @@ CGame::~CGame() {
     DeletePC(activeChar);
     activeChar = nullptr;
   }
-  creatureObjs.reset();
-  locationObjs.reset();
-  vehicleObjs.reset();
-  itemObjs.reset();
-  triggers.reset();
-  triggerZones.reset();
-  encTable.reset();
+  // The overlay the game owns leaves the display before it goes.
+  DropOwnedOverlay();
+  ReleaseMapState();
   map.reset();
   mapCells = nullptr;
   mapTileData = nullptr;
-  qmap.reset();
-  mapGameData.reset();
   pictureImage.reset();
   turnRunner.reset();
   bufferedMaps.reset();
   keptVehicle.reset();
-  zoomSurvivors.reset();
   loadName.clear();
   saveName.clear();
   saveVersion.clear();

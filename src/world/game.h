@@ -271,7 +271,7 @@ class CGame
 
   // --- Object index (object_index.cpp) ---
   // The current map as the data loaders read it.
-  CGameMapState MapState();
+  CGameMapState MapState() const;
   int CreateQMap();
   // The entry on top of the cell when it is of the kind (0: any); viaBorder resolves a position beyond the edge.
   CQMapNode* GetQMapObjAtPos(int x, int y, int kind, int viaBorder) const;
@@ -341,6 +341,12 @@ class CGame
   int AttachMap(std::unique_ptr<CGMap>& newMap);
   // Frees the current map's index, lists, game data, encounter table, triggers and zoom survivors.
   void ReleaseMapState();
+  // Exchanges everything of a map but its map object with the record: the one list of those fields, for
+  // buffering, restoring and freeing alike.
+  void SwapMapState(CGBufferedMap* record);
+  // The game's borrowed pointers into the current map's lists (current creature, script target) are cleared
+  // when they name one of their objects: the lists are about to go.
+  void ForgetListedObjects();
   // Frees the overhead overlay the game owns, once no display shows it.
   void DropOwnedOverlay();
   int RestoreBufferedMap(CGBufferedMap* record);
@@ -573,5 +579,6 @@ class CGame
   std::unique_ptr<CBArray> ownedOverlay;
   // The view map's own frame set, kept while a first-person map shows the alternate frames.
   CBArraySet* viewMapMainFrames = nullptr;
-  CGameOverlaySink overlaySink{this};
+  // Mutable: the record the loaders read hands it out from const lookups too.
+  mutable CGameOverlaySink overlaySink{this};
 };

@@ -36,8 +36,10 @@ int CGame::LeaveMap(int forceSave) {
   // stops the map change); until then the map is left unsaved.
   static_cast<void>(save);
   if (!buffer) return 1;
+  // A map that could not be buffered is left all the same: each step has printed why.
   MemoryBufferMap();
-  return GroupBufferMap();
+  GroupBufferMap();
+  return 1;
 }
 
 CVPIList* CGame::EnsureBufferedMapList() {
@@ -75,18 +77,7 @@ int CGame::MemoryBufferMap() {
     }
   }
   record->map = std::move(map);
-  record->gameData = std::move(mapGameData);
-  record->qmap = std::move(qmap);
-  record->creatures = std::move(creatureObjs);
-  record->vehicles = std::move(vehicleObjs);
-  record->locations = std::move(locationObjs);
-  record->items = std::move(itemObjs);
-  record->encTable = std::move(encTable);
-  record->triggers = std::move(triggers);
-  record->triggerZones = std::move(triggerZones);
-  record->zoomSurvivors = std::move(zoomSurvivors);
-  record->saveMapCells = saveMapCells;
-  saveMapCells = 0;
+  SwapMapState(record.get());
   mapCells = nullptr;
   mapTileData = nullptr;
   mapWidth = 0;

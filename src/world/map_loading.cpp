@@ -1,5 +1,7 @@
 // Map loading: how a map becomes current (from the memory buffer or its files), what is set up after every
 // load, and how the party goes to another map.
+#include <utility>
+
 #include "data/enc_table.h"
 #include "data/map_game_data.h"
 #include "data/object_lists.h"
@@ -142,16 +144,35 @@ int CGame::AttachMap(std::unique_ptr<CGMap>& newMap) {
 }
 
 void CGame::ReleaseMapState() {
-  qmap.reset();
-  creatureObjs.reset();
-  locationObjs.reset();
-  vehicleObjs.reset();
-  itemObjs.reset();
-  mapGameData.reset();
-  encTable.reset();
-  triggers.reset();
-  triggerZones.reset();
-  zoomSurvivors.reset();
+  CGBufferedMap released;
+  SwapMapState(&released);
+}
+
+void CGame::SwapMapState(CGBufferedMap* record) {
+  ForgetListedObjects();
+  std::swap(qmap, record->qmap);
+  std::swap(mapGameData, record->gameData);
+  std::swap(creatureObjs, record->creatures);
+  std::swap(vehicleObjs, record->vehicles);
+  std::swap(locationObjs, record->locations);
+  std::swap(itemObjs, record->items);
+  std::swap(encTable, record->encTable);
+  std::swap(triggers, record->triggers);
+  std::swap(triggerZones, record->triggerZones);
+  std::swap(zoomSurvivors, record->zoomSurvivors);
+  std::swap(saveMapCells, record->saveMapCells);
+}
+
+void CGame::ForgetListedObjects() {
+  for (int kind : {kObjectKindCreature, kObjectKindVehicle, kObjectKindLocation, kObjectKindItem}) {
+    const CVPList* list = GetObjectList(MapState(), kind);
+    for (int position = 1; list && position <= list->GetCount(); ++position) {
+      const void* object = list->Find(position);
+      if (!object) continue;
+      if (currentCreature == object) currentCreature = nullptr;
+      if (scriptTarget == object) scriptTarget = nullptr;
+    }
+  }
 }
 
 void CGame::DropOwnedOverlay() {
@@ -263,17 +284,7 @@ int CGame::LoadMapTriggerList() {
 
 int CGame::RestoreBufferedMap(CGBufferedMap* record) {
   if (!record->gameData || !AttachMap(record->map)) return 0;
-  qmap = std::move(record->qmap);
-  mapGameData = std::move(record->gameData);
-  creatureObjs = std::move(record->creatures);
-  vehicleObjs = std::move(record->vehicles);
-  locationObjs = std::move(record->locations);
-  itemObjs = std::move(record->items);
-  encTable = std::move(record->encTable);
-  triggers = std::move(record->triggers);
-  triggerZones = std::move(record->triggerZones);
-  zoomSurvivors = std::move(record->zoomSurvivors);
-  saveMapCells = record->saveMapCells;
+  SwapMapState(record);
   bufferGroup = static_cast<std::int16_t>(mapGameData->bufferGroup);
   // A map left through a location comes back through one: the next exit is an ordinary one again.
   controlledExit = 0;

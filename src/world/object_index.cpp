@@ -5,20 +5,6 @@
 #include "world/game.h"
 
 namespace {
-// A new map's index starts with room for this many entries and grows as objects are pushed.
-constexpr int kQMapPoolStart = 256;
-
-// The object lists of the current map, all the tile lookups need.
-CGameMapState ObjectListsOf(const CGame& game) {
-  CGameMapState state;
-  state.displayType = game.displayKind == kDisplayTypeFirstPerson ? kDisplayTypeFirstPerson : kDisplayTypeOverhead;
-  state.creatures = game.creatureObjs.get();
-  state.locations = game.locationObjs.get();
-  state.vehicles = game.vehicleObjs.get();
-  state.items = game.itemObjs.get();
-  return state;
-}
-
 template <class T>
 void PositionOf(const void* object, int* x, int* y) {
   *x = static_cast<const T*>(object)->x;
@@ -66,10 +52,10 @@ const CMapObjectKindRow* FindMapObjectKind(int kind) {
 }  // namespace
 
 int CGameOverlaySink::SetOverlayTile(int x, int y, std::uint16_t tile) {
-  return game_->SetActiveOverlayCell("SetOverlayTile", x, y, tile, tile);
+  return game_->SetOverlayTile(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), tile);
 }
 
-CGameMapState CGame::MapState() {
+CGameMapState CGame::MapState() const {
   CGameMapState state;
   state.dataSet = dataSet;
   state.defaultListSize = defaultListSize;
@@ -89,7 +75,7 @@ CGameMapState CGame::MapState() {
 int CGame::CreateQMap() {
   qmap.reset();
   auto index = std::make_unique<CQMap>();
-  if (!index->SetupQMap(mapWidth, mapHeight, qmapPoolSize > 0 ? qmapPoolSize : kQMapPoolStart)) return 0;
+  if (!index->SetupQMap(mapWidth, mapHeight, qmapPoolSize)) return 0;
   qmap = std::move(index);
   return 1;
 }
@@ -106,7 +92,11 @@ int CGame::SetObjectOverlayAndQMap(int x, int y, std::uint16_t overheadTile, std
   if (!qmap || !qmap->IsOnQMap(x, y)) return 0;
   if (!SetObjectOverlayTile(x, y, overheadTile, firstPersonTile)) return 0;
   CQMapNode* node = qmap->AddQMapEntry(x, y, static_cast<std::uint16_t>(kind), static_cast<std::uint16_t>(index));
-  if (!node) return 0;
+  if (!node) {
+    // The cell shows again what the index holds.
+    RedrawMapCell(x, y);
+    return 0;
+  }
   if (entry) *entry = node;
   return 1;
 }
@@ -154,9 +144,8 @@ int CGame::CheckQMapBlock(int* empty, int x, int y, int movementClass, int creat
   if (creaturesBlock && top->kind == kObjectKindCreature) return 1;
   // The tile itself, CLEAR or not: an undrawn object still stands in the way by its terrain. An entry naming
   // no object (a stale stacking order) has no tile and stops nothing.
-  std::uint16_t overheadTile = 0, firstPersonTile = 0;
-  GetObjectTiles(ObjectListsOf(*this), &overheadTile, &firstPersonTile, top->kind, top->index);
-  const auto tile = static_cast<std::uint16_t>(ChooseByDisplayKind(overheadTile, firstPersonTile));
+  std::uint16_t tile = 0;
+  GetObjectDisplayTile(MapState(), &tile, top->kind, top->index);
   if (tile == 0) return 0;
   const std::uint16_t objectTerrain = GetTileTerrain(tile);
   if (terrain) *terrain = objectTerrain;
@@ -174,7 +163,7 @@ int CGame::CheckTriggerBlock(int x, int y, int movementClass) const {
 int CGame::ShowMapObject(int kind, int index) {
   const CMapObjectKindRow* row = FindMapObjectKind(kind);
   if (!row) return 1;
-  CVPList* list = GetObjectList(ObjectListsOf(*this), kind);
+  CVPList* list = GetObjectList(MapState(), kind);
   void* object = list ? list->Find(index) : nullptr;
   if (!object) return 0;
   if (kind != kObjectKindCreature) return UnbuiltService(row->pushName);
@@ -185,7 +174,7 @@ int CGame::ShowMapObject(int kind, int index) {
 
 int CGame::RemoveMapObject(int kind, int index, int deleteObject) {
   const CMapObjectKindRow* row = FindMapObjectKind(kind);
-  CVPList* list = row ? GetObjectList(ObjectListsOf(*this), kind) : nullptr;
+  CVPList* list = row ? GetObjectList(MapState(), kind) : nullptr;
   void* object = list ? list->Find(index) : nullptr;
   if (!object) return 0;
   int x = 0, y = 0;
