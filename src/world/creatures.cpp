@@ -105,27 +105,30 @@ int CGame::ApplyCreature(CGCreatureObj* creature, CGCreatureDef* definition, int
                  creature->y);
     return 0;
   }
-  CQMapNode* entry = qmap->AddQMapEntry(creature->x, creature->y, kObjectKindCreature, static_cast<std::uint16_t>(index));
-  if (!entry) {
+  if (!PushCreatureToMap(creature)) {
     PrintMessage("ERROR (ApplyCreatureList): Could not add game object %d to qmap at %d,%d", index, creature->x,
                  creature->y);
     return 0;
   }
-  if (HasStepOnScript(definition)) entry->attribute = kQMapStepOnMark;
   return 1;
+}
+
+// Binds the NPC definition of the ID; its default behaviour becomes the creature's when that has none.
+static bool BindNPCDef(CGCreatureObj* creature, const CVPList* defs, std::uint16_t id, const char* operation) {
+  CGNPCDef* def = CNPCDefList(defs).Get(id);
+  if (!def) {
+    PrintMessage("ERROR (%s): Could not get definition %d", operation, id);
+    return false;
+  }
+  creature->npcDef.reset(def);
+  if (creature->behavior == 0) creature->behavior = def->behavior;
+  return true;
 }
 
 int CGame::ApplyNPCDef(CGCreatureObj* creature) {
   if (!creature) return 0;
   if (creature->npcDefID == 0) return 1;
-  CGNPCDef* def = CNPCDefList(npcDefs.get()).Get(creature->npcDefID);
-  if (!def) {
-    PrintMessage("ERROR (ApplyNPCDef): Could not get definition %d", creature->npcDefID);
-    return 0;
-  }
-  creature->npcDef.reset(def);
-  if (creature->behavior == 0) creature->behavior = def->behavior;
-  return 1;
+  return BindNPCDef(creature, npcDefs.get(), creature->npcDefID, "ApplyNPCDef") ? 1 : 0;
 }
 
 int CGame::SetUpNPC(CGCreatureObj* creature, std::uint16_t npcDefinitionId) {
@@ -139,14 +142,8 @@ int CGame::SetUpNPC(CGCreatureObj* creature, std::uint16_t npcDefinitionId) {
     PrintMessage("ERROR (SetUpNPC): Undefined NPC definition list");
     return 0;
   }
-  CGNPCDef* def = CNPCDefList(npcDefs.get()).Get(npcDefinitionId);
-  if (!def) {
-    PrintMessage("ERROR (SetUpNPC): Could not get definition %d", npcDefinitionId);
-    return 0;
-  }
+  if (!BindNPCDef(creature, npcDefs.get(), npcDefinitionId, "SetUpNPC")) return 0;
   creature->npcDefID = npcDefinitionId;
-  creature->npcDef.reset(def);
-  if (creature->behavior == 0) creature->behavior = def->behavior;
   return 1;
 }
 
@@ -181,15 +178,10 @@ CGCreatureObj* CGame::CreateCreature(std::uint16_t definitionId, std::uint16_t n
 }
 
 CGCreatureObj* CGame::CreateApplyCreature(std::uint16_t definitionId, int x, int y, std::uint16_t npcDefinitionId) {
-  std::unique_ptr<CGCreatureObj> creature(new (std::nothrow) CGCreatureObj);
-  if (!creature) {
-    PrintMessage("ERROR (CreateApplyCreature): Could not create creature object");
-    return nullptr;
-  }
+  std::unique_ptr<CGCreatureObj> creature(CreateCreature(definitionId, npcDefinitionId));
+  if (!creature) return nullptr;
   // A position no map can hold leaves the creature nowhere, so the push below refuses it.
   SetCreaturePos(creature.get(), x, y);
-  if (npcDefinitionId != 0 && !SetUpNPC(creature.get(), npcDefinitionId)) return nullptr;
-  if (!SetUpCreature(creature.get(), definitionId)) return nullptr;
   if (!creatureObjs) {
     PrintMessage("ERROR (CreateApplyCreature): Undefined creature list");
     return nullptr;
