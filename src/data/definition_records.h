@@ -168,8 +168,11 @@ constexpr std::uint8_t kDefFlagReplacement = 1;
 constexpr std::uint8_t kDefFlagTemporary = 2;
 constexpr std::uint8_t kDefFlagOwnsPC = 4;
 // Behaviour states of a creature; 9 marks the private definition of a party member.
+constexpr std::uint8_t kBehaviorHostile = 3;
 constexpr std::uint8_t kBehaviorWander = 5;
 constexpr std::uint8_t kBehaviorRetreat = 6;
+constexpr std::uint8_t kBehaviorEnraged = 7;
+constexpr std::uint8_t kBehaviorAttack = 8;
 constexpr std::uint8_t kBehaviorPartyMember = 9;
 constexpr std::uint8_t kBehaviorFled = 10;
 constexpr std::uint8_t kBehaviorCornered = 11;

@@ -11,6 +11,7 @@
 #include "data/object_lists.h"
 #include "framework/console.h"
 #include "world/game.h"
+#include "world/game_utilities.h"
 
 namespace {
 
@@ -18,18 +19,9 @@ namespace {
 constexpr int kCreatureListGrowth = 10;
 constexpr int kMaxCreatureSlots = 65535;
 
-// The behaviour states in which a creature is not peaceful (hostile, retreating, enraged, attacking, fled,
-// cornered).
-constexpr std::uint8_t kHostileBehaviors[] = {3, 6, 7, 8, 10, 11};
-
-bool IsBehaviorHostile(std::uint8_t behavior) {
-  return std::find(std::begin(kHostileBehaviors), std::end(kHostileBehaviors), behavior) !=
-         std::end(kHostileBehaviors);
-}
-
 // A creature that is hostile when first placed attacks the party unless its targets were given.
 void MarkIfHostile(CGCreatureObj* creature) {
-  if (creature->attackTargets == 0 && IsBehaviorHostile(creature->behavior)) {
+  if (creature->attackTargets == 0 && !IsCreaturePeaceful(creature)) {
     creature->attackTargets |= kAttackTargetsPCs;
   }
 }

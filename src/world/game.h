@@ -110,11 +110,6 @@ inline constexpr int kMoveClassAll = 3;
 inline constexpr int kMoveClassEmpty = 4;
 inline constexpr int kMoveClassFirstGroup = 1000;
 
-// Script types a map runs.
-inline constexpr std::uint8_t kScriptTypeNone = 0;
-inline constexpr std::uint8_t kScriptTypeStart = 3;
-inline constexpr std::uint8_t kScriptTypeExit = 4;
-
 class CGame;
 // Lets the data loaders set overlay cells of the game's active display.
 class CGameOverlaySink : public COverlayTileSink {

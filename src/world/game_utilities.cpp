@@ -3,9 +3,11 @@
 // by kind and the skipping of an option's script arguments.
 #include "world/game_utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "data/definition_records.h"
 #include "data/effects_table.h"
@@ -37,6 +39,12 @@ constexpr CKeywordRow kSoundNames[] = {
 };
 
 constexpr std::uint8_t kRetreatingStates[] = {kBehaviorRetreat, kBehaviorFled, kBehaviorCornered};
+constexpr std::uint8_t kHostileStates[] = {kBehaviorHostile, kBehaviorRetreat, kBehaviorEnraged,
+                                           kBehaviorAttack,  kBehaviorFled,    kBehaviorCornered};
+
+int IsStateIn(std::uint8_t state, const std::uint8_t* first, const std::uint8_t* last) {
+  return std::find(first, last, state) != last ? 1 : 0;
+}
 
 // A step's size: the product truncated, then cut to a byte, and never 0 so that the count always ends.
 int RisingStepSize(float factor, std::int64_t step) {
@@ -126,11 +134,11 @@ int ParseSoundName(const char* text) {
 }
 
 int IsCreatureRetreating(const CGCreatureObj* creature) {
-  if (!creature) return 0;
-  for (std::uint8_t state : kRetreatingStates) {
-    if (creature->behavior == state) return 1;
-  }
-  return 0;
+  return creature ? IsStateIn(creature->behavior, std::begin(kRetreatingStates), std::end(kRetreatingStates)) : 0;
+}
+
+int IsCreaturePeaceful(const CGCreatureObj* creature) {
+  return creature ? 1 - IsStateIn(creature->behavior, std::begin(kHostileStates), std::end(kHostileStates)) : 0;
 }
 
 int GetEffectByGID(CGEffect** result, CGEffect* effect, std::uint16_t kind, const CVPList* effectTable) {

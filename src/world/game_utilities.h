@@ -39,6 +39,8 @@ std::string GetSHMSGName(int value);
 int ParseSoundName(const char* text);
 // 1 for a creature that retreats, has fled or is cornered.
 int IsCreatureRetreating(const CGCreatureObj* creature);
+// Not hostile, retreating, enraged, attacking, fled or cornered.
+int IsCreaturePeaceful(const CGCreatureObj* creature);
 // The effect itself, or for a group effect its first member in the table, when of the kind; else null.
 // 0 with an error line for no result pointer or a group effect without its member list.
 int GetEffectByGID(CGEffect** result, CGEffect* effect, std::uint16_t kind, const CVPList* effectTable);

@@ -80,10 +80,7 @@ std::uint8_t CGame::GetTileBlockKind(std::uint16_t tile) const {
 int CGame::GetTileInfo(std::uint16_t tile, CGTileInfo* info) const {
   if (!info) return 0;
   ClearTileInfo(info);
-  CGTileInfo found;
-  if (!LookUpTile(*this, tile, &found)) return 0;
-  *info = found;
-  return 1;
+  return LookUpTile(*this, tile, info) ? 1 : 0;
 }
 
 std::uint16_t CGame::GetObjectTile(std::uint16_t overheadTile, std::uint16_t firstPersonTile) const {

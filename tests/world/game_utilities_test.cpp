@@ -135,13 +135,16 @@ TEST(GameUtilitiesTest, NamesOfMessagesAndSounds) {
   for (const auto& [text, number] : sounds) EXPECT_EQ(ParseSoundName(text), number) << (text ? text : "(null)");
 }
 
-TEST(GameUtilitiesTest, RetreatingStates) {
+TEST(GameUtilitiesTest, RetreatingAndPeacefulStates) {
   for (int state = 0; state <= 13; ++state) {
     CGCreatureObj creature;
     creature.behavior = static_cast<std::uint8_t>(state);
     EXPECT_EQ(IsCreatureRetreating(&creature), state == 6 || state == 10 || state == 11 ? 1 : 0) << state;
+    const bool hostile = state == 3 || state == 6 || state == 7 || state == 8 || state == 10 || state == 11;
+    EXPECT_EQ(IsCreaturePeaceful(&creature), hostile ? 0 : 1) << state;
   }
   EXPECT_EQ(IsCreatureRetreating(nullptr), 0);
+  EXPECT_EQ(IsCreaturePeaceful(nullptr), 0);
 }
 
 // Effects 1 COUNTER, 2 LDOOR, 3 a group of 5 (absent), 1 and 2, 4 a group without a list, 5 a group with an
