@@ -177,6 +177,38 @@ int CGame::CreateOverlayMap() {
   return overheadDisplay->CreateOverlayMap() ? 1 : 0;
 }
 
+CBArray* CGame::GetActiveOverlay() const {
+  if (displayKind == kDisplayTypeFirstPerson) return fpDisplay ? fpDisplay->GetOverlayMap() : nullptr;
+  return overheadDisplay ? overheadDisplay->GetOverlayMap() : nullptr;
+}
+
+std::unique_ptr<CBArray> CGame::TakeActiveOverlay() {
+  if (displayKind == kDisplayTypeFirstPerson) return fpDisplay ? fpDisplay->DetachOverlayMap() : nullptr;
+  if (!overheadDisplay) return nullptr;
+  const bool displayOwned = overheadDisplay->OwnsOverlayMap();
+  CBArray* overlay = overheadDisplay->DetachOverlayMap();
+  if (displayOwned) return std::unique_ptr<CBArray>(overlay);
+  if (overlay && overlay == ownedOverlay.get()) return std::move(ownedOverlay);
+  return nullptr;
+}
+
+void CGame::GiveActiveOverlay(std::unique_ptr<CBArray> overlay) {
+  if (displayKind == kDisplayTypeFirstPerson) {
+    if (fpDisplay) fpDisplay->SetOverlayMap(std::move(overlay));
+    return;
+  }
+  if (!overheadDisplay) return;
+  // The overhead display only borrows an overlay, so the game keeps the one it gives.
+  overheadDisplay->SetOverlayMap(overlay.get());
+  ownedOverlay = std::move(overlay);
+}
+
+void CGame::DropOwnedOverlay() {
+  if (!ownedOverlay) return;
+  if (overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get()) overheadDisplay->SetOverlayMap(nullptr);
+  ownedOverlay.reset();
+}
+
 void CGame::SetDarkness(std::uint8_t on) {
   darkness = on;
   if (displayKind == kDisplayTypeFirstPerson) {

@@ -190,6 +190,13 @@ class CGame
   int MoveDisplayViewLocked(int x, int y);
   int SetDisplayMap(CGMap* map);
   int CreateOverlayMap();
+  // The active display's overlay. Taking it detaches it (an overhead one the display owned, or the game's own,
+  // becomes the caller's); giving one makes the display show it (the game keeps an overhead one: that display
+  // only borrows). The game's own is dropped once no display shows it.
+  CBArray* GetActiveOverlay() const;
+  std::unique_ptr<CBArray> TakeActiveOverlay();
+  void GiveActiveOverlay(std::unique_ptr<CBArray> overlay);
+  void DropOwnedOverlay();
   void SetDarkness(std::uint8_t on);
   int SetOverlayTile(std::int16_t x, std::int16_t y, std::uint16_t tile) override;
   int SetObjectOverlayTile(int x, int y, std::uint16_t overheadTile, std::uint16_t firstPersonTile);
@@ -330,6 +337,9 @@ class CGame
                      std::unique_ptr<CGMap> loaded);
   // The record of the map taken out of the buffered-map list (its slot in *slot), or null.
   std::unique_ptr<CGBufferedMap> TakeBufferedMap(std::uint16_t mapId, int* slot);
+  // The map from the memory buffer (its record, taken out of its slot) or else from its files.
+  bool FetchMap(std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record, int* slot,
+                std::unique_ptr<CGMap>* loaded);
   void PutBackBufferedMap(std::unique_ptr<CGBufferedMap> record, int slot);
   // Steps 1-5 of installing a map: display kind, display map, map fields, start position and facing. The map
   // is taken only on success; then nothing of the previous map stays attached.
@@ -342,8 +352,6 @@ class CGame
   // The game's borrowed pointers into the current map's lists (current creature, script target) are cleared
   // when they name one of their objects: the lists are about to go.
   void ForgetListedObjects();
-  // Frees the overhead overlay the game owns, once no display shows it.
-  void DropOwnedOverlay();
   int RestoreBufferedMap(CGBufferedMap* record);
   int CreateMapGameData();
   int LoadMapEncTable();

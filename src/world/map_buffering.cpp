@@ -64,18 +64,7 @@ int CGame::MemoryBufferMap() {
   PrintDebug("Memory buffering map %d", mapId);
   mapGameData->crTurn = npcPassResume;
   auto record = std::make_unique<CGBufferedMap>();
-  // The overlay goes with the map; an overhead one the display owned, or the game's own, becomes the record's.
-  if (displayKind == kDisplayTypeFirstPerson) {
-    if (fpDisplay) record->overlay = fpDisplay->DetachOverlayMap();
-  } else if (overheadDisplay) {
-    const bool displayOwned = overheadDisplay->OwnsOverlayMap();
-    CBArray* overlay = overheadDisplay->DetachOverlayMap();
-    if (displayOwned) {
-      record->overlay.reset(overlay);
-    } else if (overlay && overlay == ownedOverlay.get()) {
-      record->overlay = std::move(ownedOverlay);
-    }
-  }
+  record->overlay = TakeActiveOverlay();
   record->map = std::move(map);
   SwapMapState(record.get());
   mapCells = nullptr;

@@ -50,13 +50,18 @@ int CGame::LoadMap(std::uint16_t mapId) {
     return 0;
   }
   int slot = -1;
-  std::unique_ptr<CGBufferedMap> record = TakeBufferedMap(mapId, &slot);
+  std::unique_ptr<CGBufferedMap> record;
   std::unique_ptr<CGMap> loaded;
-  if (!record) {
-    PrintDebug("Loading map %d", mapId);
-    if (!LoadCreateMap(&loaded, dataSet, mapId)) return 0;
-  }
+  if (!FetchMap(mapId, &record, &slot, &loaded)) return 0;
   return MakeMapCurrent(mapId, std::move(record), slot, std::move(loaded));
+}
+
+bool CGame::FetchMap(std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record, int* slot,
+                     std::unique_ptr<CGMap>* loaded) {
+  *record = TakeBufferedMap(mapId, slot);
+  if (*record) return true;
+  PrintDebug("Loading map %d", mapId);
+  return LoadCreateMap(loaded, dataSet, mapId) != 0;
 }
 
 int CGame::MakeMapCurrent(std::uint16_t mapId, std::unique_ptr<CGBufferedMap> record, int slot,
@@ -175,13 +180,6 @@ void CGame::ForgetListedObjects() {
   }
 }
 
-void CGame::DropOwnedOverlay() {
-  if (!ownedOverlay) return;
-  const bool shown = overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get();
-  if (shown) overheadDisplay->SetOverlayMap(nullptr);
-  ownedOverlay.reset();
-}
-
 int CGame::SetMapDisplayKind(std::uint8_t kind) {
   if (kind != kDisplayTypeFirstPerson) kind = kDisplayTypeOverhead;
   if (kind == displayKind) return 1;
@@ -288,16 +286,9 @@ int CGame::RestoreBufferedMap(CGBufferedMap* record) {
   bufferGroup = static_cast<std::int16_t>(mapGameData->bufferGroup);
   // A map left through a location comes back through one: the next exit is an ordinary one again.
   controlledExit = 0;
-  // The overhead display only borrows an overlay, so the game keeps the one given back.
-  if (displayKind == kDisplayTypeFirstPerson) {
-    fpDisplay->SetOverlayMap(std::move(record->overlay));
-  } else {
-    ownedOverlay = std::move(record->overlay);
-    overheadDisplay->SetOverlayMap(ownedOverlay.get());
-  }
+  GiveActiveOverlay(std::move(record->overlay));
   if (!qmap && !CreateQMap()) return Fail("ERROR: Could not create quality map");
-  if (!(displayKind == kDisplayTypeFirstPerson ? fpDisplay->GetOverlayMap() : overheadDisplay->GetOverlayMap()) &&
-      !CreateOverlayMap()) {
+  if (!GetActiveOverlay() && !CreateOverlayMap()) {
     return Fail("ERROR: Could not create overlay map");
   }
   ProcessTCRevListOnMapLoad();
@@ -371,9 +362,9 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
     // The target is had before anything of the present map changes: a missing map or a position off it leaves
     // the party where it is.
     int slot = -1;
-    std::unique_ptr<CGBufferedMap> record = TakeBufferedMap(mapId, &slot);
+    std::unique_ptr<CGBufferedMap> record;
     std::unique_ptr<CGMap> loaded;
-    if (!record && !LoadCreateMap(&loaded, dataSet, mapId)) {
+    if (!FetchMap(mapId, &record, &slot, &loaded)) {
       PrintMessage("ERROR (GoToMap): Could not load map %d", mapId);
       return 0;
     }
