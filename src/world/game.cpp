@@ -56,8 +56,8 @@ int CGame::InitScenario(CGameUIControl* control, CMDisplay* overhead, std::uint1
   overheadDisplay = overhead;
   dataSet = set;
   tileSet = overhead ? overhead->GetTileSet() : nullptr;
-  bufferedMaps.reset(new CVPIList());
-  bufferedMaps->Init(kBufferedMapCapacity, 0);
+  bufferedMaps.reset();
+  EnsureBufferedMapList();
   return LoadGameDefs() != 0 ? 1 : 0;
 }
 
