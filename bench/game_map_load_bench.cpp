@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "bench_ratio.h"
 #include "contracts/ui_control.h"
 #include "data/map_game_data.h"
@@ -33,31 +34,17 @@ std::string CreatureList() {
 }
 
 // A working folder holding "DATA1" with the map set, the cells and the two maps' files, and "save".
-class GameMapFolder {
+class GameMapFolder : public bench::BenchFolder {
  public:
-  GameMapFolder() {
-    root_ = fs::temp_directory_path() / ("orvanel_game_map_load_bench_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "DATA1");
-    fs::create_directories(root_ / "save");
-    std::ofstream(root_ / "DATA1" / "MAPSET.dat") << "M: 12 town ; 10 15 2\nM: 13 town ; 10 15 2\n";
-    CBArray cells;
-    cells.Create(kSide, kSide, 2);
-    for (int i = 0; i < kSide * kSide * 2; ++i) cells.Data()[i] = static_cast<std::uint8_t>(i * 7);
-    cells.Save((root_ / "DATA1" / "town.map").c_str());
+  GameMapFolder() : BenchFolder("orvanel_game_map_load_bench") {
+    MakeDir("DATA1");
+    MakeDir("save");
+    std::ofstream("DATA1/MAPSET.dat") << "M: 12 town ; 10 15 2\nM: 13 town ; 10 15 2\n";
+    bench::SaveMapCells("DATA1/town.map", kSide);
     const std::string head = std::string(kMapGameDataHeader) + "\n\n";
-    std::ofstream(root_ / "DATA1" / "map12.dat") << head << CreatureList();
-    std::ofstream(root_ / "DATA1" / "map13.dat") << head << "GROUP: 1\nMBUFFER: 1\n" << CreatureList();
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    std::ofstream("DATA1/map12.dat") << head << CreatureList();
+    std::ofstream("DATA1/map13.dat") << head << "GROUP: 1\nMBUFFER: 1\n" << CreatureList();
   }
-  ~GameMapFolder() {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-
- private:
-  fs::path root_, previous_;
 };
 
 // Argument: 0 from the files, 1 from the memory buffer (the map is left, buffered, and loaded back).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "bench_ratio.h"
 #include "graphics/map_set.h"
 
@@ -36,29 +37,15 @@ std::string MapSetText() {
 
 // A working folder holding "DATA1" with the map set and the map's cells, and "save"; with currentGame the
 // current game's folder exists too (without a saved copy of the map), as during play.
-class MapFolder {
+class MapFolder : public bench::BenchFolder {
  public:
-  MapFolder(int side, bool currentGame) {
-    root_ = fs::temp_directory_path() / ("orvanel_map_load_bench_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "DATA1");
-    fs::create_directories(root_ / "save");
-    if (currentGame) fs::create_directories(root_ / "save" / "Default1");
-    std::ofstream(root_ / "DATA1" / "MAPSET.dat") << MapSetText();
-    CBArray cells;
-    cells.Create(side, side, 2);
-    for (int i = 0; i < side * side * 2; ++i) cells.Data()[i] = static_cast<std::uint8_t>(i * 7);
-    cells.Save((root_ / "DATA1" / "town.map").c_str());
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+  MapFolder(int side, bool currentGame) : BenchFolder("orvanel_map_load_bench") {
+    MakeDir("DATA1");
+    MakeDir("save");
+    if (currentGame) MakeDir("save/Default1");
+    std::ofstream("DATA1/MAPSET.dat") << MapSetText();
+    bench::SaveMapCells("DATA1/town.map", side);
   }
-  ~MapFolder() {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-
- private:
-  fs::path root_, previous_;
 };
 
 // Arguments: the map's side, and whether the current game's folder exists.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "bench_ratio.h"
 #include "data/map_objects.h"
 #include "data/object_lists.h"
@@ -89,24 +90,13 @@ std::string MapFileText() {
 }
 
 // A working folder holding "DATA1" with the map file.
-class MapFolder {
+class MapFolder : public bench::BenchFolder {
  public:
-  MapFolder() {
-    root_ = fs::temp_directory_path() / ("orvanel_map_objects_bench_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "DATA1");
-    std::ofstream(root_ / "DATA1" / ("map" + std::to_string(kMapID) + ".dat")) << MapFileText();
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  ~MapFolder() {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
+  MapFolder() : BenchFolder("orvanel_map_objects_bench") {
+    MakeDir("DATA1");
+    std::ofstream(MapPath()) << MapFileText();
   }
   static std::string MapPath() { return "DATA1/map" + std::to_string(kMapID) + ".dat"; }
-
- private:
-  fs::path root_, previous_;
 };
 
 // The four lists of the map and its index, as the game holds them once the map is current.
