@@ -169,6 +169,7 @@ void CGame::SwapMapState(CGBufferedMap* record) {
 }
 
 void CGame::ForgetListedObjects() {
+  if (!currentCreature && !scriptTarget) return;
   for (int kind : {kObjectKindCreature, kObjectKindVehicle, kObjectKindLocation, kObjectKindItem}) {
     const CVPList* list = GetObjectList(MapState(), kind);
     for (int position = 1; list && position <= list->GetCount(); ++position) {
