@@ -43,12 +43,6 @@ int AcrossAt(Across at, int size) {
   return size / 2;
 }
 
-// The border slot of a cell beyond the source map.
-int BorderSlot(int x, int y, int width, int height) {
-  if (y < 0) return x < 0 ? kBorderNW : x >= width ? kBorderNE : kBorderN;
-  if (y >= height) return x < 0 ? kBorderSW : x >= width ? kBorderSE : kBorderS;
-  return x < 0 ? kBorderW : kBorderE;
-}
 
 // A map's cells when they are 16-bit tile IDs; null when it has none or they are of another width.
 CBArray* TileCells(const CGMap* map) {
@@ -63,13 +57,7 @@ TileBytes EncodeTile(std::uint16_t tile) {
   return {static_cast<std::uint8_t>(tile & 0xFF), static_cast<std::uint8_t>(tile >> 8)};
 }
 
-std::uint16_t ReadTile(const CBArray& cells, int x, int y) {
-  std::uint8_t bytes[kMapBytesPerCell] = {};
-  if (!cells.GetCell(bytes, x, y)) return 0;
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
 
-int Wrap(int value, int size) { return (value % size + size) % size; }
 
 bool ClosesSide(std::uint8_t drawType) {
   return drawType != kDynDrawFeature && drawType != kDynDrawSquare && drawType != kDynDrawOpen;
@@ -127,17 +115,17 @@ std::uint16_t GetDynSourceCell(const CGDynMap* gen, int x, int y) {
   const int width = cells.Width();
   const int height = cells.Height();
   if (width < 1 || height < 1) return 0;
-  if (x >= 0 && y >= 0 && x < width && y < height) return ReadTile(cells, x, y);
+  if (x >= 0 && y >= 0 && x < width && y < height) return ReadMapCell(&cells, x, y);
   // A side without a border record shows nothing, as any other view kind does.
-  const CGMapBorder* border = gen->sourceMap->borders[BorderSlot(x, y, width, height)];
+  const CGMapBorder* border = gen->sourceMap->borders[GetBorderSlot(x, y, width, height)];
   if (!border) return 0;
   switch (border->viewKind) {
     case kBorderViewFill:
       return border->fillTile;
     case kBorderViewWrap:
-      return ReadTile(cells, Wrap(x, width), Wrap(y, height));
+      return ReadMapCell(&cells, WrapInto(x, width), WrapInto(y, height));
     case kBorderViewEcho:
-      return ReadTile(cells, std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
+      return ReadMapCell(&cells, std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
     default:
       return 0;
   }

@@ -14,25 +14,11 @@
 
 namespace {
 
-std::uint16_t ReadCell16(const CBArray* cells, int x, int y) {
-  if (!cells || !cells->Data() || cells->BytesPerCell() != kMapBytesPerCell || x < 0 || y < 0 ||
-      x >= cells->Width() || y >= cells->Height()) {
-    return 0;
-  }
-  const std::uint8_t* p =
-      cells->Data() + 2 * (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * cells->Width());
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
 void WriteCell16(CBArray* cells, int x, int y, std::uint16_t id) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8)};
   cells->SetCell(bytes, x, y);
 }
 
-int WrapInto(int v, int n) {
-  int r = v % n;
-  return r < 0 ? r + n : r;
-}
 
 }  // namespace
 
@@ -152,7 +138,7 @@ int CMVDisplay::SetBlank(std::uint8_t flag) {
   return 1;
 }
 
-std::uint16_t CMVDisplay::MapCell(int x, int y) const { return map_ ? ReadCell16(map_->cells.get(), x, y) : 0; }
+std::uint16_t CMVDisplay::MapCell(int x, int y) const { return map_ ? ReadMapCell(map_->cells.get(), x, y) : 0; }
 
 bool CMVDisplay::OverlayFits() const {
   return overlay_ && overlay_->Data() && overlay_->BytesPerCell() == kMapBytesPerCell &&
@@ -160,7 +146,7 @@ bool CMVDisplay::OverlayFits() const {
 }
 
 std::uint16_t CMVDisplay::OverlayCell(int x, int y) const {
-  return OverlayFits() ? ReadCell16(overlay_.get(), x, y) : 0;
+  return OverlayFits() ? ReadMapCell(overlay_.get(), x, y) : 0;
 }
 
 // --- Overlay map ---
@@ -182,7 +168,7 @@ int CMVDisplay::SetOverlayCell(int x, int y, std::uint16_t id) {
 
 int CMVDisplay::MoveOverlayCell(int x, int y, int x2, int y2) {
   if (!OnMap(x, y) || !OnMap(x2, y2) || !OverlayFits()) return 0;
-  const std::uint16_t id = ReadCell16(overlay_.get(), x, y);
+  const std::uint16_t id = ReadMapCell(overlay_.get(), x, y);
   WriteCell16(overlay_.get(), x, y, 0);
   WriteCell16(overlay_.get(), x2, y2, id);
   return 1;

@@ -809,3 +809,26 @@ int SaveMap(const CGMap* map, std::uint16_t dataSet) {
   }
   return 1;
 }
+
+int GetBorderSlot(int x, int y, int width, int height) {
+  if (y < 0) return x < 0 ? kBorderNW : x >= width ? kBorderNE : kBorderN;
+  if (y >= height) return x < 0 ? kBorderSW : x >= width ? kBorderSE : kBorderS;
+  if (x < 0) return kBorderW;
+  return x >= width ? kBorderE : -1;
+}
+
+int WrapInto(int value, int size) {
+  if (size <= 0) return value;
+  const int wrapped = value % size;
+  return wrapped < 0 ? wrapped + size : wrapped;
+}
+
+std::uint16_t ReadMapCell(const CBArray* cells, int x, int y) {
+  if (!cells || !cells->Data() || cells->BytesPerCell() != kMapBytesPerCell || x < 0 || y < 0 ||
+      x >= cells->Width() || y >= cells->Height()) {
+    return 0;
+  }
+  const std::uint8_t* p =
+      cells->Data() + kMapBytesPerCell * (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * cells->Width());
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}

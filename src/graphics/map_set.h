@@ -111,6 +111,15 @@ class CGMap {
   std::vector<std::unique_ptr<CGMapUDBorder>> ownedUDBorders_;
 };
 
+// Positions on and beyond a map of width x height cells, for everything that looks past its edges.
+// The border slot of a position beyond the edge (west and east for rows 0 to height - 1); -1 on the map.
+int GetBorderSlot(int x, int y, int width, int height);
+// value brought into 0 to size - 1 by whole multiples of size, however far outside it lies; a size not above 0
+// leaves it.
+int WrapInto(int value, int size);
+// The 16-bit tile of a cell; 0 outside the cells or for cells of another width.
+std::uint16_t ReadMapCell(const CBArray* cells, int x, int y);
+
 // On success the new map is handed out through out; on failure out is untouched.
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId);
 int LoadPlainMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId);

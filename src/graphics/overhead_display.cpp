@@ -36,11 +36,6 @@ bool UsableMapCells(const CBArray* cells) {
   return cells && cells->Data() && cells->Width() > 0 && cells->Height() > 0 && cells->BytesPerCell() == kTileBytes;
 }
 
-// Brings v into 0 to n - 1 by whole multiples of n.
-int WrapInto(int v, int n) {
-  const int m = v % n;
-  return m < 0 ? m + n : m;
-}
 
 }  // namespace
 

@@ -12,28 +12,6 @@ void ClearTileInfo(CGTileInfo* info) {
   if (info) *info = CGTileInfo{};
 }
 
-namespace {
-
-// The side of a position beyond the edge (the map's border slot), -1 inside.
-int SideOf(int x, int y, int width, int height) {
-  const int column = x < 0 ? 0 : (x >= width ? 2 : 1);
-  const int row = y < 0 ? 0 : (y >= height ? 2 : 1);
-  static const int kSides[3][3] = {
-      {kBorderNW, kBorderN, kBorderNE},
-      {kBorderW, -1, kBorderE},
-      {kBorderSW, kBorderS, kBorderSE},
-  };
-  return kSides[row][column];
-}
-
-// Brings a coordinate inside 0 to size - 1 by modulo, so that positions far past the edge land inside too.
-int WrapInto(int value, int size) {
-  if (size <= 0) return value;
-  const int wrapped = value % size;
-  return wrapped < 0 ? wrapped + size : wrapped;
-}
-
-}  // namespace
 
 // --- Tile definitions ---
 
@@ -92,19 +70,12 @@ std::uint16_t CGame::GetObjectTile(std::uint16_t overheadTile, std::uint16_t fir
 
 // --- Cells and borders ---
 
-std::uint16_t CGame::GetMapTile(int x, int y) const {
-  if (!mapTileData || x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return 0;
-  // The cells are bytes, low byte first, whatever the host's order.
-  const auto* cell = reinterpret_cast<const std::uint8_t*>(mapTileData) +
-                     (static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)) *
-                         kMapBytesPerCell;
-  return static_cast<std::uint16_t>(cell[0] | cell[1] << 8);
-}
+std::uint16_t CGame::GetMapTile(int x, int y) const { return ReadMapCell(mapCells, x, y); }
 
 int CGame::ResolveMapPos(int* x, int* y, std::uint16_t* tile) const {
   std::uint16_t shown = 0;
   int result = 1;
-  const int side = SideOf(*x, *y, mapWidth, mapHeight);
+  const int side = GetBorderSlot(*x, *y, mapWidth, mapHeight);
   const CGMapBorder* border = side < 0 || !map ? nullptr : map->borders[side];
   if (side < 0) {
     shown = GetMapTile(*x, *y);
@@ -149,7 +120,7 @@ int CGame::GetBorderForPos(CGMapBorder** border, int* side, int* x, int* y) cons
   if (border) *border = nullptr;
   if (side) *side = 0;
   if (!x || !y) return 0;
-  const int slot = SideOf(*x, *y, mapWidth, mapHeight);
+  const int slot = GetBorderSlot(*x, *y, mapWidth, mapHeight);
   if (slot < 0) return 1;
   // Sides count from 1 (north) clockwise, in the order of the map's border slots.
   if (side) *side = slot + 1;
