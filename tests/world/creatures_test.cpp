@@ -17,14 +17,10 @@ constexpr std::uint16_t kItemTile = kWater;
 class CreaturesTest : public WorldTest {
  protected:
   CGNPCDef* AddNPCDef(std::uint16_t id, std::uint8_t behavior) {
-    if (!game.npcDefs) {
-      game.npcDefs.reset(new CVPList);
-      game.npcDefs->Init(8);
-    }
     auto* def = new CGNPCDef;
     def->id = id;
     def->behavior = behavior;
-    game.npcDefs->SetAt(id, def);
+    PutInList(game.npcDefs, id, def, 8);
     return def;
   }
 

@@ -80,61 +80,55 @@ class WorldTest : public HeadlessTest {
     return static_cast<std::uint16_t>(frametest::GetCell(display.GetOverlayMap(), x, y));
   }
 
+  // Puts an object at a list position, the list of the given capacity made on first use.
+  template <class ListPtr>
+  static void PutInList(ListPtr& list, int position, void* object, int capacity) {
+    if (!list) {
+      list.reset(new CVPList);
+      list->Init(capacity);
+    }
+    list->SetAt(position, object);
+  }
+
   // A creature definition at its ID in the game's table (made on first use).
   CGCreatureDef* AddCreatureDef(std::uint16_t id, std::uint16_t tile, std::uint16_t maxHP = 10) {
-    if (!game.creatureDefs) {
-      game.creatureDefs.reset(new CVPList);
-      game.creatureDefs->Init(16);
-    }
     auto* def = new CGCreatureDef;
     def->id = id;
     def->tile = tile;
     def->vtile = tile;
     def->maxHP = maxHP;
     def->name.Set("Creature");
-    game.creatureDefs->SetAt(id, def);
+    PutInList(game.creatureDefs, id, def, 16);
     return def;
   }
 
   // A creature object at a list position (the list of the given capacity made on first use), bound to its
   // definition when the table has it; not yet on the map.
   CGCreatureObj* AddCreature(int position, std::uint16_t defID, int x, int y, int capacity = 20) {
-    if (!game.creatureObjs) {
-      game.creatureObjs.reset(new CVPList);
-      game.creatureObjs->Init(capacity);
-    }
     auto* creature = new CGCreatureObj;
     creature->gameID = static_cast<std::uint16_t>(position);
     creature->defID = defID;
     creature->x = static_cast<std::int16_t>(x);
     creature->y = static_cast<std::int16_t>(y);
     creature->def.reset(CCreatureDefList(game.creatureDefs.get()).Get(defID));
-    game.creatureObjs->SetAt(position, creature);
+    PutInList(game.creatureObjs, position, creature, capacity);
     return creature;
   }
 
   // An item definition at its ID in the game's table (made on first use).
   CGItemDef* AddItemDef(std::uint16_t id, std::uint16_t tile) {
-    if (!game.itemDefs) {
-      game.itemDefs.reset(new CVPList);
-      game.itemDefs->Init(16);
-    }
     auto* def = new CGItemDef;
     def->id = id;
     def->tile = tile;
     def->vtile = tile;
     def->name.Set("Item");
-    game.itemDefs->SetAt(id, def);
+    PutInList(game.itemDefs, id, def, 16);
     return def;
   }
 
   // An item object at a list position (the list made on first use), bound to its definition when the table
   // has it; not yet on the map.
   CGItemObj* AddItem(int position, std::uint16_t defID, int x, int y, int capacity = 20) {
-    if (!game.itemObjs) {
-      game.itemObjs.reset(new CVPList);
-      game.itemObjs->Init(capacity);
-    }
     auto* item = new CGItemObj;
     item->gameID = static_cast<std::uint16_t>(position);
     item->defID = defID;
@@ -142,7 +136,7 @@ class WorldTest : public HeadlessTest {
     item->y = static_cast<std::int16_t>(y);
     item->quantity = 1;
     item->def.reset(CItemDefList(game.itemDefs.get()).Get(defID));
-    game.itemObjs->SetAt(position, item);
+    PutInList(game.itemObjs, position, item, capacity);
     return item;
   }
 
