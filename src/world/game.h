@@ -366,6 +366,61 @@ class CGame
 
  public:
 
+  // --- Party movement and map borders (party_movement.cpp, border_move.cpp, collision_shift.cpp) ---
+  // MoveParty's results.
+  static constexpr int kMoveError = 0;
+  static constexpr int kMoveHandled = 1;
+  static constexpr int kMoveMoved = 2;
+  static constexpr int kMoveBlocked = 3;
+  int MoveParty(int dx, int dy);
+  int BorderMove(int* x, int* y, CGMapBorder* border, int side, int isParty);
+  int MovePartyFlying(int dx, int dy);
+  static int GetDirectionCode(int dx, int dy);
+  int IsWindBlocked(int windKind, int direction) const;
+  int GetWindDelay(int windKind, int direction) const;
+  int CollisionShift(int* x, int* y, int type);
+  int BorderCollisionShift(int* x, int* y, int type, int side);
+  // The movement class the party moves by: the boarded vehicle's, else the active character's.
+  int GetPartyMovementClass() const;
+
+  // --- Passability of cells (passability.cpp) ---
+  int IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* terrain) const;
+  int IsPosBlocked(int movementClass, int x, int y) const;
+  int FindPassableNeighbour(int x, int y, int movementClass, std::uint16_t* tile, std::uint16_t* terrain) const;
+
+  // --- Turn loop and world turn (turn_loop.cpp) ---
+  int EndPlayerTurn();
+  int ProcessWorldTurn();
+  int RunNPCTurns(int first);
+  int PromptCommand();
+  int CheckWin();
+  void CheckKillResult(CGCreatureObj* creature);
+
+  // --- The world turn's checks (world_turn_checks.cpp) ---
+  int CheckPCDeath();
+  int CheckPartyDead();
+  int CheckFood();
+  int EatFood(CGPC* character);
+  int CheckLight();
+  int ChangeWind();
+  int CheckPoisonSleep(CGCreatureObj* creature);
+  int CheckPCVehicle();
+
+  // --- Taking items away (inventory_changes.cpp) ---
+  int DecInvItemOneNoRes(CGItemObj* item);
+  int VerifyWeight();
+
+  // --- Movement commands (commands/movement_commands.cpp) ---
+  int MovePlayer(int dx, int dy, const char* word) override;
+  int TurnPlayer(int delta, const char* word) override;
+  int AdvancePlayer(int step, const char* word) override;
+  int Pass() override;
+  int ScrollViewMap(int dx, int dy) override;
+  int CenterViewMap(float fx, float fy) override;
+  int ExitViewMap() override;
+  int CheatMovePlayer(int dx, int dy, const char* word);
+  int CheatTurnPlayer(int delta, const char* word);
+
   // --- Revert list (game_revert_list.cpp) ---
   int CreateTCRevList();
   int CGProcessTCRevList();

@@ -19,3 +19,14 @@ int CGame::IsTerrainBlocked(int terrain, int movementClass) const {
   }
   return terrain == movementClass ? 0 : 1;
 }
+
+// STUB: built by the party-movement task.
+int CGame::IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* terrain) const {
+  const std::uint16_t ground = GetTileTerrain(GetMapTile(x, y));
+  if (terrain) *terrain = ground;
+  return IsTerrainBlocked(ground, movementClass);
+}
+int CGame::IsPosBlocked(int movementClass, int x, int y) const {
+  return IsCellTerrainBlocked(x, y, movementClass, nullptr);
+}
+int CGame::FindPassableNeighbour(int, int, int, std::uint16_t*, std::uint16_t*) const { return 0; }
