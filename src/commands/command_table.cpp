@@ -39,7 +39,8 @@ const CommandRow kCommands[] = {
     {"LookOH", {Ctrl('L')}, {}, 19, 19, kOH, "LOOK -- ", T::kNo},
     {"LookFP", {}, {Ctrl('L')}, 19, 19, kFP, "LOOK -- ", T::kNo},
     {"Magic", {{'M'}}, {{'M'}}, 20, 20, kBoth, "MAGIC SPELL READY #: ", T::kYes},
-    {"MoveNPC", {Ctrl('M')}, {}, 21, 21, kOH, "MOVE NPC -- ", T::kYes},
+    // The key is the overhead view's only; the action serves both.
+    {"MoveNPC", {Ctrl('M')}, {}, 21, 21, kBoth, "MOVE NPC -- ", T::kYes},
     {"Negate", {{'N'}}, {{'N'}}, 22, 22, kBoth, "NEGATE TIME", T::kZoom},
     {"OfferGold", {{'O'}}, {}, 23, 23, kOH, "OFFER GOLD DIRECT-", T::kYes},
     {"PartyMenu", {{'P'}}, {{'P'}}, 0, 0, 0, nullptr, T::kOwnMenu},
