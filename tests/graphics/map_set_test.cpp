@@ -539,25 +539,29 @@ TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
       }
     }
   }
-  // The vale: the lake beyond its edges, and its east side leads to the town's start.
+  // The vale: the lake beyond its edges, and its east side links to the town's west gate, on the start's row.
   const CGMapBorder* fill = vale->borders[kBorderN];
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(fill->viewKind, kBorderViewFill);
   EXPECT_TRUE(has(fill->fillTile));
   const CGMapBorder* gate = vale->borders[kBorderE];
   ASSERT_NE(gate, nullptr);
-  EXPECT_EQ(gate->action, kBorderActionExit);
+  EXPECT_EQ(gate->action, kBorderActionLink);
   EXPECT_EQ(gate->targetMap, town->id);
-  EXPECT_EQ(gate->x, town->startX);
+  EXPECT_EQ(gate->x, 0);
   EXPECT_EQ(gate->y, town->startY);
+  EXPECT_EQ(gate->facing, 1);
+  EXPECT_EQ(Cell(*town, gate->x, gate->y), Cell(*town, town->startX, town->startY));
   ASSERT_NE(gate->message, nullptr);
-  // The town wraps north and south; its west gate leads back into the vale, onto its own grass.
+  // The town wraps north and south; its west gate links back to the vale's east edge, onto its own grass.
   EXPECT_EQ(town->borders[kBorderN]->viewKind, kBorderViewWrap);
   EXPECT_EQ(town->borders[kBorderS]->action, kBorderActionWrap);
   const CGMapBorder* back = town->borders[kBorderW];
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->action, kBorderActionExit);
+  EXPECT_EQ(back->action, kBorderActionLink);
   EXPECT_EQ(back->targetMap, vale->id);
+  EXPECT_EQ(back->x, vale->cells->Width() - 1);
+  EXPECT_EQ(back->facing, 3);
   EXPECT_EQ(Cell(*vale, back->x, back->y), Cell(*vale, vale->startX, vale->startY));
 }
 

@@ -17,7 +17,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
     std::function<int(CGameServices&)> call;
   };
   const Case cases[] = {
-      {"MovePlayer", [](CGameServices& g) { return g.MovePlayer(1, 0, "EAST"); }},
+      {"AttackOH", [](CGameServices& g) { return g.AttackOH(); }},
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
       {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
       {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
