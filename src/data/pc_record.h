@@ -76,6 +76,9 @@ class CGPC {
   std::uint16_t characterID = 0;
   CPCSwitchState switchState;
   std::uint8_t statusFlags = 0;
+  // The FOOD item the character last ate from, by definition ID (0 none): looked up afresh at every meal, since
+  // an entry of the inventory may be replaced in between. Not saved.
+  std::uint16_t foodItemID = 0;
   // Bound to a private creature definition (behaviour kBehaviorPartyMember) that the record owns.
   CGCreatureObj* figure = nullptr;
   // The vehicle the character is in; none = on foot.

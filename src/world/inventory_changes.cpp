@@ -1,6 +1,46 @@
 // Taking items away from the active character's inventory, and the carried weight kept right.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "data/definition_records.h"
+#include "data/inventory.h"
+#include "data/map_objects.h"
+#include "data/pc_record.h"
+#include "framework/console.h"
 #include "world/game.h"
 
-// STUB: built by the turn-loop task.
-int CGame::DecInvItemOneNoRes(CGItemObj*) { return UnbuiltService("DecInvItemOneNoRes"); }
-int CGame::VerifyWeight() { return 1; }
+int CGame::DecInvItemOneNoRes(CGItemObj* item) {
+  if (!item) {
+    PrintMessage("ERROR (DecInvItemOneNoRes): Missing item object parameter");
+    return 0;
+  }
+  if (item->quantity < 1) {
+    PrintMessage("ERROR (DecInvItemOneNoRes): No piece of item %d left to take", item->defID);
+    return 0;
+  }
+  // The item's resistances stay even with the last piece gone: eaten food keeps what it granted.
+  --item->quantity;
+  if (weightLimit && activeChar) {
+    const std::int64_t carried =
+        static_cast<std::int64_t>(activeChar->carried) - GetItemPiecesWeight(item->def.get(), 1);
+    activeChar->carried = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        carried, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    VerifyWeight();
+  }
+  return 1;
+}
+
+int CGame::VerifyWeight() {
+  if (!activeChar) return 0;
+  if (activeChar->carried >= 0) return 1;
+  PrintMessage("ERROR (VerifyWeight): Inventory weight has attempted to drop to %d; recalculating",
+               static_cast<int>(activeChar->carried));
+  activeChar->carried = GetInvWeight(activeChar->inventory);
+  if (activeChar->carried > activeChar->capacity) {
+    PrintMessage("ERROR (VerifyWeight): Inventory weight %d greater than maximum of %d; using 0",
+                 static_cast<int>(activeChar->carried), static_cast<int>(activeChar->capacity));
+    activeChar->carried = 0;
+  }
+  return 1;
+}

@@ -1,19 +1,163 @@
 // The turn loop: the world turns that follow every action of the player, until the player may act again.
+#include <cstdint>
+
+#include "contracts/ui_control.h"
+#include "data/map_objects.h"
+#include "data/pc_record.h"
+#include "framework/console.h"
+#include "framework/message_loop.h"
 #include "world/game.h"
 
-// STUB: built by the turn-loop task. A stand-in of one world turn and the prompt, so the commands can be tried.
-int CGame::EndPlayerTurn() {
-  if (!ProcessWorldTurn()) return 0;
-  return gameRunning ? PromptCommand() : 1;
+namespace {
+
+// Automatic turns between two questions of the loop guard.
+constexpr int kLoopGuardTurns = 8;
+constexpr std::uint32_t kDelayPauseMs = 250;
+constexpr std::uint32_t kShortPauseMs = 100;
+// Map option bit: one NPC pass even on a fresh arrival (set by the way the party came).
+constexpr std::uint8_t kMapOptionNPCPassOnArrival = 8;
+
+// The character sleeps through the turns of a sleep power that keeps it down until it wakes.
+bool IsPCAsleep(const CGPC* pc) {
+  return pc && pc->figure && pc->figure->asleep != 0 && (pc->statusFlags & kPCStatusAsleep) != 0;
 }
+
+}  // namespace
+
+int CGame::EndPlayerTurn() {
+  // A split party's own turn loop (EndPlayerTurnPM) takes over here once the party's turns exist.
+  int loopCount = 0;
+  for (;;) {
+    if (!ProcessWorldTurn()) return 0;
+    if (!gameRunning) return 1;
+    std::uint32_t pauseMs = kDelayPauseMs;
+    if (turnDelay) {
+      --turnDelay;
+      if (shortWaitCount) {
+        --shortWaitCount;
+        pauseMs = kShortPauseMs;
+      }
+    } else if (!IsPCAsleep(activeChar)) {
+      // The player may act. CheckRunTurnScript runs the turn script here once scripts run.
+      if (gameRunning) {
+        PromptCommand();
+        if (timeStopTurns) --timeStopTurns;
+      }
+      return 1;
+    }
+    ASleep(pauseMs);
+    // A closing window answers every question "no": only this keeps automatic turns from running forever.
+    if (IsQuitting()) return 1;
+    if (loopCount >= kLoopGuardTurns) {
+      PrintMessageInline("Turn looping has reached %d; quit? ", kLoopGuardTurns);
+      if (GetYesNo()) {
+        if (uiControl) {
+          uiControl->endOfGame = 1;
+          uiControl->saveAllowed = 0;
+        }
+        gameRunning = 0;
+        return 1;
+      }
+      if (IsQuitting()) return 1;
+      loopCount = 0;
+    }
+    ++loopCount;
+    // CheckRunTurnScript runs the turn script here once scripts run.
+    if (!gameRunning) return 1;
+  }
+}
+
 int CGame::ProcessWorldTurn() {
+  // With a party list the party's world turn (ProcessPartyWorldTurn) runs instead once party turns exist.
+  if (CheckWin()) return 1;
+  CopyPartyToFigure();
+  // The figure's position triggers (CheckBMapTriggers, CheckObjTriggers, CheckPosTriggers) run here once
+  // triggers exist.
+  if (!timeStopTurns) {
+    CheckFood();
+    if (!timeStopTurns) {
+      CheckLight();
+      if (!timeStopTurns && currentWind) ChangeWind();
+    }
+  }
+  const bool npcPass = !freshArrival || (mapOptionFlags & kMapOptionNPCPassOnArrival) != 0;
+  if (npcPass && npcAIOn && !timeStopTurns) {
+    const int result = RunNPCTurns(1);
+    if (result == 0) return 0;
+    if (result == 1) {
+      if (gameRunning) UpdateStatusPanel();
+      return 1;
+    }
+  }
+  if (activeChar && activeChar->figure) CheckPoisonSleep(activeChar->figure);
+  CheckPCVehicle();
+  CheckPCDeath();
+  if (!gameRunning) return 1;
+  // The random encounter roll (RollRandomEnc) runs here, unless time stands still, once encounters exist.
   if (redrawPending && !RedrawAll()) return 0;
   UpdateStatusPanel();
   lastMoveAction = 0;
   freshArrival = 0;
   return 1;
 }
-int CGame::RunNPCTurns(int) { return 2; }
-int CGame::PromptCommand() { return ShowCmdPrompt(); }
-int CGame::CheckWin() { return 0; }
-void CGame::CheckKillResult(CGCreatureObj*) {}
+
+int CGame::RunNPCTurns(int first) {
+  // By index, with the size read at every step: a creature's turn may add creatures or empty slots.
+  for (int i = first < 1 ? 1 : first; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
+    auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
+    if (!creature || creature->state == kObjStateOffMap) continue;
+    npcPassResume = static_cast<std::int16_t>(i);
+    // The creature's own turn (NPCTurn: 0 fails the pass, 1 stops it at this creature) runs here once the
+    // creature AI exists.
+    if (creature->behavior == kBehaviorFled) {
+      // RemoveFledCreature takes the creature off the map here once the creature AI exists.
+      continue;
+    }
+    CheckPoisonSleep(creature);
+    // CheckCreatureKill(creature, none) removes a creature that died of it here once combat exists.
+  }
+  npcPassResume = 0;
+  return 2;
+}
+
+int CGame::PromptCommand() {
+  if (npcPassResume) {
+    const int result = RunNPCTurns(npcPassResume + 1);
+    if (result == 0) return 0;
+    if (result == 1) return ShowCmdPrompt();
+    if (redrawPending && !RedrawAll()) return 0;
+  }
+  if (mapOptionFlags & kMapOptionDoTriggers) {
+    // The figure's position triggers run here once triggers exist.
+    mapOptionFlags &= static_cast<std::uint8_t>(~kMapOptionDoTriggers);
+    if (mapGameData) mapGameData->flags &= static_cast<std::uint8_t>(~kMapFlagDoTriggers);
+  }
+  return ShowCmdPrompt();
+}
+
+int CGame::CheckWin() {
+  if (winKind == kWinFlag) {
+    std::uint8_t value = 0;
+    if (TestPCFlag(winValue, &value) && value) won = 1;
+  }
+  if (!won) return 0;
+  PrintMessage("You have won!");
+  // The script file "script-win.dat" runs here once scripts run on the game object.
+  partyShown = 0;
+  RedrawAll();
+  PressAnyKey();
+  if (uiControl) {
+    uiControl->endOfGame = 1;
+    uiControl->saveAllowed = 1;
+  }
+  gameRunning = 0;
+  return 1;
+}
+
+void CGame::CheckKillResult(CGCreatureObj* creature) {
+  if (!creature) return;
+  // The win itself waits for the next world turn's CheckWin.
+  if (winKind == kWinKill && creature->defID == winValue) won = 1;
+  // A definition's kill-result script runs here with the creature current (RunScriptByNumber, type NONE;
+  // failure: "ERROR (CheckKillResult): Failed to run kill result script %d") once scripts run.
+}

@@ -1,0 +1,162 @@
+// The turn loop: its pauses and loop guard, a closing window, time stop, the NPC pass and the win.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/message_loop.h"
+#include "world/turn_fixture.h"
+
+namespace {
+
+using worldtest::TurnTest;
+
+const std::string kCmd = "CMD: ";
+const std::string kDozing = "Creature is asleep!";
+const std::string kPCAsleep = "You are asleep!";
+const std::string kGuard = "Turn looping has reached 8; quit? ";
+
+class TurnLoopTest : public TurnTest {
+ protected:
+  // A creature asleep on the map: its line in every NPC pass marks a world turn.
+  void AddDozingCreature() {
+    AddCreatureDef(1, worldtest::kFigure);
+    CGCreatureObj* creature = AddCreature(1, 1, 2, 2);
+    creature->hp = 10;
+    creature->asleep = 1;
+  }
+  void PutPCToSleep() {
+    pc->figure->asleep = 1;
+    pc->statusFlags |= kPCStatusAsleep;
+  }
+};
+
+TEST_F(TurnLoopTest, DelayedTurnsPauseShortThenLongBeforeOnePrompt) {
+  struct Case {
+    std::uint8_t delay, shortWaits;
+    std::vector<std::uint64_t> pauses;
+  };
+  const Case cases[] = {{3, 3, {100, 100, 100}}, {3, 1, {100, 250, 250}}, {0, 0, {}}};
+  AddDozingCreature();
+  for (const Case& c : cases) {
+    transcript.Clear();
+    game.turnDelay = c.delay;
+    game.shortWaitCount = c.shortWaits;
+    EXPECT_EQ(game.EndPlayerTurn(), 1);
+    EXPECT_EQ(transcript.GapsBetween(kDozing), c.pauses) << int(c.delay) << " " << int(c.shortWaits);
+    EXPECT_EQ(transcript.Count(kCmd), 1);
+    EXPECT_EQ(transcript.pieces.back().second, kCmd);
+    EXPECT_EQ(game.turnDelay, 0);
+  }
+}
+
+TEST_F(TurnLoopTest, ASleeperIsAskedAfterTheNinthPauseThenEveryEighth) {
+  PutPCToSleep();
+  const int answers[] = {'N', 'Y'};
+  int asked = 0;
+  transcript.onText = [&](const std::string& text) {
+    if (text == kGuard && asked < 2) Headless().PushKey(answers[asked++]);
+  };
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  const std::string text = transcript.Text();
+  const auto first = text.find(kGuard);
+  ASSERT_NE(first, std::string::npos);
+  const auto second = text.find(kGuard, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  auto count = [&](std::size_t from, std::size_t to) {
+    int n = 0;
+    for (auto at = text.find(kPCAsleep, from); at < to; at = text.find(kPCAsleep, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(0, first), 9);
+  EXPECT_EQ(count(first, second), 8);
+  for (std::uint64_t gap : transcript.GapsBetween(kPCAsleep)) EXPECT_EQ(gap, 250u);
+  // Yes ends the game without a save and without a prompt.
+  EXPECT_EQ(game.gameRunning, 0);
+  EXPECT_EQ(control.endOfGame, 1);
+  EXPECT_EQ(control.saveAllowed, 0);
+  EXPECT_EQ(transcript.Count(kCmd), 0);
+}
+
+TEST_F(TurnLoopTest, ClosingTheWindowEndsTheAutomaticTurns) {
+  PutPCToSleep();
+  Headless().PushClose();
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  EXPECT_EQ(IsQuitting(), 1);
+  EXPECT_NE(pc->figure->asleep, 0);
+  EXPECT_LT(pc->figure->deepSleepCount, 10);
+  EXPECT_EQ(transcript.Count("You wake up!"), 0);
+}
+
+TEST_F(TurnLoopTest, TimeStopHoldsFoodLightAndCreaturesAndUsesATurn) {
+  AddDozingCreature();
+  GiveFood(5);
+  game.currentFoodRate = 1;
+  game.lightLeft = 10;
+  game.timeStopTurns = 2;
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  EXPECT_EQ(transcript.Count(kDozing), 0);
+  EXPECT_EQ(GetInvItemQty(pc->inventory, kFoodID), 5);
+  EXPECT_EQ(game.lightLeft, 10);
+  EXPECT_EQ(game.timeStopTurns, 1);
+  game.timeStopTurns = 0;
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  EXPECT_EQ(transcript.Count(kDozing), 1);
+  EXPECT_EQ(GetInvItemQty(pc->inventory, kFoodID), 4);
+  EXPECT_EQ(game.lightLeft, 9);
+}
+
+TEST_F(TurnLoopTest, AFreshArrivalGivesCreaturesNoTurnUnlessOnePassWasAskedFor) {
+  struct Case {
+    std::uint8_t fresh, options;
+    int passes;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 8, 1}, {0, 0, 1}};
+  AddDozingCreature();
+  for (const Case& c : cases) {
+    transcript.Clear();
+    game.freshArrival = c.fresh;
+    game.mapOptionFlags = c.options;
+    EXPECT_EQ(game.ProcessWorldTurn(), 1);
+    EXPECT_EQ(transcript.Count(kDozing), c.passes) << int(c.fresh) << " " << int(c.options);
+    EXPECT_EQ(game.freshArrival, 0);
+  }
+}
+
+TEST_F(TurnLoopTest, AKillOfTheWinCreatureWinsAtTheNextWorldTurn) {
+  game.winKind = kWinKill;
+  game.winValue = 7;
+  AddCreatureDef(7, worldtest::kFigure);
+  game.CheckKillResult(AddCreature(1, 7, 2, 2));
+  EXPECT_EQ(game.gameRunning, 1);
+  EXPECT_EQ(transcript.Text().find("You have won!"), std::string::npos);
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  EXPECT_NE(transcript.Text().find("You have won!"), std::string::npos);
+  EXPECT_EQ(game.gameRunning, 0);
+  EXPECT_EQ(control.endOfGame, 1);
+  EXPECT_EQ(control.saveAllowed, 1);
+  EXPECT_EQ(transcript.Count(kCmd), 0);
+}
+
+TEST_F(TurnLoopTest, TheWinFlagOfTheCharacterWins) {
+  game.winKind = kWinFlag;
+  game.winValue = 3;
+  pc->flags = new CBList;
+  ASSERT_EQ(InitBList(pc->flags, 8), 1);
+  EXPECT_EQ(game.CheckWin(), 0);
+  ASSERT_EQ(SetBListByte(pc->flags, 3, 1), 1);
+  EXPECT_EQ(game.CheckWin(), 1);
+  EXPECT_EQ(game.gameRunning, 0);
+}
+
+TEST_F(TurnLoopTest, ThePromptRunsFlaggedTriggersOnceAndClearsTheFlagInTheMapData) {
+  game.mapGameData.reset(new CGMapGameData);
+  game.mapGameData->flags = kMapFlagDoTriggers;
+  game.mapOptionFlags = kMapOptionDoTriggers;
+  EXPECT_EQ(game.PromptCommand(), 1);
+  EXPECT_EQ(game.mapOptionFlags & kMapOptionDoTriggers, 0);
+  EXPECT_EQ(game.mapGameData->flags & kMapFlagDoTriggers, 0);
+  EXPECT_EQ(transcript.Count(kCmd), 1);
+}
+
+}  // namespace
