@@ -30,6 +30,9 @@ class MovementCommandsTest : public worldtest::WorldTest {
     game.activeChar = new CGPC;
     ASSERT_EQ(CreatePCParts(game.activeChar), 1);
     figure()->def->movement = kMoveClassLand;
+    // Alive, so the world turns a command ends in go on.
+    figure()->def->maxHP = 10;
+    figure()->hp = 10;
     game.map->startX = kStartX;
     game.map->startY = kStartY;
     game.map->startFacing = 0;
