@@ -101,6 +101,7 @@ inline constexpr std::uint8_t kArrivalOther = 255;
 inline constexpr std::uint8_t kMapOptionKeepRevertList = 1;
 inline constexpr std::uint8_t kMapOptionFromBuffer = 2;
 inline constexpr std::uint8_t kMapOptionDoTriggers = 4;
+inline constexpr std::uint8_t kMapOptionNPCPassOnArrival = 8;
 
 // Movement classes with a rule of their own; others pass only their own terrain (or their terrain group's).
 inline constexpr int kMoveClassNone = 0;

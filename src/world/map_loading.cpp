@@ -22,8 +22,6 @@ constexpr std::uint8_t kAttackClosest = 2;
 constexpr std::uint8_t kAttackZoom = 3;
 // PARTYSPLIT ALWAYS, which a zoom map without a setting of its own takes.
 constexpr std::uint8_t kPartySplitAlways = 3;
-// Map option bit: one NPC pass on a fresh arrival.
-constexpr std::uint8_t kMapOptionFreshNPCPass = 8;
 // Script context bit: the command's targets outlive the next load.
 constexpr std::uint8_t kScriptContextKeepTargets = 1;
 // Party flag: the whole party's state is tested after each member's turn.
@@ -333,7 +331,7 @@ int CGame::FinishMapLoad() {
   const bool zoomMap = (map->flags & kMapFlagZoom) != 0;
   // On a zoom map without NOGROUPRETREAT the threshold is set here once the AI rules exist.
   groupRetreatThreshold = 0;
-  mapOptionFlags &= static_cast<std::uint8_t>(~kMapOptionFreshNPCPass);
+  mapOptionFlags &= static_cast<std::uint8_t>(~kMapOptionNPCPassOnArrival);
   npcPassResume = data->crTurn;
   if (data->flags & kMapFlagDoTriggers) {
     mapOptionFlags |= kMapOptionDoTriggers;

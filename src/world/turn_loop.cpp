@@ -14,8 +14,6 @@ namespace {
 constexpr int kLoopGuardTurns = 8;
 constexpr std::uint32_t kDelayPauseMs = 250;
 constexpr std::uint32_t kShortPauseMs = 100;
-// Map option bit: one NPC pass even on a fresh arrival (set by the way the party came).
-constexpr std::uint8_t kMapOptionNPCPassOnArrival = 8;
 
 // The character sleeps through the turns of a sleep power that keeps it down until it wakes.
 bool IsPCAsleep(const CGPC* pc) {
