@@ -80,13 +80,13 @@ class PartyMovementTest : public WorldTest {
   void Board(std::uint8_t windKind) {
     if (!game.vehicleDefs) {
       game.vehicleDefs.reset(new CVPList);
-      game.vehicleDefs->Init(4);
+      game.vehicleDefs->Init(16);
     }
     auto* def = new CGVehicleDef;
     def->id = static_cast<std::uint16_t>(++vehicles_);
     def->movement = kMoveClassLand;
     def->wind = windKind;
-    game.vehicleDefs->SetAt(vehicles_, def);
+    ASSERT_EQ(game.vehicleDefs->SetAt(vehicles_, def), 1);
     delete game.activeChar->vehicle;
     game.activeChar->vehicle = new CGVehicleObj;
     game.activeChar->vehicle->def.reset(def);
