@@ -383,6 +383,33 @@ class CGame
   int BorderCollisionShift(int* x, int* y, int type, int side);
   // The movement class the party moves by: the boarded vehicle's, else the active character's.
   int GetPartyMovementClass() const;
+  // The sound of a refused step (it has no script name).
+  static constexpr std::uint16_t kSoundRefusedStep = 3;
+
+ private:
+  // The side (0 north, 1 east, 2 south, 3 west) of a position beyond the map's edge, tested west, east, north,
+  // south; -1 inside.
+  int EdgeSideOf(int x, int y) const;
+  // 1 when the top object of the cell is a location whose definition replaces the ground under it.
+  int IsLocationOwnDelayAt(int x, int y) const;
+  // The locked view moves one axis towards the target instead of the party; column is the party's next screen
+  // column.
+  int ShiftLockedView(int x, int y, int dx, int dy, int column);
+  // A line end, the text, the refused-step sound and the prompt: result 1, no turn used.
+  int RefuseBorderStep(const char* text);
+  // The members whose figures are still on the map.
+  int CountPartyOnMap() const;
+  // The living members that had left the map stand on it again.
+  void ReturnLeftMembers();
+  // The split-party rules of a border exit: 2 when the exit goes on as the whole party's, else BorderMove's
+  // result.
+  int SplitMemberBorderExit(int side);
+  // Leaves the map for the border's target and arrives there; 0 when the target cannot be had or the arrival
+  // fails.
+  int ChangeMapByBorder(const struct CGBorderCrossing& crossing, std::uint16_t targetMap, int* x, int* y, int side,
+                        int isParty);
+
+ public:
 
   // --- Passability of cells (passability.cpp) ---
   int IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* terrain) const;

@@ -1,4 +1,4 @@
-// Passability: whether a terrain stops a movement class.
+// Passability: whether a terrain, or a cell with its ground and objects, stops a movement class.
 #include "data/terrain_groups.h"
 #include "world/game.h"
 
@@ -20,13 +20,36 @@ int CGame::IsTerrainBlocked(int terrain, int movementClass) const {
   return terrain == movementClass ? 0 : 1;
 }
 
-// STUB: built by the party-movement task.
 int CGame::IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* terrain) const {
-  const std::uint16_t ground = GetTileTerrain(GetMapTile(x, y));
-  if (terrain) *terrain = ground;
-  return IsTerrainBlocked(ground, movementClass);
+  if (terrain) *terrain = 0;
+  if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return 1;
+  const std::uint16_t tile = GetMapTile(x, y);
+  // An unpainted overhead cell is the void beyond the world; in first person it is open floor.
+  if (tile == 0) return displayKind == kDisplayTypeFirstPerson || movementClass == kMoveClassAll ? 0 : 1;
+  // Only a tile the set holds says what it is: the set's fallback tile would make unknown ground passable.
+  CGTileInfo info;
+  if (!GetTileInfo(tile, &info)) return 1;
+  if (terrain) *terrain = info.terrain;
+  return IsTerrainBlocked(info.terrain, movementClass);
 }
+
 int CGame::IsPosBlocked(int movementClass, int x, int y) const {
-  return IsCellTerrainBlocked(x, y, movementClass, nullptr);
+  int empty = 1;
+  if (CheckQMapBlock(&empty, x, y, movementClass, 0, nullptr)) return 1;
+  // Objects that let the class pass carry it whatever the ground under them.
+  return empty ? IsCellTerrainBlocked(x, y, movementClass, nullptr) : 0;
 }
-int CGame::FindPassableNeighbour(int, int, int, std::uint16_t*, std::uint16_t*) const { return 0; }
+
+int CGame::FindPassableNeighbour(int x, int y, int movementClass, std::uint16_t* tile, std::uint16_t* terrain) const {
+  static constexpr int kSteps[][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // north, east, south, west
+  for (const auto& step : kSteps) {
+    const std::uint16_t found = GetTileAtPos(x + step[0], y + step[1]);
+    if (found == 0) continue;
+    const std::uint16_t foundTerrain = GetTileTerrain(found);
+    if (IsTerrainBlocked(foundTerrain, movementClass)) continue;
+    if (tile) *tile = found;
+    if (terrain) *terrain = foundTerrain;
+    return 1;
+  }
+  return 0;
+}
