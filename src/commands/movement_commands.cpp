@@ -15,9 +15,6 @@
 
 namespace {
 
-// The sound of a step the rules refuse (a paralysed character, a blocked cell).
-constexpr std::uint16_t kSoundRefusedStep = 3;
-
 bool LegsParalysed(const CGame& game) {
   return game.activeChar && game.activeChar->figure && game.activeChar->figure->legsParalysed;
 }

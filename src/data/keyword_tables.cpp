@@ -36,7 +36,7 @@ constexpr CKeywordRow kSBFieldRows[] = {{"HP", 1},  {"FOOD", 2},    {"XP", 3},  
 constexpr CKeywordRow kSecurityRows[] = {{"SAFE", 101}, {"UNSAFE", 102}};
 constexpr CKeywordRow kFXColorRows[] = {{"WHITE", 3}, {"RED", 4},    {"GREEN", 5}, {"BLUE", 6}, {"GREY", 8},
                                         {"DGREY", 9}, {"BLACK", 10}, {"TEST", 11}, {"NONE", 0}};
-constexpr CKeywordRow kPartySplitRows[] = {{"NEVER", 1}, {"ALLOWED", 2}, {"ALWAYS", 3}, {"ECHECK", 4}};
+constexpr CKeywordRow kPartySplitRows[] = {{"NEVER", 1}, {"ALLOWED", 2}, {"ALWAYS", kPartySplitAlways}, {"ECHECK", 4}};
 
 constexpr CKeywordRow kBehaviorNameRows[] = {{"INACTIVE", 1}, {"STATIC", 2},    {"HOSTILE", 3},   {"FOLLOW", 4},
                                              {"WANDER", 5},   {"RETREAT", 6},   {"ENRAGED", 7},   {"ATTACK", 8},

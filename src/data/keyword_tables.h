@@ -50,6 +50,8 @@ std::uint8_t ParseAIAttackType(const char* word);
 std::uint8_t ParseSBField(const char* word);
 std::uint8_t ParseSecurity(const char* word);
 std::uint16_t ParseFXColor(const char* word);
+// PARTYSPLIT: NEVER 1, ALLOWED 2, ALWAYS 3, ECHECK 4.
+inline constexpr std::uint8_t kPartySplitAlways = 3;
 std::uint8_t ParsePartySplit(const char* word);
 
 // Words for saved files and displays; null where the value has no word.

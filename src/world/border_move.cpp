@@ -3,21 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "data/keyword_tables.h"
 #include "data/map_game_data.h"
 #include "data/map_objects.h"
 #include "data/pc_record.h"
 #include "framework/console.h"
 #include "graphics/sound_set.h"
 #include "world/game.h"
+#include "world/game_utilities.h"
 
 namespace {
 
 constexpr int kBorderActionClosed = 0;
 constexpr int kLastBorderAction = kBorderActionLinkWrap;
-// PARTYSPLIT ALWAYS: the only rule under which split members may leave one by one.
-constexpr std::uint8_t kPartySplitAlways = 3;
-// Map option bit: one NPC pass on a fresh arrival.
-constexpr std::uint8_t kMapOptionFreshNPCPass = 8;
 // Arrival kinds a border gives: plain, or with the position triggers run.
 constexpr std::uint8_t kArrivalByBorder = 3;
 constexpr std::uint8_t kArrivalByBorderTriggers = 4;
@@ -198,17 +196,7 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   std::unique_ptr<CGMap> loaded;
   const bool sameMap = map && map->id == targetMap;
   if (!sameMap) {
-    record = TakeBufferedMap(targetMap, &slot);
-    if (!record && !LoadCreateMap(&loaded, dataSet, targetMap)) {
-      PrintMessage("ERROR (BorderMove): Could not load map %d", targetMap);
-      return 0;
-    }
-    const CGMap* target = record ? record->map.get() : loaded.get();
-    if (!(target->displayType == kDisplayTypeFirstPerson ? fpDisplay != nullptr : overheadDisplay != nullptr)) {
-      PutBackBufferedMap(std::move(record), slot);
-      PrintMessage("ERROR (BorderMove): No display for map %d", targetMap);
-      return 0;
-    }
+    if (!FetchMapChangeTarget("BorderMove", targetMap, &record, &slot, &loaded)) return 0;
   }
   // The present map's EXITSCRIPT runs here once scripts run.
   if (partyTurn != 0) ReturnLeftMembers();
@@ -218,8 +206,7 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
     return 0;
   }
   if (copy.action == kBorderActionExit) PopReturnPos();
-  // A map just memory-buffered holds no game data any more, so its NOEXITMAPISC no longer spares the items.
-  itemSecurity = mapGameData && (mapGameData->flags & kMapFlagNoExitMapISC) ? 0 : 1;
+  UpdateItemSecurityFlag();
   const int loadedOk = sameMap ? LoadMap(targetMap) : MakeMapCurrent(targetMap, std::move(record), slot,
                                                                       std::move(loaded));
   if (!loadedOk) return 0;
@@ -243,7 +230,7 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   PlaySoundEffect(stepSound, kSoundPlay);
   redrawPending = 1;
   // The new map's STARTSCRIPT runs here once scripts run.
-  if (copy.flags & kBorderCrFirstTurn) mapOptionFlags |= kMapOptionFreshNPCPass;
+  if (copy.flags & kBorderCrFirstTurn) mapOptionFlags |= kMapOptionNPCPassOnArrival;
   arrivalKind = copy.flags & kBorderDoTriggers ? kArrivalByBorderTriggers : kArrivalByBorder;
   EndPlayerTurn();
   return 1;

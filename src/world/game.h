@@ -338,6 +338,12 @@ class CGame
                      std::unique_ptr<CGMap> loaded);
   // The record of the map taken out of the buffered-map list (its slot in *slot), or null.
   std::unique_ptr<CGBufferedMap> TakeBufferedMap(std::uint16_t mapId, int* slot);
+  // The target of a map change, had before anything of the present map changes: from the memory buffer or its
+  // files, and with a display of its kind. operation names the error lines; on failure nothing is taken.
+  bool FetchMapChangeTarget(const char* operation, std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record,
+                            int* slot, std::unique_ptr<CGMap>* loaded);
+  // The item-security flag after the present map was left: 0 while its game data spares the items.
+  void UpdateItemSecurityFlag();
   // The map from the memory buffer (its record, taken out of its slot) or else from its files.
   bool FetchMap(std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record, int* slot,
                 std::unique_ptr<CGMap>* loaded);
@@ -383,8 +389,6 @@ class CGame
   int BorderCollisionShift(int* x, int* y, int type, int side);
   // The movement class the party moves by: the boarded vehicle's, else the active character's.
   int GetPartyMovementClass() const;
-  // The sound of a refused step (it has no script name).
-  static constexpr std::uint16_t kSoundRefusedStep = 3;
 
  private:
   // The side (0 north, 1 east, 2 south, 3 west) of a position beyond the map's edge, tested west, east, north,

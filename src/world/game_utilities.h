@@ -14,6 +14,8 @@ class CScriptLine;
 // Built-in sound numbers.
 inline constexpr int kSoundInvalid = 1;
 inline constexpr int kSoundStep = 2;
+// A step the rules refuse; it has no script name.
+inline constexpr int kSoundRefusedStep = 3;
 inline constexpr int kSoundPCMiss = 4;
 inline constexpr int kSoundPCHit = 5;
 inline constexpr int kSoundNPCMiss = 6;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/enc_table.h"
+#include "data/keyword_tables.h"
 #include "data/map_game_data.h"
 #include "data/object_lists.h"
 #include "data/pc_record.h"
@@ -20,8 +21,6 @@ namespace {
 // The AI attack types of a map that set the game's flags.
 constexpr std::uint8_t kAttackClosest = 2;
 constexpr std::uint8_t kAttackZoom = 3;
-// PARTYSPLIT ALWAYS, which a zoom map without a setting of its own takes.
-constexpr std::uint8_t kPartySplitAlways = 3;
 // Script context bit: the command's targets outlive the next load.
 constexpr std::uint8_t kScriptContextKeepTargets = 1;
 // Party flag: the whole party's state is tested after each member's turn.
@@ -52,6 +51,27 @@ int CGame::LoadMap(std::uint16_t mapId) {
   std::unique_ptr<CGMap> loaded;
   if (!FetchMap(mapId, &record, &slot, &loaded)) return 0;
   return MakeMapCurrent(mapId, std::move(record), slot, std::move(loaded));
+}
+
+bool CGame::FetchMapChangeTarget(const char* operation, std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record,
+                                 int* slot, std::unique_ptr<CGMap>* loaded) {
+  if (!FetchMap(mapId, record, slot, loaded)) {
+    PrintMessage("ERROR (%s): Could not load map %d", operation, mapId);
+    return false;
+  }
+  const CGMap* target = *record ? (*record)->map.get() : loaded->get();
+  if (!(target->displayType == kDisplayTypeFirstPerson ? fpDisplay != nullptr : overheadDisplay != nullptr)) {
+    PutBackBufferedMap(std::move(*record), *slot);
+    loaded->reset();
+    PrintMessage("ERROR (%s): No display for map %d", operation, mapId);
+    return false;
+  }
+  return true;
+}
+
+void CGame::UpdateItemSecurityFlag() {
+  // A map just memory-buffered holds no game data any more, so its NOEXITMAPISC no longer spares the items.
+  itemSecurity = mapGameData && (mapGameData->flags & kMapFlagNoExitMapISC) ? 0 : 1;
 }
 
 bool CGame::FetchMap(std::uint16_t mapId, std::unique_ptr<CGBufferedMap>* record, int* slot,
@@ -363,19 +383,11 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
     int slot = -1;
     std::unique_ptr<CGBufferedMap> record;
     std::unique_ptr<CGMap> loaded;
-    if (!FetchMap(mapId, &record, &slot, &loaded)) {
-      PrintMessage("ERROR (GoToMap): Could not load map %d", mapId);
-      return 0;
-    }
+    if (!FetchMapChangeTarget("GoToMap", mapId, &record, &slot, &loaded)) return 0;
     const CGMap* target = record ? record->map.get() : loaded.get();
     if (!PositionFits(target, x, y)) {
       PutBackBufferedMap(std::move(record), slot);
       PrintMessage("ERROR (GoToMap): Position %d %d out of range", x, y);
-      return 0;
-    }
-    if (!(target->displayType == kDisplayTypeFirstPerson ? fpDisplay != nullptr : overheadDisplay != nullptr)) {
-      PutBackBufferedMap(std::move(record), slot);
-      PrintMessage("ERROR (GoToMap): No display for map %d", mapId);
       return 0;
     }
     // The present map's EXITSCRIPT runs here once scripts run.
@@ -383,8 +395,7 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
       PutBackBufferedMap(std::move(record), slot);
       return 0;
     }
-    // A map just memory-buffered holds no game data any more, so its NOEXITMAPISC no longer spares the items.
-    itemSecurity = mapGameData && (mapGameData->flags & kMapFlagNoExitMapISC) ? 0 : 1;
+    UpdateItemSecurityFlag();
     if (!MakeMapCurrent(mapId, std::move(record), slot, std::move(loaded))) return 0;
     arrivalKind = 3;
   } else if (!map) {
