@@ -65,3 +65,105 @@ TEST_F(PlayTest, TheValeShowsItsCreaturesOnTheirCellsAndCtrlQEndsThePlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, at every key the window takes, where the party stands, what the main text shows and the pixels of one
+// screen row of map cells: the state the keys before it left.
+class StepRecorder : public plat::HeadlessPlatform {
+ public:
+  struct Seen {
+    int map = 0, x = 0, y = 0;
+    std::string text;
+    std::vector<std::uint32_t> row;  // screen row 2 of the overhead view, cell by cell
+  };
+
+  bool GetMessage(plat::Message* out) override {
+    const bool got = HeadlessPlatform::GetMessage(out);
+    CGameUI* ui = GetGameUI();
+    auto* game = ui ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
+    if (got && out->message == plat::WM_KEYDOWN && game && game->map) {
+      Seen seen{game->map->id, game->partyX, game->partyY, ShownText(*ui->mainText), {}};
+      const CMDisplay& display = *ui->ohDisplay;
+      int left = 0, top = 0, columns = 0;
+      display.GetScreenPos(&left, &top);
+      display.GetScreenSize(&columns, nullptr);
+      const int side = 32 * display.GetScale();
+      for (int py = 0; py < side; ++py) {
+        for (int px = 0; px < columns * side; ++px) seen.row.push_back(Pixel(left + px, top + 2 * side + py));
+      }
+      seen_.push_back(std::move(seen));
+    }
+    return got;
+  }
+  const std::vector<Seen>& SeenAt() const { return seen_; }
+
+ private:
+  std::vector<Seen> seen_;
+};
+
+// The pixels of one cell of a recorded screen row.
+std::vector<std::uint32_t> RowCell(const std::vector<std::uint32_t>& row, int columns, int side, int column) {
+  std::vector<std::uint32_t> cell;
+  for (int py = 0; py < side; ++py) {
+    const auto start = row.begin() + py * columns * side + column * side;
+    cell.insert(cell.end(), start, start + side);
+  }
+  return cell;
+}
+
+TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
+  auto owned = std::make_unique<StepRecorder>();
+  StepRecorder* screen = owned.get();
+  plat::Install(std::move(owned));
+  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  // East one step; north; north again into the water; east along the row to the vale's edge and through it, yes;
+  // in the town north across its wrapping edge; west through the gate, yes; then Ctrl-Q and Y.
+  screen->PushKey(plat::VK_RIGHT);
+  screen->PushKey(plat::VK_UP);
+  screen->PushKey(plat::VK_UP);
+  for (int i = 0; i < 11; ++i) screen->PushKey(plat::VK_RIGHT);
+  screen->PushKey(plat::VK_RIGHT);
+  screen->PushKey('Y');
+  for (int i = 0; i < 7; ++i) screen->PushKey(plat::VK_UP);
+  screen->PushKey(plat::VK_LEFT);
+  screen->PushKey('Y');
+  screen->PushKey('Q', false, true);
+  screen->PushKey('Y');
+  PlayKeys();
+  EXPECT_FALSE(screen->Starved());
+  EXPECT_FALSE(screen->InputPending());
+  const auto& seen = screen->SeenAt();
+  ASSERT_EQ(seen.size(), 28u);  // Ctrl-Q is two keys: Control, then Q
+  struct Where {
+    int key, map, x, y;
+  } const path[] = {
+      {0, 1, 3, 6},  {1, 1, 4, 6},   {2, 1, 4, 5},  {3, 1, 4, 5},  // the water stops the second step north
+      {14, 1, 15, 5}, {15, 1, 15, 5},                                // at the edge, asked
+      {16, 2, 0, 6},  {22, 2, 0, 0},  {23, 2, 0, 11},                // the town's gate; north across its edge
+      {25, 1, 15, 6},                                                // back at the vale's east edge
+  };
+  for (const Where& w : path) {
+    SCOPED_TRACE(testing::Message() << "key " << w.key);
+    EXPECT_EQ(seen[w.key].map, w.map);
+    EXPECT_EQ(seen[w.key].x, w.x);
+    EXPECT_EQ(seen[w.key].y, w.y);
+  }
+  // The first step moved the view with the party: the row shows what lay one cell further east.
+  const int side = 64, columns = 9;
+  for (int column = 0; column + 1 < columns; ++column) {
+    EXPECT_EQ(RowCell(seen[1].row, columns, side, column), RowCell(seen[0].row, columns, side, column + 1)) << column;
+  }
+  EXPECT_NE(seen[1].row, seen[0].row);
+  // The refused step and the questions, as the player read them.
+  EXPECT_NE(seen[3].text.find("NORTH--INVALID MOVE!"), std::string::npos) << seen[3].text;
+  EXPECT_NE(seen[15].text.find("Are you sure you wish to exit?"), std::string::npos) << seen[15].text;
+  EXPECT_NE(seen[24].text.find("Are you sure you wish to exit?"), std::string::npos) << seen[24].text;
+  EXPECT_NE(seen[16].text.find("You pass through the gate of Orvanel."), std::string::npos) << seen[16].text;
+  EXPECT_NE(seen[25].text.find("You leave the town for the vale."), std::string::npos) << seen[25].text;
+  EXPECT_EQ(seen[25].text.find("ERROR"), std::string::npos) << seen[25].text;
+  plat::Uninstall();
+  ReplacePlatform();
+}
+
+}  // namespace
