@@ -427,6 +427,9 @@ class CGame
   int PromptCommand();
   int CheckWin();
   void CheckKillResult(CGCreatureObj* creature);
+  // The end of a won or lost game: the party taken off the map, the map redrawn, a key waited for, the UI told
+  // the game is over (a save still allowed), the game stopped.
+  void ShowGameEnd();
 
   // --- The world turn's checks (world_turn_checks.cpp) ---
   int CheckPCDeath();

@@ -141,6 +141,11 @@ int CGame::CheckWin() {
   if (!won) return 0;
   PrintMessage("You have won!");
   // The script file "script-win.dat" runs here once scripts run on the game object.
+  ShowGameEnd();
+  return 1;
+}
+
+void CGame::ShowGameEnd() {
   partyShown = 0;
   RedrawAll();
   PressAnyKey();
@@ -149,7 +154,6 @@ int CGame::CheckWin() {
     uiControl->saveAllowed = 1;
   }
   gameRunning = 0;
-  return 1;
 }
 
 void CGame::CheckKillResult(CGCreatureObj* creature) {

@@ -60,14 +60,7 @@ int CGame::CheckPCDeath() {
   }
   PrintMessage("%s is dead!", CreatureName(figure));
   for (int row = 0; row < kDeathStatusRows; ++row) UpdateStatusRow(row, 0);
-  partyShown = 0;
-  RedrawAll();
-  PressAnyKey();
-  if (uiControl) {
-    uiControl->endOfGame = 1;
-    uiControl->saveAllowed = 1;
-  }
-  gameRunning = 0;
+  ShowGameEnd();
   return 1;
 }
 
