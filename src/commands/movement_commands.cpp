@@ -10,6 +10,7 @@
 #include "graphics/overhead_display.h"
 #include "graphics/sound_set.h"
 #include "world/direction_keys.h"
+#include "graphics/map_set.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -29,19 +30,6 @@ int RefuseParalysed(CGame& game) {
 
 void PrintPosition(const CGame& game) {
   PrintMessage("DBG: Position: %d %d, Facing: %s", game.partyX, game.partyY, GetDirectionName(game.partyFacing));
-}
-
-int DisplayMoveFailed() {
-  PrintMessage("ERROR: Display move failed");
-  return 0;
-}
-
-// A coordinate moved by delta on a wrapping axis of the given length: off either end it comes back at the
-// other.
-int WrapCoordinate(int value, int length) {
-  if (value < 0) return length - 1;
-  if (value >= length) return 0;
-  return value;
 }
 
 // The facing turned by delta, kept to north (0) to west (3).
@@ -83,8 +71,8 @@ int CGame::MovePlayer(int dx, int dy, const char* word) {
 int CGame::CheatMovePlayer(int dx, int dy, const char* word) {
   if (!gameRunning) return 1;
   PrintMessage("%s", word);
-  const int x = WrapCoordinate(partyX + dx, mapWidth);
-  const int y = WrapCoordinate(partyY + dy, mapHeight);
+  const int x = WrapInto(partyX + dx, mapWidth);
+  const int y = WrapInto(partyY + dy, mapHeight);
   if (screenLock.on && displayKind != kDisplayTypeFirstPerson) {
     // The party walks inside the locked screen; the view stays where it is.
     const int column = screenLock.partyColumn + dx;
@@ -97,14 +85,11 @@ int CGame::CheatMovePlayer(int dx, int dy, const char* word) {
     screenLock.partyColumn = static_cast<std::uint8_t>(column);
     screenLock.partyRow = static_cast<std::uint8_t>(row);
   } else if (!MoveDisplayView(x, y)) {
-    return DisplayMoveFailed();
+    return CGame::DisplayMoveFailed();
   }
   partyX = x;
   partyY = y;
-  if (activeChar && activeChar->figure) {
-    activeChar->figure->x = static_cast<std::int16_t>(x);
-    activeChar->figure->y = static_cast<std::int16_t>(y);
-  }
+  CopyPartyToFigure();
   PrintPosition(*this);
   if (!RedrawAll()) return 0;
   return ShowCmdPrompt();
@@ -116,7 +101,7 @@ int CGame::TurnPlayer(int delta, const char* word) {
   PrintMessage("%s", word);
   if (LegsParalysed(*this)) return RefuseParalysed(*this);
   partyFacing = TurnFacing(partyFacing, delta);
-  if (!MoveDisplayView(partyX, partyY)) return DisplayMoveFailed();
+  if (!MoveDisplayView(partyX, partyY)) return CGame::DisplayMoveFailed();
   if (!fpTurningFree) {
     redrawPending = 1;
     return EndPlayerTurn();
@@ -130,7 +115,7 @@ int CGame::CheatTurnPlayer(int delta, const char* word) {
   if (!gameRunning) return 1;
   PrintMessage("%s", word);
   partyFacing = TurnFacing(partyFacing, delta);
-  if (!MoveDisplayView(partyX, partyY)) return DisplayMoveFailed();
+  if (!MoveDisplayView(partyX, partyY)) return CGame::DisplayMoveFailed();
   PrintPosition(*this);
   if (!RedrawAll()) return 0;
   return ShowCmdPrompt();
@@ -139,8 +124,8 @@ int CGame::CheatTurnPlayer(int delta, const char* word) {
 int CGame::AdvancePlayer(int step, const char* word) {
   // Retreating is a step backwards: the facing stays.
   int dx = 0, dy = 0;
-  GetDirectionOffset(partyFacing, &dx, &dy);
-  return MovePlayer(dx * step, dy * step, word);
+  GetFacingOffset(&dx, &dy, step);
+  return MovePlayer(dx, dy, word);
 }
 
 int CGame::Pass() {

@@ -9,6 +9,7 @@
 #include "data/pc_record.h"
 #include "framework/console.h"
 #include "graphics/sound_set.h"
+#include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -19,8 +20,6 @@ constexpr int kLastBorderAction = kBorderActionLinkWrap;
 // Arrival kinds a border gives: plain, or with the position triggers run.
 constexpr std::uint8_t kArrivalByBorder = 3;
 constexpr std::uint8_t kArrivalByBorderTriggers = 4;
-// Sides of the step, as GetDirectionCode numbers them.
-constexpr int kSideNorth = 0, kSideEast = 1, kSideSouth = 2, kSideWest = 3;
 
 }  // namespace
 
@@ -92,7 +91,7 @@ void CGame::ReturnLeftMembers() {
   for (int i = 1; i <= party->GetCount(); ++i) {
     auto* member = static_cast<CGPC*>(party->Find(i));
     CGCreatureObj* figure = member ? member->figure : nullptr;
-    if (figure && figure->hp > 0 && figure->state == kObjStateOffMap) figure->state = 0;
+    if (IsCreatureLiving(figure) && figure->state == kObjStateOffMap) figure->state = 0;
   }
 }
 
@@ -111,9 +110,8 @@ int CGame::SplitMemberBorderExit(int side) {
   // The member has left: the others follow by the same side, and the last one takes the party along.
   if (activeChar && activeChar->figure) activeChar->figure->state = kObjStateOffMap;
   PlaySoundEffect(stepSound, kSoundPlay);
-  EndPlayerTurn();
   splitExitKind = static_cast<std::uint8_t>(side + 1);
-  return kMoveHandled;
+  return EndPlayerTurn() ? kMoveHandled : kMoveError;
 }
 
 int CGame::BorderMove(int* x, int* y, CGMapBorder* border, int side, int isParty) {
@@ -145,8 +143,6 @@ int CGame::BorderMove(int* x, int* y, CGMapBorder* border, int side, int isParty
     PeekReturnPos(&targetMap, &returnX, &returnY);
     targetX = returnX + copy.x;
     targetY = returnY + copy.y;
-    // Back the way the party came: the step that returns it faces the other way.
-    if (copy.x == 0 && copy.y == 0) lastMoveDirection = static_cast<std::uint8_t>((lastMoveDirection + 2) % 4);
   } else if (copy.action == kBorderActionLink) {
     targetMap = copy.targetMap;
     targetX = copy.x;
@@ -198,6 +194,11 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   if (!sameMap) {
     if (!FetchMapChangeTarget("BorderMove", targetMap, &record, &slot, &loaded)) return 0;
   }
+  // Back the way the party came: the step that returns it faces the other way. Only now that the target is had,
+  // and before the game may be saved with it.
+  if (copy.action == kBorderActionExit && copy.x == 0 && copy.y == 0) {
+    lastMoveDirection = static_cast<std::uint8_t>((lastMoveDirection + 2) % 4);
+  }
   // The present map's EXITSCRIPT runs here once scripts run.
   if (partyTurn != 0) ReturnLeftMembers();
   // Every member's turn delay is cleared here once the party's turns exist.
@@ -211,8 +212,8 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
                                                                       std::move(loaded));
   if (!loadedOk) return 0;
 
-  *x = ClampArrival(*x, mapWidth, WrapsAt(*this, kSideWest), WrapsAt(*this, kSideEast));
-  *y = ClampArrival(*y, mapHeight, WrapsAt(*this, kSideNorth), WrapsAt(*this, kSideSouth));
+  *x = ClampArrival(*x, mapWidth, WrapsAt(*this, kDirectionWest), WrapsAt(*this, kDirectionEast));
+  *y = ClampArrival(*y, mapHeight, WrapsAt(*this, kDirectionNorth), WrapsAt(*this, kDirectionSouth));
   if (isParty && copy.shiftType != 0 && IsPosBlocked(GetPartyMovementClass(), *x, *y) &&
       !BorderCollisionShift(x, y, copy.shiftType, side)) {
     return 0;
@@ -232,6 +233,5 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   // The new map's STARTSCRIPT runs here once scripts run.
   if (copy.flags & kBorderCrFirstTurn) mapOptionFlags |= kMapOptionNPCPassOnArrival;
   arrivalKind = copy.flags & kBorderDoTriggers ? kArrivalByBorderTriggers : kArrivalByBorder;
-  EndPlayerTurn();
-  return 1;
+  return EndPlayerTurn();
 }

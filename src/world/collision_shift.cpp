@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "framework/console.h"
+#include "world/direction_keys.h"
 #include "world/game.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr Offset kShiftOrder[kShiftTypes][kNeighbours] = {
 static_assert(std::size(kShiftOrder) == kShiftTypes);
 
 // Sides above west are up (4) and down (5): arriving from above or below turns nothing.
-constexpr int kSideWest = 3;
 constexpr int kLastSide = 5;
 constexpr int kFirstMirroredType = 5;
 
@@ -66,7 +66,7 @@ int CGame::BorderCollisionShift(int* x, int* y, int type, int side) {
     PrintMessage("ERROR (BorderCollisionShift): Invalid type %d", type);
     return 0;
   }
-  if (side > kSideWest || type == 0) return 1;
+  if (side > kDirectionWest || type == 0) return 1;
   // The type is written for a step north; each side turns it a quarter further, within its hand.
   const int turned = type < kFirstMirroredType ? (type + side - 1) % 4 + 1 : (type + side - 5) % 4 + 5;
   return CollisionShift(x, y, turned);

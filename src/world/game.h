@@ -103,6 +103,9 @@ inline constexpr std::uint8_t kMapOptionFromBuffer = 2;
 inline constexpr std::uint8_t kMapOptionDoTriggers = 4;
 inline constexpr std::uint8_t kMapOptionNPCPassOnArrival = 8;
 
+// The current wind: 0 none, 1 to 4 the direction code + 1 it blows from, or calm.
+inline constexpr std::uint8_t kWindCalm = 5;
+
 // Movement classes with a rule of their own; others pass only their own terrain (or their terrain group's).
 inline constexpr int kMoveClassNone = 0;
 inline constexpr int kMoveClassBlocked = 1;
@@ -379,6 +382,8 @@ class CGame
   static constexpr int kMoveHandled = 1;
   static constexpr int kMoveMoved = 2;
   static constexpr int kMoveBlocked = 3;
+  // Prints "ERROR: Display move failed"; kMoveError.
+  static int DisplayMoveFailed();
   int MoveParty(int dx, int dy);
   int BorderMove(int* x, int* y, CGMapBorder* border, int side, int isParty);
   int MovePartyFlying(int dx, int dy);

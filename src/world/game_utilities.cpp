@@ -137,6 +137,10 @@ int IsCreatureRetreating(const CGCreatureObj* creature) {
   return creature ? IsStateIn(creature->behavior, std::begin(kRetreatingStates), std::end(kRetreatingStates)) : 0;
 }
 
+int IsCreatureLiving(const CGCreatureObj* creature) {
+  return creature && static_cast<std::int16_t>(creature->hp) > 0 ? 1 : 0;
+}
+
 int IsCreaturePeaceful(const CGCreatureObj* creature) {
   return creature ? 1 - IsStateIn(creature->behavior, std::begin(kHostileStates), std::end(kHostileStates)) : 0;
 }

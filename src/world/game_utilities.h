@@ -41,6 +41,8 @@ std::string GetSHMSGName(int value);
 int ParseSoundName(const char* text);
 // 1 for a creature that retreats, has fled or is cornered.
 int IsCreatureRetreating(const CGCreatureObj* creature);
+// Hit points above 0, read as the signed number they are.
+int IsCreatureLiving(const CGCreatureObj* creature);
 // Not hostile, retreating, enraged, attacking, fled or cornered.
 int IsCreaturePeaceful(const CGCreatureObj* creature);
 // The effect itself, or for a group effect its first member in the table, when of the kind; else null.

@@ -6,12 +6,11 @@
 #include "data/pc_record.h"
 #include "framework/console.h"
 #include "graphics/overhead_display.h"
+#include "world/direction_keys.h"
 #include "world/game.h"
 
 namespace {
 
-// The current wind when the air is calm; 1-4 name the direction code + 1 the wind blows from.
-constexpr std::uint8_t kWindCalmValue = 5;
 // Wind kinds of a vehicle: kind 2 sails and cannot go against the wind; 1 and 3 row, slower into it.
 constexpr int kWindKindSlow = 1;
 constexpr int kWindKindSail = 2;
@@ -19,16 +18,16 @@ constexpr int kWindKindSlowAlt = 3;
 // The turn delay and short-wait count are bytes.
 constexpr int kMaxDelay = 255;
 
-int DisplayMoveFailed() {
-  PrintMessage("ERROR: Display move failed");
-  return CGame::kMoveError;
-}
-
 std::uint8_t AddDelay(std::uint8_t counter, int delay) {
   return static_cast<std::uint8_t>(std::min(kMaxDelay, counter + delay));
 }
 
 }  // namespace
+
+int CGame::DisplayMoveFailed() {
+  PrintMessage("ERROR: Display move failed");
+  return kMoveError;
+}
 
 int CGame::GetDirectionCode(int dx, int dy) {
   if (dy < 0) return 0;
@@ -46,8 +45,8 @@ int CGame::GetPartyMovementClass() const {
 }
 
 int CGame::IsWindBlocked(int windKind, int direction) const {
-  if (windKind == kWindKindSlow || windKind == kWindKindSlowAlt) return currentWind == kWindCalmValue ? 1 : 0;
-  if (windKind == kWindKindSail) return currentWind == kWindCalmValue || currentWind == direction + 1 ? 1 : 0;
+  if (windKind == kWindKindSlow || windKind == kWindKindSlowAlt) return currentWind == kWindCalm ? 1 : 0;
+  if (windKind == kWindKindSail) return currentWind == kWindCalm || currentWind == direction + 1 ? 1 : 0;
   return 0;
 }
 
@@ -57,10 +56,10 @@ int CGame::GetWindDelay(int windKind, int direction) const {
 }
 
 int CGame::EdgeSideOf(int x, int y) const {
-  if (x < 0) return 3;
-  if (x >= mapWidth) return 1;
-  if (y < 0) return 0;
-  if (y >= mapHeight) return 2;
+  if (x < 0) return kDirectionWest;
+  if (x >= mapWidth) return kDirectionEast;
+  if (y < 0) return kDirectionNorth;
+  if (y >= mapHeight) return kDirectionSouth;
   return -1;
 }
 

@@ -41,9 +41,8 @@ int CGame::IsPosBlocked(int movementClass, int x, int y) const {
 }
 
 int CGame::FindPassableNeighbour(int x, int y, int movementClass, std::uint16_t* tile, std::uint16_t* terrain) const {
-  static constexpr int kSteps[][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // north, east, south, west
-  for (const auto& step : kSteps) {
-    const std::uint16_t found = GetTileAtPos(x + step[0], y + step[1]);
+  for (const CFacingStep& step : kFacingSteps) {  // north, east, south, west
+    const std::uint16_t found = GetTileAtPos(x + step.dx, y + step.dy);
     if (found == 0) continue;
     const std::uint16_t foundTerrain = GetTileTerrain(found);
     if (IsTerrainBlocked(foundTerrain, movementClass)) continue;

@@ -12,6 +12,7 @@
 #include "framework/console.h"
 #include "framework/rules_helpers.h"
 #include "world/game.h"
+#include "world/game_utilities.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr int kDeathStatusRows = 4;
 constexpr std::uint8_t kMaxSleepTurns = 64;
 // Percent chance that the wind changes on a turn it may, and the roll for calm.
 constexpr int kWindChangeChance = 25;
-constexpr std::uint8_t kWindCalm = 5;
 // The vehicle's second sound is its own (boarding, leaving, dying in it); it plays while the game goes on.
 constexpr int kVehicleSoundSlot = 1;
 constexpr int kPlayWithoutWaiting = 2;
@@ -34,8 +34,6 @@ std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
                                   std::numeric_limits<std::int16_t>::max());
   return static_cast<std::uint16_t>(static_cast<std::int16_t>(left));
 }
-
-bool IsLiving(const CGCreatureObj* creature) { return creature && static_cast<std::int16_t>(creature->hp) > 0; }
 
 const char* CreatureName(const CGCreatureObj* creature) { return creature->def ? creature->def->name.Show() : ""; }
 
@@ -53,7 +51,7 @@ int ClampToInt(std::int64_t value) {
 
 int CGame::CheckPCDeath() {
   CGCreatureObj* figure = activeChar ? activeChar->figure : nullptr;
-  if (!figure || IsLiving(figure)) return 1;
+  if (!figure || IsCreatureLiving(figure)) return 1;
   const CGVehicleObj* vehicle = activeChar->vehicle;
   if (vehicle && vehicle->def && vehicle->def->sounds[kVehicleSoundSlot]) {
     PlaySoundEffect(vehicle->def->sounds[kVehicleSoundSlot], kPlayWithoutWaiting);
@@ -65,11 +63,11 @@ int CGame::CheckPCDeath() {
 }
 
 int CGame::CheckPartyDead() {
-  if (activeChar && IsLiving(activeChar->figure)) return 0;
+  if (activeChar && IsCreatureLiving(activeChar->figure)) return 0;
   if (party) {
     for (int slot = 1; slot <= party->GetCount(); ++slot) {
       const auto* member = static_cast<const CGPC*>(party->Find(slot));
-      if (member && IsLiving(member->figure)) return 0;
+      if (member && IsCreatureLiving(member->figure)) return 0;
     }
   }
   CheckPCDeath();
@@ -86,7 +84,7 @@ int CGame::CheckFood() {
   CGPC* wasActive = activeChar;
   for (int slot = 1; slot <= party->GetCount(); ++slot) {
     auto* member = static_cast<CGPC*>(party->Find(slot));
-    if (!member || !IsLiving(member->figure)) continue;
+    if (!member || !IsCreatureLiving(member->figure)) continue;
     activeChar = member;
     EatFood(member);
   }

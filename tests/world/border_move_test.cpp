@@ -120,6 +120,7 @@ TEST_F(BorderMoveTest, AnExitOnAnEmptyReturnStackOrALinkToMapZeroIsAnError) {
     EXPECT_EQ(capture.Take(), "\nERROR (BorderMove): Link map undefined\n") << border;
     EXPECT_EQ(MapId(), 1);
     EXPECT_EQ(game.partyX, 5);
+    EXPECT_EQ(game.lastMoveDirection, 1) << "the step's own direction: no exit was made to reverse it";
   }
   EXPECT_FALSE(Headless().Starved()) << "no question is asked";
 }
