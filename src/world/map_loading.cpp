@@ -113,7 +113,11 @@ std::unique_ptr<CGBufferedMap> CGame::TakeBufferedMap(std::uint16_t mapId, int* 
 
 void CGame::PutBackBufferedMap(std::unique_ptr<CGBufferedMap> record, int slot) {
   if (!record || !bufferedMaps || !record->map) return;
-  if (bufferedMaps->SetAt(slot, record->map->id, record.get())) static_cast<void>(record.release());
+  // Leaving the present map may have buffered it into that slot meanwhile: the record then takes a free one.
+  const std::uint16_t id = record->map->id;
+  const bool stored = bufferedMaps->GetAt(slot) == nullptr ? bufferedMaps->SetAt(slot, id, record.get()) != 0
+                                                           : bufferedMaps->AddFirstFree(id, record.get()) != 0;
+  if (stored) static_cast<void>(record.release());
 }
 
 int CGame::InstallLoadedMap(std::unique_ptr<CGMap> newMap) { return AttachMap(newMap); }
