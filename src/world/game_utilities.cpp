@@ -12,6 +12,7 @@
 #include "data/definition_records.h"
 #include "data/effects_table.h"
 #include "data/map_objects.h"
+#include "data/pc_record.h"
 #include "framework/console.h"
 #include "framework/keyword_table.h"
 #include "script/script_line.h"
@@ -135,6 +136,10 @@ int ParseSoundName(const char* text) {
 
 int IsCreatureRetreating(const CGCreatureObj* creature) {
   return creature ? IsStateIn(creature->behavior, std::begin(kRetreatingStates), std::end(kRetreatingStates)) : 0;
+}
+
+int IsPCAsleep(const CGPC* pc) {
+  return pc && pc->figure && pc->figure->asleep != 0 && (pc->statusFlags & kPCStatusAsleep) != 0 ? 1 : 0;
 }
 
 int IsCreatureLiving(const CGCreatureObj* creature) {

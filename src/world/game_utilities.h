@@ -8,6 +8,7 @@
 
 class CGCreatureObj;
 class CGEffect;
+class CGPC;
 class CVPList;
 class CScriptLine;
 
@@ -41,6 +42,8 @@ std::string GetSHMSGName(int value);
 int ParseSoundName(const char* text);
 // 1 for a creature that retreats, has fled or is cornered.
 int IsCreatureRetreating(const CGCreatureObj* creature);
+// The character sleeps through the turns of a sleep power that keeps it down until it wakes.
+int IsPCAsleep(const CGPC* pc);
 // Hit points above 0, read as the signed number they are.
 int IsCreatureLiving(const CGCreatureObj* creature);
 // Not hostile, retreating, enraged, attacking, fled or cornered.

@@ -1,13 +1,12 @@
 // Taking items away from the active character's inventory, and the carried weight kept right.
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "data/definition_records.h"
 #include "data/inventory.h"
 #include "data/map_objects.h"
 #include "data/pc_record.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "world/game.h"
 
 int CGame::DecInvItemOneNoRes(CGItemObj* item) {
@@ -24,8 +23,7 @@ int CGame::DecInvItemOneNoRes(CGItemObj* item) {
   if (weightLimit && activeChar) {
     const std::int64_t carried =
         static_cast<std::int64_t>(activeChar->carried) - GetItemPiecesWeight(item->def.get(), 1);
-    activeChar->carried = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        carried, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    activeChar->carried = ToS32(carried);
     VerifyWeight();
   }
   return 1;

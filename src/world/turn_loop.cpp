@@ -7,6 +7,7 @@
 #include "framework/console.h"
 #include "framework/message_loop.h"
 #include "world/game.h"
+#include "world/game_utilities.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ namespace {
 constexpr int kLoopGuardTurns = 8;
 constexpr std::uint32_t kDelayPauseMs = 250;
 constexpr std::uint32_t kShortPauseMs = 100;
-
-// The character sleeps through the turns of a sleep power that keeps it down until it wakes.
-bool IsPCAsleep(const CGPC* pc) {
-  return pc && pc->figure && pc->figure->asleep != 0 && (pc->statusFlags & kPCStatusAsleep) != 0;
-}
 
 }  // namespace
 
@@ -36,12 +32,11 @@ int CGame::EndPlayerTurn() {
         pauseMs = kShortPauseMs;
       }
     } else if (!IsPCAsleep(activeChar)) {
-      // The player may act. CheckRunTurnScript runs the turn script here once scripts run.
-      if (gameRunning) {
-        PromptCommand();
-        if (timeStopTurns) --timeStopTurns;
-      }
-      return 1;
+      // The player may act. CheckRunTurnScript runs the turn script here once scripts run (it may end the game,
+      // which then gets no prompt).
+      const int prompted = PromptCommand();
+      if (timeStopTurns) --timeStopTurns;
+      return prompted;
     }
     ASleep(pauseMs);
     // A closing window answers every question "no": only this keeps automatic turns from running forever.
@@ -60,8 +55,7 @@ int CGame::EndPlayerTurn() {
       loopCount = 0;
     }
     ++loopCount;
-    // CheckRunTurnScript runs the turn script here once scripts run.
-    if (!gameRunning) return 1;
+    // CheckRunTurnScript runs the turn script here once scripts run; a game it ends stops the loop.
   }
 }
 

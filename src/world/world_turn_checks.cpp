@@ -10,6 +10,7 @@
 #include "data/map_objects.h"
 #include "data/pc_record.h"
 #include "framework/console.h"
+#include "framework/decimal.h"
 #include "framework/rules_helpers.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
@@ -35,16 +36,13 @@ std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
   return static_cast<std::uint16_t>(static_cast<std::int16_t>(left));
 }
 
-const char* CreatureName(const CGCreatureObj* creature) { return creature->def ? creature->def->name.Show() : ""; }
-
-const char* VehicleName(const CGVehicleObj* vehicle) {
-  if (vehicle->ownName) return vehicle->ownName.get();
-  return vehicle->def ? vehicle->def->name.Show() : "";
-}
-
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+// A step counter that fires at its interval: with a rate set, an interval of 0 never fires, else the counter
+// counts up to the interval and starts again; without a rate every turn fires.
+bool RateStepDue(bool rated, std::uint8_t interval, std::uint8_t* counter) {
+  if (!rated) return true;
+  if (!interval || ++*counter < interval) return false;
+  *counter = 0;
+  return true;
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ int CGame::CheckPCDeath() {
   if (vehicle && vehicle->def && vehicle->def->sounds[kVehicleSoundSlot]) {
     PlaySoundEffect(vehicle->def->sounds[kVehicleSoundSlot], kPlayWithoutWaiting);
   }
-  PrintMessage("%s is dead!", CreatureName(figure));
+  PrintMessage("%s is dead!", GetCreatureObjName(figure));
   for (int row = 0; row < kDeathStatusRows; ++row) UpdateStatusRow(row, 0);
   ShowGameEnd();
   return 1;
@@ -120,17 +118,7 @@ int CGame::EatFood(CGPC* character) {
 
 int CGame::CheckLight() {
   if (lightLeft > 0) {
-    bool burns = true;
-    if (lightRate[0]) {
-      if (!workingLightRate) {
-        burns = false;
-      } else if (++lightStepCounter >= workingLightRate) {
-        lightStepCounter = 0;
-      } else {
-        burns = false;
-      }
-    }
-    if (burns) lightLeft = static_cast<std::int16_t>(std::max(0, lightLeft - workingPointRate));
+    if (RateStepDue(lightRate[0] != 0, workingLightRate, &lightStepCounter)) lightLeft = static_cast<std::int16_t>(std::max(0, lightLeft - workingPointRate));
     if (darkness) PrintMessage("IT'S DARK!");
     return 1;
   }
@@ -155,23 +143,13 @@ int CGame::ChangeWind() {
 int CGame::CheckPoisonSleep(CGCreatureObj* creature) {
   if (!creature) return 0;
   const bool isPC = creature->def && creature->def->behavior == kBehaviorPartyMember;
-  CGPC* pc = nullptr;
-  if (isPC) pc = activeChar && activeChar->figure == creature ? activeChar : creature->def->pc;
+  CGPC* pc = isPC && activeChar && activeChar->figure == creature ? activeChar : nullptr;
   if (creature->armsParalysed) --creature->armsParalysed;
   if (creature->legsParalysed) --creature->legsParalysed;
 
   if (creature->poisoned) {
     const std::uint8_t interval = isPC ? charPoisonInterval : basePoisonInterval;
-    bool hurts = true;
-    if (poisonRate[0]) {
-      if (!interval) {
-        hurts = false;
-      } else if (++creature->poison >= interval) {
-        creature->poison = 0;
-      } else {
-        hurts = false;
-      }
-    }
+    const bool hurts = RateStepDue(poisonRate[0] != 0, interval, &creature->poison);
     const CGEffect* effect = hurts ? GetEffectAt(effectTable.get(), creature->poisoned) : nullptr;
     const CGPower* power = effect ? effect->GetPower() : nullptr;
     if (power) {
@@ -180,20 +158,20 @@ int CGame::CheckPoisonSleep(CGCreatureObj* creature) {
           workingPoisonDamageRate;
       creature->hp = HPAfterDamage(creature->hp, damage);
       if (isPC) {
-        PrintMessage("Poison damage: %d", ClampToInt(damage));
+        PrintMessage("Poison damage: %d", ToS32(damage));
         // The power's tile effect plays at the party's cell here once tile effects exist.
       } else {
-        PrintMessage("%s takes poison damage: %d", CreatureName(creature), ClampToInt(damage));
+        PrintMessage("%s takes poison damage: %d", GetCreatureObjName(creature), ToS32(damage));
       }
     }
   }
 
-  const bool sleeps = creature->asleep && (!isPC || (pc && (pc->statusFlags & kPCStatusAsleep)));
+  const bool sleeps = isPC ? IsPCAsleep(pc) != 0 : creature->asleep != 0;
   if (!sleeps) return 1;
   if (isPC) {
     PrintMessage("You are asleep!");
   } else {
-    PrintMessage("%s is asleep!", CreatureName(creature));
+    PrintMessage("%s is asleep!", GetCreatureObjName(creature));
   }
   if (creature->deepSleepCount < kMaxSleepTurns) {
     // The waking save (GetPowerSave against the sleep power, save kind 3, debug line "Sleep save=%d (%d)")
@@ -204,7 +182,7 @@ int CGame::CheckPoisonSleep(CGCreatureObj* creature) {
   if (isPC) {
     PrintMessage("You wake up!");
   } else {
-    PrintMessage("%s wakes up!", CreatureName(creature));
+    PrintMessage("%s wakes up!", GetCreatureObjName(creature));
   }
   creature->asleep = 0;
   creature->deepSleepCount = 0;
@@ -218,7 +196,7 @@ int CGame::CheckPCVehicle() {
   const bool inZoomBattle = !vehicle && keptVehicle;
   if (inZoomBattle) vehicle = keptVehicle.get();
   if (!vehicle || !vehicle->def || !vehicle->def->hp || static_cast<std::int16_t>(vehicle->hp) > 0) return 1;
-  PrintMessage("Your %s has been destroyed!", VehicleName(vehicle));
+  PrintMessage("Your %s has been destroyed!", GetVehicleObjName(vehicle));
   if (inZoomBattle) {
     PressAnyKey();
     // The zoom battle is left here (failure: "ERROR (CheckPCVehicle): ZM exit failed") once zoom battles exist.
