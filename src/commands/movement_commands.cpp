@@ -77,7 +77,7 @@ int CGame::CheatMovePlayer(int dx, int dy, const char* word) {
     // The party walks inside the locked screen; the view stays where it is.
     const int column = screenLock.partyColumn + dx;
     const int row = screenLock.partyRow + dy;
-    if (column < 0 || row < 0 || column > screenLock.lastColumn || row > screenLock.lastRow) {
+    if (!screenLock.Holds(column, row)) {
       PrintMessage("Blocked");
       PrintPosition(*this);
       return ShowCmdPrompt();

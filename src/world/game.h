@@ -126,6 +126,11 @@ class CGameOverlaySink : public COverlayTileSink {
 };
 
 struct CGScreenLock {
+  // Whether a screen cell (in whole numbers, so a step off column 0 is seen) lies in the locked box.
+  bool Holds(int column, int row) const {
+    return column >= 0 && row >= 0 && column <= lastColumn && row <= lastRow;
+  }
+
   std::uint8_t on = 0;
   std::uint8_t partyColumn = 0;
   std::uint8_t partyRow = 0;
@@ -423,6 +428,9 @@ class CGame
   // --- Passability of cells (passability.cpp) ---
   int IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* terrain) const;
   int IsPosBlocked(int movementClass, int x, int y) const;
+  // IsPosBlocked with the terrain of the cell's top object (0 for none) and of its ground.
+  int IsPosBlockedWithTerrains(int movementClass, int x, int y, std::uint16_t* objectTerrain,
+                               std::uint16_t* groundTerrain) const;
   int FindPassableNeighbour(int x, int y, int movementClass, std::uint16_t* tile, std::uint16_t* terrain) const;
 
   // --- Turn loop and world turn (turn_loop.cpp) ---

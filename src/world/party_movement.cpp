@@ -115,20 +115,13 @@ int CGame::MoveParty(int dx, int dy) {
   }
 
   const int movementClass = GetPartyMovementClass();
-  int empty = 1;
   std::uint16_t objectTerrain = 0, groundTerrain = 0;
-  int blocked = CheckQMapBlock(&empty, x, y, movementClass, 0, &objectTerrain);
-  if (empty) {
-    blocked = IsCellTerrainBlocked(x, y, movementClass, &groundTerrain);
-  } else {
-    groundTerrain = GetTileTerrain(GetMapTile(x, y));
-  }
+  const int blocked = IsPosBlockedWithTerrains(movementClass, x, y, &objectTerrain, &groundTerrain);
   // Another member of a split party on the cell blocks it here once splitting exists.
 
   if (screenLock.on && displayKind != kDisplayTypeFirstPerson && overheadDisplay) {
     const int column = screenLock.partyColumn + dx, row = screenLock.partyRow + dy;
-    const bool onScreen = column >= 0 && row >= 0 && column <= screenLock.lastColumn && row <= screenLock.lastRow;
-    if (!onScreen) return ShiftLockedView(x, y, dx, dy, column);
+    if (!screenLock.Holds(column, row)) return ShiftLockedView(x, y, dx, dy, column);
     if (blocked) return kMoveBlocked;
     screenLock.partyColumn = static_cast<std::uint8_t>(column);
     screenLock.partyRow = static_cast<std::uint8_t>(row);

@@ -34,10 +34,23 @@ int CGame::IsCellTerrainBlocked(int x, int y, int movementClass, std::uint16_t* 
 }
 
 int CGame::IsPosBlocked(int movementClass, int x, int y) const {
+  return IsPosBlockedWithTerrains(movementClass, x, y, nullptr, nullptr);
+}
+
+int CGame::IsPosBlockedWithTerrains(int movementClass, int x, int y, std::uint16_t* objectTerrain,
+                                    std::uint16_t* groundTerrain) const {
   int empty = 1;
-  if (CheckQMapBlock(&empty, x, y, movementClass, 0, nullptr)) return 1;
+  std::uint16_t ground = 0;
+  const int objectsBlock = CheckQMapBlock(&empty, x, y, movementClass, 0, objectTerrain);
   // Objects that let the class pass carry it whatever the ground under them.
-  return empty ? IsCellTerrainBlocked(x, y, movementClass, nullptr) : 0;
+  int blocked = objectsBlock;
+  if (empty) {
+    blocked = IsCellTerrainBlocked(x, y, movementClass, &ground);
+  } else {
+    ground = GetTileTerrain(GetMapTile(x, y));
+  }
+  if (groundTerrain) *groundTerrain = ground;
+  return blocked;
 }
 
 int CGame::FindPassableNeighbour(int x, int y, int movementClass, std::uint16_t* tile, std::uint16_t* terrain) const {
