@@ -7,10 +7,10 @@
 #include "data/pc_record.h"
 #include "framework/console.h"
 #include "graphics/first_person_display.h"
+#include "graphics/map_set.h"
 #include "graphics/overhead_display.h"
 #include "graphics/sound_set.h"
 #include "world/direction_keys.h"
-#include "graphics/map_set.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -85,7 +85,7 @@ int CGame::CheatMovePlayer(int dx, int dy, const char* word) {
     screenLock.partyColumn = static_cast<std::uint8_t>(column);
     screenLock.partyRow = static_cast<std::uint8_t>(row);
   } else if (!MoveDisplayView(x, y)) {
-    return CGame::DisplayMoveFailed();
+    return DisplayMoveFailed();
   }
   partyX = x;
   partyY = y;
@@ -101,7 +101,7 @@ int CGame::TurnPlayer(int delta, const char* word) {
   PrintMessage("%s", word);
   if (LegsParalysed(*this)) return RefuseParalysed(*this);
   partyFacing = TurnFacing(partyFacing, delta);
-  if (!MoveDisplayView(partyX, partyY)) return CGame::DisplayMoveFailed();
+  if (!MoveDisplayView(partyX, partyY)) return DisplayMoveFailed();
   if (!fpTurningFree) {
     redrawPending = 1;
     return EndPlayerTurn();
@@ -115,7 +115,7 @@ int CGame::CheatTurnPlayer(int delta, const char* word) {
   if (!gameRunning) return 1;
   PrintMessage("%s", word);
   partyFacing = TurnFacing(partyFacing, delta);
-  if (!MoveDisplayView(partyX, partyY)) return CGame::DisplayMoveFailed();
+  if (!MoveDisplayView(partyX, partyY)) return DisplayMoveFailed();
   PrintPosition(*this);
   if (!RedrawAll()) return 0;
   return ShowCmdPrompt();

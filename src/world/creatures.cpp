@@ -38,9 +38,7 @@ int CGame::ReloadCreatureList() {
   // The old creatures leave the index with their list.
   for (int position = 1; creatureObjs && position <= creatureObjs->GetCount(); ++position) {
     const auto* creature = static_cast<const CGCreatureObj*>(creatureObjs->Find(position));
-    if (creature && creature->state != kObjStateOffMap) {
-      RemoveQMapObject(creature->x, creature->y, kObjectKindCreature, position);
-    }
+    if (creature) UnlinkCreatureEntry(creature, position);
     if (creature == currentCreature) currentCreature = nullptr;
     if (creature == scriptTarget) scriptTarget = nullptr;
   }
@@ -50,6 +48,11 @@ int CGame::ReloadCreatureList() {
   if (!LoadMapObjectList(&state, &list, kCreatureListLetter)) return 0;
   creatureObjs.reset(list);
   return 1;
+}
+
+int CGame::UnlinkCreatureEntry(const CGCreatureObj* creature, int position) {
+  if (creature->state == kObjStateOffMap) return 1;
+  return RemoveQMapObject(creature->x, creature->y, kObjectKindCreature, position);
 }
 
 int CGame::DeleteCreatureAt(int position) {
@@ -248,8 +251,7 @@ int CGame::RemoveCreature(CGCreatureObj* creature) {
     if (position == 0) return 0;
   }
   // Its own entry goes, not the cell's top one: an item dropped on it keeps its entry and tile.
-  const bool offMap = creature->state == kObjStateOffMap;
-  const int cellRemoved = offMap || RemoveQMapObject(creature->x, creature->y, kObjectKindCreature, position);
+  const int cellRemoved = UnlinkCreatureEntry(creature, position);
   if (zoomSurvivors) RemoveZMEncEntry(zoomSurvivors.get(), static_cast<std::uint16_t>(position));
   const int listRemoved = DeleteCreatureAt(position);
   DecEncCount(encTable.get());

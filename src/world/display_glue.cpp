@@ -205,7 +205,9 @@ void CGame::GiveActiveOverlay(std::unique_ptr<CBArray> overlay) {
 
 void CGame::DropOwnedOverlay() {
   if (!ownedOverlay) return;
-  if (overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get()) overheadDisplay->SetOverlayMap(nullptr);
+  if (overheadDisplay && overheadDisplay->GetOverlayMap() == ownedOverlay.get()) {
+    overheadDisplay->SetOverlayMap(nullptr);
+  }
   ownedOverlay.reset();
 }
 

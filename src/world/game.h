@@ -316,6 +316,9 @@ class CGame
   int RemoveCreatureLeavingVehicle(CGCreatureObj* creature, CGVehicleObj** vehicle);
   int RemoveAllCreatures();
   int VerifyCreatureList();
+  // Takes the creature's own index entry (kind and list position) off its cell; one off the map has none, which
+  // counts as done. 0 when the cell lacks the entry.
+  int UnlinkCreatureEntry(const CGCreatureObj* creature, int position);
   // Empties the creature list's slot and destroys its creature; the game fields that named it are cleared.
   // 0 when the slot holds none. The index entry is the caller's to remove first.
   int DeleteCreatureAt(int position);

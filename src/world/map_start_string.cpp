@@ -42,8 +42,7 @@ int RemoveArrivalCreatures(CGame& game) {
   for (int position = 1; game.creatureObjs; ++position) {
     const auto* creature = static_cast<const CGCreatureObj*>(game.creatureObjs->Find(position));
     if (!creature) break;
-    if (creature->state != kObjStateOffMap &&
-        !game.RemoveQMapObject(creature->x, creature->y, kObjectKindCreature, position)) {
+    if (!game.UnlinkCreatureEntry(creature, position)) {
       PrintMessage("ERROR (ProcessMapStartString CRA): Could not remove creature %d from map", position);
       return 0;
     }

@@ -118,7 +118,9 @@ int CGame::EatFood(CGPC* character) {
 
 int CGame::CheckLight() {
   if (lightLeft > 0) {
-    if (RateStepDue(lightRate[0] != 0, workingLightRate, &lightStepCounter)) lightLeft = static_cast<std::int16_t>(std::max(0, lightLeft - workingPointRate));
+    if (RateStepDue(lightRate[0] != 0, workingLightRate, &lightStepCounter)) {
+      lightLeft = static_cast<std::int16_t>(std::max(0, lightLeft - workingPointRate));
+    }
     if (darkness) PrintMessage("IT'S DARK!");
     return 1;
   }
