@@ -7,6 +7,7 @@
 
 #include "data/definition_hold.h"
 #include "data/definition_records.h"
+#include "data/object_serial.h"
 #include "data/treasure_ex_table.h"
 #include "framework/pointer_lists.h"
 #include "graphics/facing.h"
@@ -58,6 +59,8 @@ class CGObject {
   std::int16_t y = kNoPosition;
   // 0 to 3; kNoFacing for none.
   std::uint8_t facing = kNoFacing;
+  // Not saved: tells this object from a later one in the same list slot.
+  CObjectSerial serial;
 };
 
 class CGCreatureObj : public CGObject {
@@ -178,6 +181,8 @@ class CGItemObj {
   std::uint16_t refID2 = 0;
   std::uint8_t param = 0;
   CItemAttachment attached;
+  // Not saved: tells this object from a later one in the same list slot.
+  CObjectSerial serial;
 };
 
 // The vehicle object an item carries, or none.

@@ -39,8 +39,7 @@ int CGame::ReloadCreatureList() {
   for (int position = 1; creatureObjs && position <= creatureObjs->GetCount(); ++position) {
     const auto* creature = static_cast<const CGCreatureObj*>(creatureObjs->Find(position));
     if (creature) UnlinkCreatureEntry(creature, position);
-    if (creature == currentCreature) currentCreature = nullptr;
-    if (creature == scriptTarget) scriptTarget = nullptr;
+    ForgetScriptObject(creature);
   }
   creatureObjs.reset();
   CVPList* list = nullptr;
@@ -58,8 +57,7 @@ int CGame::UnlinkCreatureEntry(const CGCreatureObj* creature, int position) {
 int CGame::DeleteCreatureAt(int position) {
   auto* creature = creatureObjs ? static_cast<CGCreatureObj*>(creatureObjs->Find(position)) : nullptr;
   if (!creature || !creatureObjs->SetAt(position, nullptr)) return 0;
-  if (currentCreature == creature) currentCreature = nullptr;
-  if (scriptTarget == creature) scriptTarget = nullptr;
+  ForgetScriptObject(creature);
   delete creature;
   return 1;
 }

@@ -37,6 +37,7 @@
 #include "graphics/sound_set.h"
 #include "script/script_engine.h"
 #include "world/buffered_map.h"
+#include "world/script_target.h"
 #include "world/unbuilt_game.h"
 
 class CTextDisplay;
@@ -48,6 +49,9 @@ class CVTileSet;
 class CBArraySet;
 class CGPC;
 class CPlugInManager;
+class CScriptLine;
+struct CGTileOLFXOpts;
+struct CGFXCircleParams;
 
 // Rule flags.
 inline constexpr std::uint8_t kRuleNoEvilXP = 1;
@@ -66,6 +70,18 @@ inline constexpr std::uint8_t kSBFieldVHP = 5;
 inline constexpr std::uint8_t kSBFieldTorches = 6;
 inline constexpr std::uint8_t kSBFieldWind = 7;
 inline constexpr std::uint8_t kSBFieldSP = 8;
+// Script types: why the current script runs (the words of CheckScriptType).
+inline constexpr std::uint8_t kScriptTypeNone = 0;
+inline constexpr std::uint8_t kScriptTypeConv = 1;
+inline constexpr std::uint8_t kScriptTypeTrigger = 2;
+inline constexpr std::uint8_t kScriptTypeStart = 3;
+inline constexpr std::uint8_t kScriptTypeExit = 4;
+inline constexpr std::uint8_t kScriptTypeUse = 5;
+inline constexpr std::uint8_t kScriptTypeLook = 6;
+inline constexpr std::uint8_t kScriptTypeREnc = 7;
+inline constexpr std::uint8_t kScriptTypePower = 8;
+// Runs in progress at once, the game's own runner included.
+inline constexpr int kMaxScriptDepth = 8;
 // Win kinds.
 inline constexpr std::uint8_t kWinKill = 1;
 inline constexpr std::uint8_t kWinFlag = 2;
@@ -477,6 +493,68 @@ class CGame
   int CGProcessTCRevList();
   int ProcessTCRevListOnMapLoad();
 
+
+  // --- Running scripts (script_runs.cpp) ---
+  // Every run sets the redraw-after-script flag again at its end. 1 finished (or a quit was asked), 0 not run
+  // or aborted.
+  int RunScript(CScriptProgram* program);
+  // With the script type set for the run; afterwards the type is 0 (kept after a failed run) and, with
+  // freeAfter, the program is freed.
+  int RunScriptProgram(CScriptProgram* program, std::uint8_t type, int freeAfter);
+  // "DATA%d\script%d.dat" of the game's data set; null when missing.
+  std::unique_ptr<CScriptProgram, CScriptProgramDeleter> LoadScriptByNumber(std::uint16_t number) const;
+  int RunScriptByNumber(std::uint16_t number, std::uint8_t type);
+  // The file in the data folder; the script type is left alone.
+  int RunScriptByName(const char* fileName, int missingIsOk);
+  // The type is set for the run and restored afterwards (kept at the run's value after a failure).
+  int RunScriptFP(const char* path, std::uint8_t type, int missingIsOk);
+  // Script-chosen names: refused with an error line unless they stay inside the data folder.
+  int RunScriptByFileFP(const char* fileName, std::uint8_t type, int missingIsOk);
+  int RunScriptByNumberFP(const char* text, std::uint8_t type, int missingIsOk);
+  int SetTurnScript(std::uint16_t number);
+  int RunTurnScript();
+  int CheckRunTurnScript();
+  // One line outside a program (consoles, plug-ins, the commands that run lines); redraw: redraw afterwards when
+  // one is pending.
+  int RunScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
+  int TestKeyHook();
+
+  // --- Script command dispatch (script_commands/game_commands.cpp) ---
+  // 1 go on, 0 abort the run. A null line goes on.
+  int ExecuteGameCommand(CScriptEngine& engine, CScriptLine* line);
+  int ExecuteGameCommandEx(CScriptEngine& engine, CScriptLine* line);
+
+  // --- Object handles (object_handles.cpp) ---
+  // A handle of the object in a list slot of the current map (kind 1 to 4); a zeroed one when the slot is empty.
+  CGObjectHandle MakeObjectHandle(int kind, int index) const;
+  CGObjectHandle MakeCreatureHandle(const CGCreatureObj* creature) const;
+  // The object while it is still the one the handle was made of, else null.
+  void* ResolveObjectHandle(const CGObjectHandle& handle) const;
+  CGCreatureObj* ResolveCreature(const CGObjectHandle& handle) const;
+  // The game's borrowed references (current creature, script target, power target and user) let go of an
+  // object about to be destroyed.
+  void ForgetScriptObject(const void* object);
+
+  // --- Tile effects (tile_effects.cpp) ---
+  int ShowTileFX(int kind, std::uint16_t sound, int x, int y);
+  int ShowPartyTileFX(int kind, std::uint16_t sound);
+  int ShowCellFX(int shape, std::uint16_t sound, int x, int y, int mode, std::uint8_t red, std::uint8_t green,
+                 std::uint8_t blue);
+  int ShowScreenFX(std::uint16_t sound);
+  int ShowFPFlash(std::uint16_t sound);
+  // options may be null (the defaults).
+  int TileOLFX(int x, int y, std::uint16_t fxTile, int count, std::uint16_t sound, const CGTileOLFXOpts* options);
+  int TileOLFXMulti(std::uint16_t fxTile, int count, std::uint16_t sound, const CGTileOLFXOpts* options);
+  int FXCircleIterator(int x, int y, int radius, int withCentre, std::uint16_t tile, std::uint16_t sound);
+  int FXCircleIteratorDef(int x, int y, int radius, int withCentre, const CGFXCircleParams* params);
+
+  // --- Line of sight (line_of_sight.cpp) ---
+  // result 1 clear, 2 blocked; always 1.
+  int CheckMapLOS(int* result, int x1, int y1, int x2, int y2) const;
+
+  // --- Talking, gifts and stores (stores.cpp) ---
+  float GetPriceFactor(int percent) const;
+
   // ------------------------------------------------------------------------------------------------------
   // Fields, in the record's order.
   std::uint8_t ruleFlags = 0;
@@ -644,12 +722,17 @@ class CGame
   std::uint8_t terrainCounters[10] = {};
   std::uint8_t triggerRecheck = 0;
   CScriptEngine runner;
-  std::unique_ptr<CScriptProgram, CScriptProgramDeleter> turnScript;
-  std::unique_ptr<CScriptEngine> turnRunner;
+  // Shared: a turn-script command that loads another map replaces both while the turn's run still steps them;
+  // the run holds its own references until it returns.
+  std::shared_ptr<CScriptProgram> turnScript;
+  std::shared_ptr<CScriptEngine> turnRunner;
   std::uint8_t lastEndState = 0;
   std::uint8_t scriptType = 0;
   CGCreatureObj* currentCreature = nullptr;  // borrowed from a list
-  void* scriptTarget = nullptr;              // borrowed
+  CGScriptTarget scriptTarget;
+  // What a power's script works on: its target and its user.
+  CGScriptTarget powerTarget;
+  CGScriptTarget powerUser;
   std::int16_t targetX = 0;
   std::int16_t targetY = 0;
   std::int32_t targetNumber = 0;

@@ -191,14 +191,12 @@ void CGame::SwapMapState(CGBufferedMap* record) {
 }
 
 void CGame::ForgetListedObjects() {
-  if (!currentCreature && !scriptTarget) return;
   for (int kind : {kObjectKindCreature, kObjectKindVehicle, kObjectKindLocation, kObjectKindItem}) {
     const CVPList* list = GetObjectList(MapState(), kind);
     for (int position = 1; list && position <= list->GetCount(); ++position) {
       const void* object = list->Find(position);
       if (!object) continue;
-      if (currentCreature == object) currentCreature = nullptr;
-      if (scriptTarget == object) scriptTarget = nullptr;
+      ForgetScriptObject(object);
     }
   }
 }

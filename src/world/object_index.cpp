@@ -185,7 +185,7 @@ int CGame::RemoveMapObject(int kind, int index, int deleteObject) {
     if (!DeleteCreatureAt(index)) return 0;
   } else {
     if (!list->SetAt(index, nullptr)) return 0;
-    if (scriptTarget == object) scriptTarget = nullptr;
+    ForgetScriptObject(object);
     row->destroy(object);
   }
   return RemoveQMapObject(x, y, kind, index);

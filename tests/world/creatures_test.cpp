@@ -182,12 +182,12 @@ TEST_F(CreaturesTest, RemovingOneUnderAnItemKeepsTheItemsEntryAndTile) {
   ApplyList();
   ASSERT_EQ(game.SetObjectOverlayAndQMap(3, 2, kItemTile, kItemTile, kObjectKindItem, 1), 1);
   game.currentCreature = gone;
-  game.scriptTarget = gone;
+  game.scriptTarget.SetCreature(gone);
 
   EXPECT_EQ(game.RemoveCreature(gone), 1);
   EXPECT_EQ(game.creatureObjs->Find(2), nullptr);
   EXPECT_EQ(game.currentCreature, nullptr);
-  EXPECT_EQ(game.scriptTarget, nullptr);
+  EXPECT_TRUE(game.scriptTarget.Empty());
   ASSERT_NE(TopAt(3, 2), nullptr);
   EXPECT_EQ(TopAt(3, 2)->kind, kObjectKindItem);
   EXPECT_EQ(OverlayAt(3, 2), kItemTile);

@@ -30,14 +30,14 @@ TEST_F(MapBufferingTest, AMemoryBufferedMapComesBackAsItWasLeftThoughItsFilesAre
   creature->y = 4;
   ASSERT_EQ(game.SetObjectOverlayAndQMap(5, 4, kFigure, kFigure, kObjectKindCreature, 1), 1);
   // The game's borrowed pointers forget the creatures that leave with the map, and only those.
-  int elsewhere = 0;
+  CGItemObj elsewhere;
   game.currentCreature = creature;
-  game.scriptTarget = &elsewhere;
+  game.scriptTarget.SetItem(&elsewhere);
   game.scriptContextFlags = 1;  // the command's targets outlive the load
   ASSERT_EQ(game.GoToMap(4, -1, -1, 1), 1);
   EXPECT_EQ(game.currentCreature, nullptr);
-  EXPECT_EQ(game.scriptTarget, &elsewhere);
-  game.scriptTarget = nullptr;
+  EXPECT_EQ(game.scriptTarget.GetItem(), &elsewhere);
+  game.scriptTarget.Clear();
   EXPECT_TRUE(Buffered(3));
   EXPECT_EQ(game.creatureObjs->Find(1), nullptr);  // map 4's list
   std::filesystem::remove(dir.Path("DATA1/map3.dat"));

@@ -82,6 +82,14 @@ class MapObjectTest : public WorldTest {
     return static_cast<CGObject*>(objects[kind])->state;
   }
 
+  // The slot holds creatures, vehicles and items; a location is never a script target.
+  void AimScriptTarget(int kind) {
+    game.scriptTarget.Clear();
+    if (kind == kObjectKindCreature) game.scriptTarget.SetCreature(static_cast<CGCreatureObj*>(objects[kind]));
+    if (kind == kObjectKindVehicle) game.scriptTarget.SetVehicle(static_cast<CGVehicleObj*>(objects[kind]));
+    if (kind == kObjectKindItem) game.scriptTarget.SetItem(static_cast<CGItemObj*>(objects[kind]));
+  }
+
   void* objects[5] = {};
 };
 
@@ -89,17 +97,17 @@ TEST_F(MapObjectTest, RemoveMapObjectHidesOrDeletesEachKindAndTakesItsEntryOffTh
   for (int kind = kObjectKindCreature; kind <= kObjectKindItem; ++kind) {
     for (int deleteObject = 0; deleteObject <= 1; ++deleteObject) {
       PlaceAll();
-      game.scriptTarget = objects[kind];
+      AimScriptTarget(kind);
       EXPECT_EQ(game.RemoveMapObject(kind, 1, deleteObject), 1) << kind << " delete " << deleteObject;
       EXPECT_EQ(game.GetQMapObjAtPos(kind, 2, 0, 0), nullptr) << kind;
       EXPECT_EQ(OverlayAt(kind, 2), 0) << kind;
       if (deleteObject) {
         EXPECT_EQ(ListOf(kind)->Find(1), nullptr) << kind;
-        EXPECT_EQ(game.scriptTarget, nullptr) << "the script target named the deleted object, kind " << kind;
+        EXPECT_TRUE(game.scriptTarget.Empty()) << "the script target named the deleted object, kind " << kind;
       } else {
         EXPECT_EQ(ListOf(kind)->Find(1), objects[kind]) << kind;
         EXPECT_EQ(StateOf(kind), kObjStateOffMap) << kind;
-        EXPECT_EQ(game.scriptTarget, objects[kind]);
+        EXPECT_EQ(game.scriptTarget.Names(objects[kind]), kind != kObjectKindLocation);
         EXPECT_EQ(game.RemoveMapObject(kind, 1, 0), 0) << "hidden already: no entry left, kind " << kind;
       }
       const int other = kind == kObjectKindItem ? kObjectKindCreature : kind + 1;
