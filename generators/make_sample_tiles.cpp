@@ -31,6 +31,8 @@ const Colour kStoneLight = {168, 162, 152};
 const Colour kSkin = {232, 190, 150};
 const Colour kTunic = {180, 40, 36};
 const Colour kBoots = {60, 40, 24};
+const Colour kBlack = {0, 0, 0};
+const Colour kSpark = {255, 244, 170};
 
 CBArray Canvas(Colour base) {
   CBArray a;
@@ -93,17 +95,31 @@ CBArray Hero() {
   return a;
 }
 
+// An effect frame laid over a cell: black is left out, so only the sparks show; the two frames trade places.
+CBArray Sparkle(int phase) {
+  CBArray a = Canvas(kBlack);
+  Pixel spark(kSpark);
+  const int points[2][3][2] = {{{8, 9}, {22, 14}, {13, 24}}, {{16, 6}, {7, 19}, {24, 25}}};
+  for (const auto& point : points[phase]) {
+    const int x = point[0], y = point[1];
+    a.DrawHRun(spark.get(), x - 2, x + 2, y);
+    a.FillBox(spark.get(), x, y - 2, x, y + 2);
+  }
+  return a;
+}
+
 const char* const kTileSetText =
     "VORANTHIELKOSS DATA V1\n"
     "# The sample scenario's frames and tiles; the frames are made by generators/make_sample_tiles.\n"
     "FS: 1 32 32 4 64\n"
-    "F: 1 6\n"
+    "F: 1 8\n"
     "END\n"
     "TS: 1 64 1\n"
     "T: 1 1 ; UNBLOCKED LAND 0 \"grass\"\n"
     "T: 2 2 3 4 ; UNBLOCKED WATER 0 \"water\"\n"
     "T: 3 5 ; BLOCKED BLOCKED 0 \"wall\"\n"
-    "T: 4 6 ; UNBLOCKED LAND 0 \"hero\"\n";
+    "T: 4 6 ; UNBLOCKED LAND 0 \"hero\"\n"
+    "T: 5 7 8 ; CLEAR LAND 0 \"sparkle\"\n";
 
 bool SaveFrame(const std::string& folder, int id, const CBArray& frame) {
   const std::string path = folder + "/" + std::to_string(id) + ".til";
@@ -126,6 +142,7 @@ int main(int argc, char** argv) {
   for (int phase = 0; phase < 3; ++phase) ok = SaveFrame(folder, 2 + phase, Water(phase * 4)) && ok;
   ok = SaveFrame(folder, 5, Wall()) && ok;
   ok = SaveFrame(folder, 6, Hero()) && ok;
+  for (int phase = 0; phase < 2; ++phase) ok = SaveFrame(folder, 7 + phase, Sparkle(phase)) && ok;
   std::FILE* f = std::fopen((folder + "/TILESET.dat").c_str(), "wb");
   if (!f || std::fputs(kTileSetText, f) < 0) ok = false;
   if (f && std::fclose(f) != 0) ok = false;
