@@ -64,6 +64,11 @@ void CScriptEngine::AttachScriptProgram(CScriptProgram* program) {
   if (safetyLimit_ < lineCount_) safetyLimit_ = lineCount_;
 }
 
+void CScriptEngine::DetachScriptProgram() {
+  program_ = nullptr;
+  lineCount_ = 0;
+}
+
 void CScriptEngine::SetScriptSafety(std::int32_t limit) {
   safetyCount_ = 0;
   safetyLimit_ = limit;

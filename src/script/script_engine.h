@@ -41,6 +41,8 @@ class CScriptEngine {
   void ResetScriptEngine();
   // The program is borrowed; its slot count becomes the line count and raises the safety limit to it.
   void AttachScriptProgram(CScriptProgram* program);
+  // Lets go of the program after a run; the end state, keywords and pending tag stay for whoever asks next.
+  void DetachScriptProgram();
   void SetScriptSafety(std::int32_t limit);
   void ResetScriptSafetyCount() { safetyCount_ = 0; }
   // Waiting for the player and the start of a turn's run give a script a fresh allowance of work.

@@ -3,6 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "framework/text_chars.h"
+#include "script/command_table.h"
+#include "script/script_loader.h"
 
 char* CopyScriptText(const char* text) {
   if (!text) return nullptr;
@@ -67,4 +72,55 @@ char* CScriptLine::DetachScriptLineArg(int index) {
   char* text = args_[index];
   args_[index] = nullptr;
   return text;
+}
+
+namespace {
+
+bool AtLineEnd(const char* p) { return *p == '\0' || *p == '\n'; }
+
+const char* SkipBlanks(const char* p) {
+  while (!AtLineEnd(p) && IsBlank(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+// One word or quoted text from p, cut to the longest argument a statement keeps; the position after it.
+const char* ReadTypedArg(const char* p, std::string* arg) {
+  arg->clear();
+  // An empty pair of quotes is the two quote characters, read as a bare word.
+  const bool quoted = *p == '"' && p[1] != '"';
+  if (quoted) ++p;
+  while (!AtLineEnd(p) && (quoted ? *p != '"' : !IsBlank(static_cast<unsigned char>(*p)))) {
+    if (arg->size() < static_cast<std::size_t>(kMaxScriptArgLength)) arg->push_back(*p);
+    ++p;
+  }
+  if (quoted && *p == '"') ++p;
+  return p;
+}
+
+}  // namespace
+
+int ParseScriptLineText(const char* text, CScriptLine* line, std::string* name) {
+  if (!line) return 0;
+  line->ClearScriptLine();
+  if (name) name->clear();
+  if (!text) return 0;
+  const char* p = SkipBlanks(text);
+  std::string word;
+  while (!AtLineEnd(p) && !IsBlank(static_cast<unsigned char>(*p))) {
+    if (word.size() < static_cast<std::size_t>(kMaxScriptArgLength)) word.push_back(*p);
+    ++p;
+  }
+  if (word.empty()) return 0;
+  if (name) *name = word;
+  std::vector<std::string> args;
+  std::string arg;
+  for (p = SkipBlanks(p); !AtLineEnd(p) && static_cast<int>(args.size()) < kMaxScriptArgs; p = SkipBlanks(p)) {
+    p = ReadTypedArg(p, &arg);
+    args.push_back(arg);
+  }
+  if (!line->AllocScriptLineArgs(static_cast<int>(args.size()))) return 0;
+  line->code = GetScriptCommandCode(word.c_str());
+  // A copy that cannot be made leaves its slot empty, as a loaded line's does.
+  for (std::size_t i = 0; i < args.size(); ++i) line->SetScriptLineArgCopy(static_cast<int>(i), args[i].c_str());
+  return 1;
 }

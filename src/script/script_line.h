@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Argument texts are C heap texts (malloc/free); the line owns every text in its slots.
 class CScriptLine {
@@ -37,3 +38,9 @@ class CScriptLine {
 
 // A heap copy of a script text (malloc), null for a null text or when memory fails.
 char* CopyScriptText(const char* text);
+
+// A typed line (a console's, a plug-in's) made into a statement: the first word names the command (code 0 when
+// the table does not know it; the word itself in *name, may be null), blanks separate the arguments, and one
+// that starts with a double quote runs to the next one (or the line's end) without the quotes. 0 when the text
+// holds no word or the slots cannot be made; the line is rebuilt either way.
+int ParseScriptLineText(const char* text, CScriptLine* line, std::string* name = nullptr);

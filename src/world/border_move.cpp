@@ -199,7 +199,7 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   if (copy.action == kBorderActionExit && copy.x == 0 && copy.y == 0) {
     lastMoveDirection = static_cast<std::uint8_t>((lastMoveDirection + 2) % 4);
   }
-  // The present map's EXITSCRIPT runs here once scripts run.
+  if (mapGameData) RunMapScript(mapGameData->exitScript, kScriptTypeExit);
   if (partyTurn != 0) ReturnLeftMembers();
   // Every member's turn delay is cleared here once the party's turns exist.
   if (!LeaveMap(0)) {
@@ -230,7 +230,7 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   if (!copy.message.empty()) PrintMessage("%s", copy.message.c_str());
   PlaySoundEffect(stepSound, kSoundPlay);
   redrawPending = 1;
-  // The new map's STARTSCRIPT runs here once scripts run.
+  if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
   if (copy.flags & kBorderCrFirstTurn) mapOptionFlags |= kMapOptionNPCPassOnArrival;
   arrivalKind = copy.flags & kBorderDoTriggers ? kArrivalByBorderTriggers : kArrivalByBorder;
   return EndPlayerTurn();

@@ -233,8 +233,7 @@ int CGame::RunCreatureStepScript() {
   const CGCreatureObj* creature = GetCreatureAtPos(partyX, partyY, 1);
   if (!creature || !creature->def || creature->def->refID == 0) return 0;
   RedrawAll();
-  // The definition's step-on script (creature->def->refID, script type NONE) runs here once scripts run.
-  return 0;
+  return RunScriptByNumber(creature->def->refID, kScriptTypeNone);
 }
 
 int CGame::RemoveCreature(CGCreatureObj* creature) {

@@ -10,6 +10,7 @@
 #include "framework/text_display.h"
 #include "graphics/first_person_display.h"
 #include "graphics/overhead_display.h"
+#include "script/script_line.h"
 
 void FreePartyList(CVPList* party) {
   if (!party) return;
@@ -167,7 +168,8 @@ int CGame::StartPlay() {
   }
   CopyPartyToFigure();
   UpdateStatusPanel();
-  // The map's start script and the turn script run here once scripts run.
+  if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
+  CheckRunTurnScript();
   if (!RedrawAll()) return 0;
   cheatMode = 0;
   gameRunning = 1;
@@ -189,7 +191,7 @@ int CGame::ReturnToPlayScreen() {
 int CGame::LoadMapDirect(std::uint16_t mapId) {
   itemSecurity = 0;
   if (!LoadMap(mapId)) return 0;
-  // The map's start script runs here once scripts run.
+  if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
   return RedrawAll();
 }
 
@@ -233,9 +235,14 @@ int CGame::CopySaveName(char** text) {
 
 int CGame::PartyMenu() { return UnbuiltService("PartyMenu"); }
 
-int CGame::RunPlugInScriptLine(const char*) {
+int CGame::RunPlugInScriptLine(const char* text) {
   runner.pendingTag = 0;
-  return UnbuiltService("RunPlugInScriptLine");
+  CScriptLine line;
+  if (!ParseScriptLineText(text, &line)) {
+    PrintMessage("ERROR (RunPlugInScriptLine): No command");
+    return 0;
+  }
+  return RunScriptLine(&runner, &line, 1);
 }
 
 int CGame::GetScriptResultState() const { return runner.endState; }

@@ -50,6 +50,7 @@ class CBArraySet;
 class CGPC;
 class CPlugInManager;
 class CScriptLine;
+class CScriptCommandExecutor;
 struct CGTileOLFXOpts;
 struct CGFXCircleParams;
 
@@ -518,6 +519,16 @@ class CGame
   // one is pending.
   int RunScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
   int TestKeyHook();
+  // Tests hand the runs another command executor here (borrowed); null: ExecuteGameCommand.
+  CScriptCommandExecutor* commandExecutor = nullptr;
+
+ private:
+  // A map's START or EXIT script, when the map names one (0: none); the run's result, else 1.
+  int RunMapScript(std::uint16_t number, std::uint8_t type);
+  // The map has no turn script: the turn runner stops (dropped with TURNSCRIPTDELETE); its program stays.
+  void StopTurnScript();
+
+ public:
 
   // --- Script command dispatch (script_commands/game_commands.cpp) ---
   // 1 go on, 0 abort the run. A null line goes on.

@@ -317,7 +317,7 @@ int CGame::RestoreBufferedMap(CGBufferedMap* record) {
 }
 
 int CGame::FinishMapLoad() {
-  // The map's turn script is set here once scripts run.
+  if (!SetTurnScript(mapGameData ? mapGameData->turnScript : 0)) PrintMessage("WARNING: Could not set turn script");
   if (!(scriptContextFlags & kScriptContextKeepTargets)) {
     currentCreature = nullptr;
     targetX = 0;
@@ -392,7 +392,7 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
       PrintMessage("ERROR (GoToMap): Position %d %d out of range", x, y);
       return 0;
     }
-    // The present map's EXITSCRIPT runs here once scripts run.
+    if (mapGameData) RunMapScript(mapGameData->exitScript, kScriptTypeExit);
     if (!LeaveMap(0)) {
       PutBackBufferedMap(std::move(record), slot);
       return 0;
@@ -413,7 +413,7 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
   if (change) {
     // A map with a locked screen locks it here once screen locking exists; until then the view follows the party.
     if (!MoveDisplayView(partyX, partyY)) return 0;
-    // The new map's STARTSCRIPT runs here once scripts run.
+    if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
   } else if (!MoveDisplayViewLocked(partyX, partyY)) {
     return 0;
   }

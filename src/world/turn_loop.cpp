@@ -15,6 +15,8 @@ namespace {
 constexpr int kLoopGuardTurns = 8;
 constexpr std::uint32_t kDelayPauseMs = 250;
 constexpr std::uint32_t kShortPauseMs = 100;
+// The data folder's script for the end of a won game.
+constexpr const char* kWinScriptName = "script-win.dat";
 
 }  // namespace
 
@@ -32,8 +34,9 @@ int CGame::EndPlayerTurn() {
         pauseMs = kShortPauseMs;
       }
     } else if (!IsPCAsleep(activeChar)) {
-      // The player may act. CheckRunTurnScript runs the turn script here once scripts run (it may end the game,
-      // which then gets no prompt).
+      // The player may act; the turn script runs first and may end the game, which then gets no prompt.
+      CheckRunTurnScript();
+      if (!gameRunning) return 1;
       const int prompted = PromptCommand();
       if (timeStopTurns) --timeStopTurns;
       return prompted;
@@ -55,7 +58,8 @@ int CGame::EndPlayerTurn() {
       loopCount = 0;
     }
     ++loopCount;
-    // CheckRunTurnScript runs the turn script here once scripts run; a game it ends stops the loop.
+    CheckRunTurnScript();
+    if (!gameRunning) return 1;
   }
 }
 
@@ -134,7 +138,8 @@ int CGame::CheckWin() {
   }
   if (!won) return 0;
   PrintMessage("You have won!");
-  // The script file "script-win.dat" runs here once scripts run on the game object.
+  // A scenario without an ending script is no error.
+  RunScriptByName(kWinScriptName, 1);
   ShowGameEnd();
   return 1;
 }
@@ -154,6 +159,11 @@ void CGame::CheckKillResult(CGCreatureObj* creature) {
   if (!creature) return;
   // The win itself waits for the next world turn's CheckWin.
   if (winKind == kWinKill && creature->defID == winValue) won = 1;
-  // A definition's kill-result script runs here with the creature current (RunScriptByNumber, type NONE;
-  // failure: "ERROR (CheckKillResult): Failed to run kill result script %d") once scripts run.
+  const std::uint16_t script = creature->def ? creature->def->killScript : 0;
+  if (script == 0) return;
+  currentCreature = creature;
+  if (!RunScriptByNumber(script, kScriptTypeNone)) {
+    PrintMessage("ERROR (CheckKillResult): Failed to run kill result script %d", script);
+  }
+  currentCreature = nullptr;
 }

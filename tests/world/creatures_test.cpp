@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/console_capture.h"
+#include "support/work_folder.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -304,6 +305,34 @@ TEST_F(CreaturesTest, ACreatureLeavingAVehicleIsRemovedAndTheVehicleWaitsForVehi
   EXPECT_EQ(game.creatureObjs->Find(1), nullptr);
   EXPECT_EQ(game.RemoveCreatureLeavingVehicle(dead, &vehicle), 1) << "no hit points left: no vehicle";
   EXPECT_EQ(TopAt(2, 1), nullptr);
+}
+
+TEST_F(CreaturesTest, TheStepScriptOfTheCreatureUnderThePartyRunsAndGivesItsResult) {
+  WorkFolder dir;
+  dir.Write("DATA1/script12.dat", "SCRIPT: 4\n1 Message stepped\n");
+  InstallMap(6, 6);
+  AddCreatureDef(1, kFigure)->refID = 12;
+  AddCreatureDef(2, kFigure)->refID = 13;  // no such script
+  AddCreatureDef(3, kFigure);
+  AddCreature(1, 1, 1, 1);
+  AddCreature(2, 2, 2, 2);
+  AddCreature(3, 3, 3, 3);
+  ApplyList();
+  struct Case {
+    int x, y, result;
+    const char* printed;
+  };
+  const Case cases[] = {{1, 1, 1, "stepped\n"},
+                        {2, 2, 0, "ERROR (RunScript): Could not load script 13\n"},
+                        {3, 3, 0, ""},
+                        {4, 4, 0, ""}};
+  for (const Case& c : cases) {
+    game.partyX = c.x;
+    game.partyY = c.y;
+    ConsoleCapture capture;
+    EXPECT_EQ(game.RunCreatureStepScript(), c.result) << c.x;
+    EXPECT_EQ(capture.Take(), c.printed) << c.x;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The turn loop: its pauses and loop guard, a closing window, time stop, the NPC pass and the win.
+// The turn loop: its pauses and loop guard, a closing window, time stop, the NPC pass, the turn script and the
+// win.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "framework/message_loop.h"
+#include "script/script_run.h"
+#include "support/work_folder.h"
 #include "world/turn_fixture.h"
 
 namespace {
@@ -157,6 +160,68 @@ TEST_F(TurnLoopTest, ThePromptRunsFlaggedTriggersOnceAndClearsTheFlagInTheMapDat
   EXPECT_EQ(game.mapOptionFlags & kMapOptionDoTriggers, 0);
   EXPECT_EQ(game.mapGameData->flags & kMapFlagDoTriggers, 0);
   EXPECT_EQ(transcript.Count(kCmd), 1);
+}
+
+// Game commands that note the current creature and may end the game.
+class EndingCommands : public CScriptCommandExecutor {
+ public:
+  explicit EndingCommands(CGame& game) : game_(game) {}
+  int ExecuteScriptCommand(CScriptEngine&, CScriptLine&) override {
+    creatures.push_back(game_.currentCreature);
+    if (endGame) game_.gameRunning = 0;
+    return 1;
+  }
+  std::vector<const CGCreatureObj*> creatures;
+  bool endGame = false;
+
+ private:
+  CGame& game_;
+};
+
+class TurnScriptLoopTest : public TurnLoopTest {
+ protected:
+  void SetUp() override {
+    TurnLoopTest::SetUp();
+    game.commandExecutor = &commands;
+  }
+  WorkFolder dir;
+  EndingCommands commands{game};
+};
+
+TEST_F(TurnScriptLoopTest, TheTurnScriptRunsAtEveryAutomaticTurnAndBeforeThePrompt) {
+  dir.Write("DATA1/script5.dat", "SCRIPT: 4\n1 Message tick\n2 WaitTurns 1\n3 GOTO 1\n");
+  ASSERT_EQ(game.SetTurnScript(5), 1);
+  game.turnDelay = 2;
+  EXPECT_EQ(game.EndPlayerTurn(), 1);
+  const std::string text = transcript.Text();
+  EXPECT_EQ(transcript.Count("tick"), 3) << text;
+  EXPECT_EQ(text.rfind("tick"), text.find(kCmd) - 5) << text;  // the last one right before the prompt
+}
+
+TEST_F(TurnScriptLoopTest, AGameTheTurnScriptEndsGetsNoPromptAndNoFurtherTurns) {
+  dir.Write("DATA1/script5.dat", "SCRIPT: 4\n1 CM end\n2 WaitTurns 1\n3 GOTO 1\n");
+  ASSERT_EQ(game.SetTurnScript(5), 1);
+  commands.endGame = true;
+  for (int delay : {0, 3}) {
+    game.gameRunning = 1;
+    game.turnDelay = static_cast<std::uint8_t>(delay);
+    commands.creatures.clear();
+    EXPECT_EQ(game.EndPlayerTurn(), 1);
+    EXPECT_EQ(commands.creatures.size(), 1u) << delay;
+    EXPECT_EQ(transcript.Count(kCmd), 0) << delay;
+  }
+}
+
+TEST_F(TurnScriptLoopTest, AKillResultScriptRunsWithTheCreatureCurrent) {
+  dir.Write("DATA1/script12.dat", "SCRIPT: 4\n1 CM kill\n");
+  AddCreatureDef(7, worldtest::kFigure)->killScript = 12;
+  AddCreatureDef(8, worldtest::kFigure)->killScript = 13;  // no such script
+  CGCreatureObj* first = AddCreature(1, 7, 2, 2);
+  game.CheckKillResult(first);
+  EXPECT_EQ(commands.creatures, std::vector<const CGCreatureObj*>{first});
+  EXPECT_EQ(game.currentCreature, nullptr);
+  game.CheckKillResult(AddCreature(2, 8, 3, 3));
+  EXPECT_NE(transcript.Text().find("ERROR (CheckKillResult): Failed to run kill result script 13"), std::string::npos);
 }
 
 }  // namespace
