@@ -133,7 +133,8 @@ void PauseForEffect(CGame& game, std::uint16_t sound) {
     game.PlaySoundEffect(sound, kPlayToEnd);
     return;
   }
-  ASleep(static_cast<std::uint32_t>(std::max(game.fxDelay, 0)));
+  // A delay of 0 or less waits nothing.
+  if (game.fxDelay > 0) ASleep(static_cast<std::uint32_t>(game.fxDelay));
 }
 
 // What is left of an effect without a display to show it on.
