@@ -27,6 +27,9 @@ struct CScriptCommandRow {
 // and listed in script_command_rows.cpp. Building a command adds its row to its topic and takes its code off
 // the not-built list.
 
+// FX and TileFX (effect_commands.cpp).
+std::span<const CScriptCommandRow> GetEffectCommandRows();
+
 // Every row of every topic, topic after topic.
 std::span<const CScriptCommandRow> GetScriptCommandRows();
 // The row of a code, null when no topic has one.

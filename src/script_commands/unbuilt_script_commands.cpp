@@ -8,8 +8,6 @@ namespace {
 constexpr std::uint16_t kUnbuiltScriptCommands[] = {
     kCmdCMessage,
     kCmdSound,
-    kCmdFX,
-    kCmdTileFX,
     kCmdDrawTiles,
     kCmdTeleport,
     kCmdAutoSave,

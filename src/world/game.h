@@ -560,6 +560,31 @@ class CGame
   int FXCircleIteratorDef(int x, int y, int radius, int withCentre, const CGFXCircleParams* params);
 
   // --- Line of sight (line_of_sight.cpp) ---
+  // The cells of a straight line between two map cells, one step at a time, as sight lines and missile paths
+  // take them: a wrapping side is crossed the short way; a line ends where it leaves the map on another side.
+  class CGMapLine {
+   public:
+    CGMapLine(const CGame& game, int x1, int y1, int x2, int y2);
+    // Steps from the start to the end; 0 for a line from a cell to itself.
+    int Steps() const { return steps_; }
+    // The cell of the next step (1 to Steps()); false when the step leaves the map on a side that does not wrap,
+    // or when every step was taken.
+    bool Next(int* x, int* y);
+
+   private:
+    // One axis of the walk: its position, its step and whether each end of it wraps.
+    struct Axis {
+      float position = 0.0f;
+      float step = 0.0f;
+      int size = 0;
+      bool wrapLow = false, wrapHigh = false;
+    };
+    static bool Place(Axis* axis, int* cell);
+
+    Axis x_, y_;
+    int steps_ = 0;
+    int taken_ = 0;
+  };
   // result 1 clear, 2 blocked; always 1.
   int CheckMapLOS(int* result, int x1, int y1, int x2, int y2) const;
 

@@ -1,8 +1,103 @@
 // Line of sight between map cells: the line stepping that follows wrapping borders the short way.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "graphics/map_set.h"
+#include "graphics/tile_set.h"
 #include "world/game.h"
 
-// STUB: built by the tile effects task.
-int CGame::CheckMapLOS(int* result, int, int, int, int) const {
-  if (result) *result = 1;
+namespace {
+
+bool Wraps(const CGame& game, int direction) {
+  const CGMapBorder* border = game.GetMapBorder(direction);
+  return border && border->viewKind == kBorderViewWrap;
+}
+
+// The short way across wrapping sides: a difference of half the map or more goes round the other way.
+int ShortWay(int delta, int size, bool wrapLow, bool wrapHigh) {
+  if (delta >= size / 2 && wrapHigh) delta -= size;
+  if (delta <= -(size / 2) && wrapLow) delta += size;
+  return delta;
+}
+
+// Positions may come from scripts: a difference is kept within 16-bit map coordinates, so a line round a
+// wrapping map never runs on for billions of steps.
+int BoundedDelta(int from, int to) {
+  constexpr long long kLimit = 0xFFFF;
+  return static_cast<int>(std::clamp(static_cast<long long>(to) - from, -kLimit, kLimit));
+}
+
+constexpr int kNorth = 0, kEast = 1, kSouth = 2, kWest = 3;
+constexpr std::uint8_t kSightBlocked = kBlockingBlocked;
+
+}  // namespace
+
+CGame::CGMapLine::CGMapLine(const CGame& game, int x1, int y1, int x2, int y2) {
+  x_.size = game.mapWidth;
+  y_.size = game.mapHeight;
+  x_.wrapLow = Wraps(game, kWest);
+  x_.wrapHigh = Wraps(game, kEast);
+  y_.wrapLow = Wraps(game, kNorth);
+  y_.wrapHigh = Wraps(game, kSouth);
+  const int dx = ShortWay(BoundedDelta(x1, x2), x_.size, x_.wrapLow, x_.wrapHigh);
+  const int dy = ShortWay(BoundedDelta(y1, y2), y_.size, y_.wrapLow, y_.wrapHigh);
+  steps_ = std::max(std::abs(dx), std::abs(dy));
+  x_.position = static_cast<float>(x1);
+  y_.position = static_cast<float>(y1);
+  if (steps_ == 0) return;
+  // The longer axis moves one cell a step, the other its share of it.
+  x_.step = static_cast<float>(dx) / static_cast<float>(steps_);
+  y_.step = static_cast<float>(dy) / static_cast<float>(steps_);
+}
+
+bool CGame::CGMapLine::Place(Axis* axis, int* cell) {
+  axis->position += axis->step;
+  // A position that rounds to a cell beyond a wrapping side continues on the other side of the map.
+  if (std::floor(axis->position + 0.5f) < 0.0f) {
+    if (!axis->wrapLow) return false;
+    axis->position += static_cast<float>(axis->size);
+  } else if (std::floor(axis->position + 0.5f) >= static_cast<float>(axis->size)) {
+    if (!axis->wrapHigh) return false;
+    axis->position -= static_cast<float>(axis->size);
+  }
+  // On the map the position is at least -0.5, where truncating rounds as the floor does.
+  *cell = static_cast<int>(axis->position + 0.5f);
+  return *cell >= 0 && *cell < axis->size;
+}
+
+bool CGame::CGMapLine::Next(int* x, int* y) {
+  if (taken_ >= steps_) return false;
+  ++taken_;
+  int cellX = 0, cellY = 0;
+  const bool onX = Place(&x_, &cellX);
+  const bool onY = Place(&y_, &cellY);
+  if (!onX || !onY) {
+    // Nothing lies beyond the side: the line ends here.
+    taken_ = steps_;
+    return false;
+  }
+  if (x) *x = cellX;
+  if (y) *y = cellY;
+  return true;
+}
+
+int CGame::CheckMapLOS(int* result, int x1, int y1, int x2, int y2) const {
+  int sight = 1;
+  CGMapLine line(*this, x1, y1, x2, y2);
+  // Only the cells between the ends can hide one from the other.
+  for (int step = 1; step < line.Steps(); ++step) {
+    int x = 0, y = 0;
+    if (!line.Next(&x, &y)) {
+      sight = 2;
+      break;
+    }
+    const CTile* tile = tileSet ? tileSet->Get(GetMapTile(x, y)) : nullptr;
+    if (tile && tile->blocking == kSightBlocked) {
+      sight = 2;
+      break;
+    }
+  }
+  if (result) *result = sight;
   return 1;
 }
