@@ -11,7 +11,7 @@ namespace {
 using TopicRows = std::span<const CScriptCommandRow> (*)();
 
 // One entry per topic file.
-constexpr std::array<TopicRows, 0> kTopics{};
+constexpr std::array<TopicRows, 1> kTopics{GetMessageCommandRows};
 
 struct GatheredRows {
   std::vector<CScriptCommandRow> rows;

@@ -8,7 +8,8 @@ class CGame;
 class CScriptEngine;
 class CScriptLine;
 
-// What a handler works with: the runner, the line it runs and the game object (null until the game exists).
+// What a handler works with: the runner, the line it runs and the game object (never null: a line dispatched
+// without a game reaches no handler).
 struct CScriptCommandContext {
   CScriptEngine& engine;
   CScriptLine& line;
@@ -26,6 +27,7 @@ struct CScriptCommandRow {
 // Each topic file (messages, map, creatures, items, ...) defines one function giving its rows, declared here
 // and listed in script_command_rows.cpp. Building a command adds its row to its topic and takes its code off
 // the not-built list.
+std::span<const CScriptCommandRow> GetMessageCommandRows();
 
 // Every row of every topic, topic after topic.
 std::span<const CScriptCommandRow> GetScriptCommandRows();

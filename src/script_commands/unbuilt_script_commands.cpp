@@ -6,11 +6,8 @@
 namespace {
 
 constexpr std::uint16_t kUnbuiltScriptCommands[] = {
-    kCmdCMessage,
-    kCmdSound,
     kCmdFX,
     kCmdTileFX,
-    kCmdDrawTiles,
     kCmdTeleport,
     kCmdAutoSave,
     kCmdCheckPos,
