@@ -7,7 +7,7 @@
 class CGame;
 
 // Runs a line by its code: a code with a row runs its handler (given a game; without one the command is not
-// available); a command of a later issue and a code without a command (the word "Test", a number no word has)
+// available); a command not built yet and a code without a command (the word "Test", a number no word has)
 // take the error exit. The result is the command's: 1 go on, 0 the run is abandoned.
 int DispatchGameScriptCommand(CScriptEngine& engine, CScriptLine& line, CGame* game);
 

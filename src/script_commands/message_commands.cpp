@@ -335,13 +335,12 @@ int DoDrawTiles(CScriptCommandContext& context) {
       } else {
         display->SetCenterRelCell(0, 0, tile);
       }
-    } else if (std::strcmp(text, "-MPOS") == 0 || std::strcmp(text, "-SPOS") == 0) {
-      const bool map = text[1] == 'M';
+    } else if (const bool onMap = std::strcmp(text, "-MPOS") == 0; onMap || std::strcmp(text, "-SPOS") == 0) {
       if (!args.CheckArgsLeft(text, 2)) return TakeScriptErrorExit(engine);
       const std::int32_t x = args.GetNextArgIntUnchecked();
       const std::int32_t y = args.GetNextArgIntUnchecked();
       if (!display) continue;
-      if (map) {
+      if (onMap) {
         display->SetMapCell(x, y, tile);
       } else {
         display->SetCenterRelCell(x, y, tile);

@@ -42,7 +42,8 @@ TEST_F(GameCommandsTest, EachExecutorAnswersForItsOwnCodes) {
     if (IsBuiltInScriptCode(word.code) || !IsUnbuiltScriptCommand(word.code)) continue;
     const std::string notAvailable = "SCRIPT ERROR (" + std::string(GetScriptCommandName(word.code)) +
                                      "): Not available\nSCRIPT ERROR: Line 0\n";
-    const std::string invalid = "SCRIPT ERROR: Invalid command (" + std::to_string(word.code) + ")\nSCRIPT ERROR: Line 0\n";
+    const std::string invalid =
+        "SCRIPT ERROR: Invalid command (" + std::to_string(word.code) + ")\nSCRIPT ERROR: Line 0\n";
     int result = -1;
     EXPECT_EQ(Execute(word.code, false, &result), notAvailable) << word.name;
     EXPECT_EQ(result, 0);
@@ -52,7 +53,8 @@ TEST_F(GameCommandsTest, EachExecutorAnswersForItsOwnCodes) {
   // A built command of the first executor is no command of the second.
   int result = -1;
   EXPECT_EQ(Execute(kCmdCMessage, true, &result), "SCRIPT ERROR: Invalid command (23)\nSCRIPT ERROR: Line 0\n");
-  EXPECT_EQ(Execute(kCmdCMessage, false, &result), "SCRIPT ERROR (CMessage): Argument underrun\nSCRIPT ERROR: Line 0\n");
+  EXPECT_EQ(Execute(kCmdCMessage, false, &result),
+            "SCRIPT ERROR (CMessage): Argument underrun\nSCRIPT ERROR: Line 0\n");
   for (std::uint16_t code : {0, 6, 99, 186, 187, 1000}) {
     for (bool second : {false, true}) {
       EXPECT_EQ(Execute(code, second, &result),

@@ -109,6 +109,8 @@ TEST_F(MessageCommandsTest, CMessageOnADifferentGameState) {
   game.party.reset(new CVPList);
   game.scriptTarget.Own(std::make_unique<CCircleIterator>());
   EXPECT_EQ(Run("CMessage a -PARTYONLY b -ICOUNT TARGET"), "ab0after\n");
+  // While a party list exists the game owns the active character only through it.
+  game.party.reset();
   CGItemObj* held = AddItem(1, kGemID, 0, 0);
   held->quantity = 12;
   game.scriptTarget.SetItem(held);
