@@ -104,7 +104,8 @@ bool HeadlessPlatform::WaitForTimer(Timer* next, std::uint64_t* now) {
     quitPosted_ = true;
     return false;
   }
-  if (next->due > now_) now_ = next->due;
+  // Waiting for a timer is time passing too: the device plays on through it.
+  if (next->due > now_) Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(next->due - now_, std::uint64_t{UINT32_MAX})));
   *now = now_;
   return true;
 }

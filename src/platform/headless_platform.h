@@ -68,12 +68,13 @@ class HeadlessPlatform : public QueuedPlatform {
   // While set, OpenAudio fails, as on a machine without a sound device.
   void RefuseAudio(bool refuse) { refuseAudio_ = refuse; }
 
-  // --- Sound device: nothing plays by itself; its output is pulled by hand, or by Sleep ---
+  // --- Sound device: nothing plays by itself; its output is pulled by hand, or by the clock's passing (Sleep,
+  // and the wait for a timer) ---
   // Runs the device's callback for length bytes; false (and nothing written) when no device is open, or while
   // the audio lock is held (a real device would wait for it).
   bool PullAudio(std::uint8_t* bytes, int length);
-  // Sleep pulls the bytes its time covers at the device's rate; while capturing they are kept for SleptAudio
-  // (up to kMaxSleptAudioBytes).
+  // The clock's passing pulls the bytes its time covers at the device's rate; while capturing they are kept for
+  // SleptAudio (up to kMaxSleptAudioBytes).
   void CaptureSleptAudio(bool capture) { captureSleptAudio_ = capture; }
   const std::vector<std::uint8_t>& SleptAudio() const { return sleptAudio_; }
   void ClearSleptAudio() { sleptAudio_.clear(); }

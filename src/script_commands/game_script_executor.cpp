@@ -1,4 +1,4 @@
-// The game's script command executor.
+// The game's script command executor and the dispatch of a line by its code.
 #include "script_commands/game_script_executor.h"
 
 #include "script/command_table.h"
@@ -6,42 +6,31 @@
 #include "script/script_line.h"
 #include "script_commands/script_command_rows.h"
 #include "script_commands/unbuilt_script_commands.h"
+#include "world/game.h"
 
 namespace {
 
-// The line's ID in the runner's program; false for a line of no program (a console or plug-in line).
-bool FindLineID(const CScriptEngine& engine, const CScriptLine& line, std::uint16_t* id) {
-  const CScriptProgram* program = engine.GetProgram();
-  if (!program) return false;
-  for (int i = 0; i < program->GetCount(); ++i) {
-    if (program->GetAt(i) == &line) {
-      *id = program->GetIDAt(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-int FailUnbuilt(CScriptEngine& engine, const CScriptLine& line) {
+int FailNotAvailable(CScriptEngine& engine, const CScriptLine& line) {
   const char* name = GetScriptCommandName(line.code);
-  if (!name) name = "?";
-  std::uint16_t id = 0;
-  if (FindLineID(engine, line, &id)) {
-    engine.ReportFailure("SCRIPT ERROR (%s): Not built yet (line ID %u)", name, static_cast<unsigned>(id));
-  } else {
-    engine.ReportFailure("SCRIPT ERROR (%s): Not built yet (no line ID)", name);
-  }
+  engine.ReportFailure("SCRIPT ERROR (%s): Not available", name ? name : "?");
   return 0;
 }
 
 }  // namespace
 
-int CGameScriptExecutor::ExecuteScriptCommand(CScriptEngine& engine, CScriptLine& line) {
+int DispatchGameScriptCommand(CScriptEngine& engine, CScriptLine& line, CGame* game) {
   if (const CScriptCommandRow* row = FindScriptCommandRow(line.code)) {
-    CScriptCommandContext context{engine, line, game_};
+    // Every handler works on the game; without one no command can act.
+    if (!game) return FailNotAvailable(engine, line);
+    CScriptCommandContext context{engine, line, game};
     return row->handler(context);
   }
-  if (IsUnbuiltScriptCommand(line.code)) return FailUnbuilt(engine, line);
+  if (IsUnbuiltScriptCommand(line.code)) return FailNotAvailable(engine, line);
   engine.ReportFailure("SCRIPT ERROR: Invalid command (%d)", line.code);
   return 0;
+}
+
+int CGameScriptExecutor::ExecuteScriptCommand(CScriptEngine& engine, CScriptLine& line) {
+  if (game_) return game_->ExecuteGameCommand(engine, &line);
+  return DispatchGameScriptCommand(engine, line, nullptr);
 }

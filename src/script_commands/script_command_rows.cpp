@@ -11,7 +11,7 @@ namespace {
 using TopicRows = std::span<const CScriptCommandRow> (*)();
 
 // One entry per topic file.
-constexpr std::array<TopicRows, 1> kTopics{GetEffectCommandRows};
+constexpr std::array<TopicRows, 2> kTopics{GetMessageCommandRows, GetEffectCommandRows};
 
 struct GatheredRows {
   std::vector<CScriptCommandRow> rows;

@@ -8,7 +8,8 @@ class CGame;
 class CScriptEngine;
 class CScriptLine;
 
-// What a handler works with: the runner, the line it runs and the game object (null until the game exists).
+// What a handler works with: the runner, the line it runs and the game object (never null: a line dispatched
+// without a game reaches no handler).
 struct CScriptCommandContext {
   CScriptEngine& engine;
   CScriptLine& line;
@@ -26,6 +27,8 @@ struct CScriptCommandRow {
 // Each topic file (messages, map, creatures, items, ...) defines one function giving its rows, declared here
 // and listed in script_command_rows.cpp. Building a command adds its row to its topic and takes its code off
 // the not-built list.
+// CMessage, Sound and DrawTiles (message_commands.cpp).
+std::span<const CScriptCommandRow> GetMessageCommandRows();
 
 // FX and TileFX (effect_commands.cpp).
 std::span<const CScriptCommandRow> GetEffectCommandRows();

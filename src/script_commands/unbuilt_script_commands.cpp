@@ -6,9 +6,6 @@
 namespace {
 
 constexpr std::uint16_t kUnbuiltScriptCommands[] = {
-    kCmdCMessage,
-    kCmdSound,
-    kCmdDrawTiles,
     kCmdTeleport,
     kCmdAutoSave,
     kCmdCheckPos,

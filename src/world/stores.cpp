@@ -1,5 +1,20 @@
 // Talking, gifts and stores: prices by the active character's charisma and intelligence.
+#include "data/pc_record.h"
 #include "world/game.h"
 
-// STUB: built by the message commands task.
-float CGame::GetPriceFactor(int) const { return 1.0f; }
+namespace {
+
+// Slots of CGPC::attributes.
+constexpr int kAttribIntelligence = 3;
+constexpr int kAttribCharisma = 5;
+
+}  // namespace
+
+float CGame::GetPriceFactor(int percent) const {
+  // Without an active character only the scenario's modifier counts.
+  const int cha = activeChar ? activeChar->attributes[kAttribCharisma] : 0;
+  const int intelligence = activeChar ? activeChar->attributes[kAttribIntelligence] : 0;
+  double x = (cha + intelligence) * 0.5 + pcAttribMod;
+  if (percent != 0) x *= percent * 0.01;
+  return static_cast<float>(1.0 - x * 0.005);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 #include "data/pc_file.h"
@@ -16,6 +17,32 @@
 #include "world/game.h"
 
 namespace playtest {
+
+// Types the queued keys as a player would: the next one only when the game waits for input, never during a
+// timed pause (which swallows keys, as it does for a player who types through it).
+class PacedPlatform : public plat::HeadlessPlatform {
+ public:
+  void QueueKey(int virtualKey, bool shift = false, bool control = false) {
+    keys_.push_back({virtualKey, shift, control});
+  }
+  bool KeysLeft() const { return !keys_.empty(); }
+
+  bool GetMessage(plat::Message* out) override {
+    if (!keys_.empty() && !InputPending() && GetASleepDepth() == 0) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      PushKey(key.virtualKey, key.shift, key.control);
+    }
+    return HeadlessPlatform::GetMessage(out);
+  }
+
+ private:
+  struct Key {
+    int virtualKey;
+    bool shift, control;
+  };
+  std::deque<Key> keys_;
+};
 
 // A copy of the sample scenario in a fresh folder, which is the working folder while this lives.
 struct SampleScenarioFolder : WorkFolder {
@@ -39,6 +66,8 @@ class PlayTest : public HeadlessTest {
     ASSERT_EQ(CreatePCParts(pc), 1);
     ASSERT_EQ(LoadPC(pc, "DATA1/pc.dat", nullptr, 0), 1);
     ASSERT_EQ(FinishPCParts(pc, 0, game->itemDefs.get(), game->vehicleDefs.get()), 1);
+    // The template leaves the name to the player.
+    ASSERT_EQ(SetDefName(pc->figure->def.get(), kCharacterName), 1);
     ASSERT_EQ(ui->StartGame(), 1);
   }
 
@@ -56,6 +85,7 @@ class PlayTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
+  static constexpr const char* kCharacterName = "Wren";
   CGameUI* ui = nullptr;
   CGame* game = nullptr;
 

@@ -70,7 +70,7 @@ namespace {
 
 // Notes, at every key the window takes, where the party stands, what the main text shows and the pixels of one
 // screen row of map cells: the state the keys before it left.
-class StepRecorder : public plat::HeadlessPlatform {
+class StepRecorder : public playtest::PacedPlatform {
  public:
   struct Seen {
     int map = 0, x = 0, y = 0;
@@ -79,7 +79,7 @@ class StepRecorder : public plat::HeadlessPlatform {
   };
 
   bool GetMessage(plat::Message* out) override {
-    const bool got = HeadlessPlatform::GetMessage(out);
+    const bool got = PacedPlatform::GetMessage(out);
     CGameUI* ui = GetGameUI();
     auto* game = ui ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
     if (got && out->message == plat::WM_KEYDOWN && game && game->map) {
@@ -119,20 +119,21 @@ TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
   ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
   // East one step; north; north again into the water; east along the row to the vale's edge and through it, yes;
   // in the town north across its wrapping edge; west through the gate, yes; then Ctrl-Q and Y.
-  screen->PushKey(plat::VK_RIGHT);
-  screen->PushKey(plat::VK_UP);
-  screen->PushKey(plat::VK_UP);
-  for (int i = 0; i < 11; ++i) screen->PushKey(plat::VK_RIGHT);
-  screen->PushKey(plat::VK_RIGHT);
-  screen->PushKey('Y');
-  for (int i = 0; i < 7; ++i) screen->PushKey(plat::VK_UP);
-  screen->PushKey(plat::VK_LEFT);
-  screen->PushKey('Y');
-  screen->PushKey('Q', false, true);
-  screen->PushKey('Y');
+  screen->QueueKey(plat::VK_RIGHT);
+  screen->QueueKey(plat::VK_UP);
+  screen->QueueKey(plat::VK_UP);
+  for (int i = 0; i < 11; ++i) screen->QueueKey(plat::VK_RIGHT);
+  screen->QueueKey(plat::VK_RIGHT);
+  screen->QueueKey('Y');
+  for (int i = 0; i < 7; ++i) screen->QueueKey(plat::VK_UP);
+  screen->QueueKey(plat::VK_LEFT);
+  screen->QueueKey('Y');
+  screen->QueueKey('Q', false, true);
+  screen->QueueKey('Y');
   PlayKeys();
   EXPECT_FALSE(screen->Starved());
   EXPECT_FALSE(screen->InputPending());
+  EXPECT_FALSE(screen->KeysLeft());
   const auto& seen = screen->SeenAt();
   ASSERT_EQ(seen.size(), 28u);  // Ctrl-Q is two keys: Control, then Q
   struct Where {
@@ -160,8 +161,47 @@ TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
   EXPECT_NE(seen[15].text.find("Are you sure you wish to exit?"), std::string::npos) << seen[15].text;
   EXPECT_NE(seen[24].text.find("Are you sure you wish to exit?"), std::string::npos) << seen[24].text;
   EXPECT_NE(seen[16].text.find("You pass through the gate of Orvanel."), std::string::npos) << seen[16].text;
+  // The town's start script greets the character by name on arrival.
+  EXPECT_NE(seen[16].text.find("You pass through the gate of Orvanel.\nThe lanterns of Orvanel burn along the "
+                               "street. Welcome, Wren.\n"),
+            std::string::npos)
+      << seen[16].text;
   EXPECT_NE(seen[25].text.find("You leave the town for the vale."), std::string::npos) << seen[25].text;
   EXPECT_EQ(seen[25].text.find("ERROR"), std::string::npos) << seen[25].text;
+  plat::Uninstall();
+  ReplacePlatform();
+}
+
+}  // namespace
+
+namespace {
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
+  auto owned = std::make_unique<StepRecorder>();
+  StepRecorder* screen = owned.get();
+  plat::Install(std::move(owned));
+  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  for (int i = 0; i < 8; ++i) screen->QueueKey(plat::VK_SPACE);
+  screen->QueueKey('Q', false, true);
+  screen->QueueKey('Y');
+  PlayKeys();
+  EXPECT_FALSE(screen->Starved());
+  EXPECT_FALSE(screen->KeysLeft());
+  const auto& seen = screen->SeenAt();
+  ASSERT_EQ(seen.size(), 11u);
+  // seen[k] is what the player saw after k passes: the script waits four turns between its lines.
+  const int expected[] = {0, 0, 0, 0, 1, 1, 1, 1, 2};
+  for (int k = 0; k <= 8; ++k) {
+    EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere over the lake."), expected[k]) << "after " << k
+                                                                                             << " passes";
+  }
+  EXPECT_EQ(seen[8].text.find("ERROR"), std::string::npos) << seen[8].text;
   plat::Uninstall();
   ReplacePlatform();
 }

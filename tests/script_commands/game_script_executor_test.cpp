@@ -12,7 +12,7 @@
 #include "script/script_test_folder.h"
 #include "script_commands/unbuilt_script_commands.h"
 
-// Each word of a command not built yet stops the run with its name and line ID, then the error line giving
+// Each word of a command not built yet stops the run naming it as not available, then the error line giving
 // its position; the line after it never runs.
 TEST(GameScriptExecutor, ACommandNotBuiltFailsTheRunNamingItsLine) {
   ScriptTestFolder folder;
@@ -27,7 +27,7 @@ TEST(GameScriptExecutor, ACommandNotBuiltFailsTheRunNamingItsLine) {
     ASSERT_NE(program.get(), nullptr) << word.name << ": " << console.out;
     EXPECT_EQ(RunScriptProgram(engine, program.get(), executor), 0) << word.name;
     EXPECT_EQ(console.out, "before\nSCRIPT ERROR (" + std::string(GetScriptCommandName(word.code)) +
-                               "): Not built yet (line ID 12)\nSCRIPT ERROR: Line 1\n");
+                               "): Not available\nSCRIPT ERROR: Line 1\n");
     EXPECT_EQ(engine.endState, kScriptError) << word.name;
     covered.insert(word.code);
   }
@@ -43,7 +43,7 @@ TEST(GameScriptExecutor, AConsoleLineNotBuiltFailsWithoutALineID) {
   line.code = GetUnbuiltScriptCommands().front();
   EXPECT_EQ(RunScriptLine(engine, line, executor), 0);
   EXPECT_EQ(console.out, "SCRIPT ERROR (" + std::string(GetScriptCommandName(line.code)) +
-                             "): Not built yet (no line ID)\nSCRIPT ERROR: Line 0\n");
+                             "): Not available\nSCRIPT ERROR: Line 0\n");
   EXPECT_EQ(engine.endState, kScriptError);
 }
 

@@ -30,16 +30,18 @@
 namespace effectstest {
 
 // Every wait of the game (a timed pause, a sound's polling) comes through GetMessage as a jump of the virtual
-// clock: each one is recorded and shown to the test, and with audible set the sound device plays for as long.
+// clock: each one is recorded and shown to the test. The sound device plays on through the waits unless
+// audible is cleared (the device is then held, as a stuck device would be, so a sound never ends).
 class WaitWatchingPlatform : public plat::HeadlessPlatform {
  public:
   bool GetMessage(plat::Message* out) override {
     const std::uint64_t before = Now();
+    if (!audible) LockAudio();
     const bool got = HeadlessPlatform::GetMessage(out);
+    if (!audible) UnlockAudio();
     const std::uint64_t waited = Now() - before;
     if (waited > 0) {
       waits.push_back(waited);
-      if (audible) Play(waited);
       if (onWait) onWait();
     }
     return got;
@@ -47,20 +49,7 @@ class WaitWatchingPlatform : public plat::HeadlessPlatform {
 
   std::vector<std::uint64_t> waits;
   std::function<void()> onWait;
-  bool audible = false;
-
- private:
-  void Play(std::uint64_t ms) {
-    if (!AudioOpen()) return;
-    const plat::AudioFormat& f = OpenedAudioFormat();
-    std::uint64_t bytes = ms * static_cast<std::uint64_t>(f.rate) / 1000 * f.channels * (f.bitsPerSample / 8);
-    std::uint8_t chunk[4096];
-    while (bytes > 0) {
-      const int n = static_cast<int>(std::min<std::uint64_t>(bytes, sizeof(chunk)));
-      if (!PullAudio(chunk, n)) return;
-      bytes -= static_cast<std::uint64_t>(n);
-    }
-  }
+  bool audible = true;
 };
 
 // The tiles: ground is black in its left half and grey in its right half, the wall is the ground but BLOCKED,
