@@ -475,6 +475,11 @@ class CGame
   int CheckPCVehicle();
 
   // --- Taking items away (inventory_changes.cpp) ---
+  // 0 when the item is missing or holds fewer pieces; nothing changes then.
+  int DecInvItem(CGItemObj* item, std::int32_t quantity);
+  int DecInvItemOne(CGItemObj* item);
+  // No checks: charges that use up pieces.
+  int SubInvItem(CGItemObj* item, std::int32_t quantity);
   int DecInvItemOneNoRes(CGItemObj* item);
   int VerifyWeight();
 
@@ -590,6 +595,73 @@ class CGame
 
   // --- Talking, gifts and stores (stores.cpp) ---
   float GetPriceFactor(int percent) const;
+
+  // --- Character attributes and equipment (character.cpp, equipment.cpp) ---
+  // Replaces the active character with one read from the path, or from the current game's "pc.dat" without
+  // one. unreadable (may be null) is set when a character file exists but could not be read: the character
+  // is then the empty LAND one, which a load of a saved game must not go on with.
+  int CreatePC(const char* path, int* unreadable = nullptr);
+  int CreatePCFromSave(int* unreadable = nullptr);
+  int ResetAttribVals();
+  // Attributes: 0 STR, 1 AGI, 2 STA, 3 INT, 4 WIS, 5 CHA.
+  int AdjustAttrib(int attribute, int change);
+  // The roll bonus of one roll (2 AC, 3 AB, 4 FORT, 5 REF, 6 WILL); spends morale and point modifiers.
+  int UsePCRollMods(int type, CGPC* character = nullptr);
+  // Type 6 WEAPON, 8 SHIELD, 9 AMMO; no definition un-readies the slot.
+  int DoReady(const CGItemDef* item, int type);
+  int DoWear(const CGItemDef* armour);
+
+  // --- Combat (combat.cpp) ---
+  int AttackDirection();
+  // 0 error, 1 nothing happened (the turn kept), 2 the attack was made.
+  int PartyAttack(int x, int y, int ranged);
+  CGCreatureObj* TargetCreatureAt(int x, int y, int quiet);
+  int DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender);
+  // 0 error, 2 normal, or a zoom battle's result; a null killer is the party. freed (may be null) is set when
+  // the victim was removed and destroyed.
+  int CheckCreatureKill(CGCreatureObj* victim, CGCreatureObj* killer, int* freed = nullptr);
+  int ShowCreatureHit(CGCreatureObj* creature);
+  int ShowHitAt(int x, int y);
+  int CheckRangedRetreat();
+  // 2: no zoom battle is under way (zoom battles are not built).
+  int ZoomAttackResult(int partyHasCredit);
+
+  // --- Ranged targeting, missiles and the screen lock (ranged_targeting.cpp, screen_lock.cpp) ---
+  int SetScreenLockingByMap();
+  void ClearScreenLocking();
+  int UpdateScreenLock();
+  // result 1 clear, 2 blocked; screen cells of the overhead display.
+  int CheckScreenLOS(int* result, int x1, int y1, int x2, int y2) const;
+  // Style 0 means 3.
+  int ShowMissilePath(int x1, int y1, int x2, int y2, int style);
+  int SelectRangedTarget(int* dx, int* dy, int* cancelled, int range);
+  int SelectRangedTargetPos(int* x, int* y, int* cancelled, int range);
+  int RangedAttack(const char* name);
+
+  // --- Creature AI (creature_ai.cpp, npc_move.cpp, hostility.cpp) ---
+  // 0 error, 1 stop the NPC pass, 2 done.
+  int NPCTurn(CGCreatureObj* creature);
+  int NPCWander(CGCreatureObj* creature);
+  int NPCMoveAI4(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady);
+  int NPCMoveAI5(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady);
+  int NPCMoveAI6(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady);
+  int NPCMove(CGCreatureObj* creature, int x, int y);
+  int IsCreaturePosBlocked(int movementClass, int x, int y) const;
+  int QMapCollisionMoveEffect(int x, int y);
+  CGCreatureObj* FindNearestTarget(CGCreatureObj* creature, int* isParty);
+  CGCreatureObj* CheckTargetAt(CGCreatureObj* creature, int x, int y, int* isParty);
+  int SetAttackState(CGCreatureObj* creature);
+  int ProvokeCreature(CGCreatureObj* creature);
+  int ProvokeFaction(std::uint8_t faction, int spareDefenders);
+  int IsCreatureNonHostile(const CGCreatureObj* creature) const;
+  void AdjustMapStanding(std::uint8_t faction, int change);
+  void SetAIAttackType();
+  int AttackPartyVehicle(CGCreatureObj* creature, int xdir, int ydir);
+  int RemoveFledCreature(CGCreatureObj* creature);
+  int CheckGroupRetreat();
+  int SetGroupRetreatThreshold();
+  void CountGroupEnemies(int* count, int* allFearless) const;
+  int CalcGroupRetreatThreshold(int count) const;
 
   // ------------------------------------------------------------------------------------------------------
   // Fields, in the record's order.

@@ -42,3 +42,10 @@ int CGame::VerifyWeight() {
   }
   return 1;
 }
+
+// STUB: built by the character task.
+int CGame::DecInvItem(CGItemObj*, std::int32_t) { return 0; }
+// STUB: built by the character task.
+int CGame::DecInvItemOne(CGItemObj*) { return 0; }
+// STUB: built by the character task.
+int CGame::SubInvItem(CGItemObj*, std::int32_t) { return 0; }
