@@ -32,6 +32,11 @@ const Colour kSkin = {232, 190, 150};
 const Colour kTunic = {180, 40, 36};
 const Colour kBoots = {60, 40, 24};
 const Colour kBlack = {0, 0, 0};
+// The tunics of the other figures: archer, villager, guard, brute.
+const Colour kArcherTunic = {46, 120, 52};
+const Colour kVillagerTunic = {150, 110, 60};
+const Colour kGuardTunic = {50, 70, 170};
+const Colour kBruteTunic = {70, 60, 56};
 const Colour kSpark = {255, 244, 170};
 
 CBArray Canvas(Colour base) {
@@ -77,8 +82,8 @@ CBArray Wall() {
   return a;
 }
 
-// A small figure standing on grass; row 0 is the bottom row.
-CBArray Hero() {
+// A small figure standing on grass in a tunic of the colour; row 0 is the bottom row.
+CBArray Figure(Colour tunic) {
   CBArray a = Canvas(kGrass);
   Grass(&a);
   CBArray head;
@@ -88,7 +93,7 @@ CBArray Hero() {
   CBAFillCircle(&head, Pixel(kSkin).get(), 4, 4);
   a.FillBox(Pixel(kBoots).get(), 12, 3, 14, 6);
   a.FillBox(Pixel(kBoots).get(), 17, 3, 19, 6);
-  a.FillBox(Pixel(kTunic).get(), 11, 7, 20, 19);
+  a.FillBox(Pixel(tunic).get(), 11, 7, 20, 19);
   a.FillBox(Pixel(kSkin).get(), 9, 10, 10, 17);
   a.FillBox(Pixel(kSkin).get(), 21, 10, 22, 17);
   a.BlitScaled(head, 12, 20, 1.0f, 1.0f, key);
@@ -112,14 +117,18 @@ const char* const kTileSetText =
     "VORANTHIELKOSS DATA V1\n"
     "# The sample scenario's frames and tiles; the frames are made by generators/make_sample_tiles.\n"
     "FS: 1 32 32 4 64\n"
-    "F: 1 8\n"
+    "F: 1 12\n"
     "END\n"
     "TS: 1 64 1\n"
     "T: 1 1 ; UNBLOCKED LAND 0 \"grass\"\n"
     "T: 2 2 3 4 ; UNBLOCKED WATER 0 \"water\"\n"
     "T: 3 5 ; BLOCKED BLOCKED 0 \"wall\"\n"
     "T: 4 6 ; UNBLOCKED LAND 0 \"hero\"\n"
-    "T: 5 7 8 ; CLEAR LAND 0 \"sparkle\"\n";
+    "T: 5 7 8 ; CLEAR LAND 0 \"sparkle\"\n"
+    "T: 6 9 ; UNBLOCKED LAND 0 \"archer\"\n"
+    "T: 7 10 ; UNBLOCKED LAND 0 \"villager\"\n"
+    "T: 8 11 ; UNBLOCKED LAND 0 \"guard\"\n"
+    "T: 9 12 ; UNBLOCKED LAND 0 \"brute\"\n";
 
 bool SaveFrame(const std::string& folder, int id, const CBArray& frame) {
   const std::string path = folder + "/" + std::to_string(id) + ".til";
@@ -141,8 +150,10 @@ int main(int argc, char** argv) {
   bool ok = SaveFrame(folder, 1, grass);
   for (int phase = 0; phase < 3; ++phase) ok = SaveFrame(folder, 2 + phase, Water(phase * 4)) && ok;
   ok = SaveFrame(folder, 5, Wall()) && ok;
-  ok = SaveFrame(folder, 6, Hero()) && ok;
+  ok = SaveFrame(folder, 6, Figure(kTunic)) && ok;
   for (int phase = 0; phase < 2; ++phase) ok = SaveFrame(folder, 7 + phase, Sparkle(phase)) && ok;
+  const Colour tunics[] = {kArcherTunic, kVillagerTunic, kGuardTunic, kBruteTunic};
+  for (int i = 0; i < 4; ++i) ok = SaveFrame(folder, 9 + i, Figure(tunics[i])) && ok;
   std::FILE* f = std::fopen((folder + "/TILESET.dat").c_str(), "wb");
   if (!f || std::fputs(kTileSetText, f) < 0) ok = false;
   if (f && std::fclose(f) != 0) ok = false;

@@ -512,8 +512,8 @@ TEST(SampleObjectListsTest, TheSampleListsLoad) {
     int count;
   };
   const Case cases[] = {
-      {1, 'C', 3}, {1, 'L', 1}, {1, 'V', 1}, {1, 'I', 1}, {2, 'C', 1}, {2, 'L', 1},
-      {2, 'I', 1}, {3, 'C', 3}, {3, 'I', 2},
+      {1, 'C', 4}, {1, 'L', 1}, {1, 'V', 1}, {1, 'I', 1}, {2, 'C', 3}, {2, 'L', 1},
+      {2, 'I', 1}, {3, 'C', 4}, {3, 'I', 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.map) + c.letter);
