@@ -23,6 +23,10 @@ class CGameRunExecutor : public CScriptCommandExecutor {
   explicit CGameRunExecutor(CGame& game, int lineRedraw = kAfterScriptRule) : game_(game), lineRedraw_(lineRedraw) {}
 
   int ExecuteScriptCommand(CScriptEngine& engine, CScriptLine& line) override {
+    // A command that loads a map replaces the turn script and resets its runner; the program holding this line
+    // lives until the command returns, however many map changes it makes.
+    const std::shared_ptr<CScriptProgram> keepProgram = game_.turnScript;
+    const std::shared_ptr<CScriptEngine> keepRunner = game_.turnRunner;
     const int result = game_.commandExecutor ? game_.commandExecutor->ExecuteScriptCommand(engine, line)
                                              : game_.ExecuteGameCommand(engine, &line);
     if (!result) return 0;
@@ -211,14 +215,22 @@ int CGame::CheckRunTurnScript() {
 
 int CGame::RunScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw) {
   if (!engine || !line) return 0;
-  CScriptLine* command = engine->ExecuteBuiltInCommand(line);
-  if (!command) return 1;
   CGameRunExecutor executor(*this, redraw ? 1 : 0);
-  return executor.ExecuteScriptCommand(*engine, *command);
+  return ::RunScriptLine(*engine, *line, executor);
 }
 
 int CGame::RunMapScript(std::uint16_t number, std::uint8_t type) {
   return number == 0 ? 1 : RunScriptByNumber(number, type);
+}
+
+int CGame::RunExitScript() {
+  if (!mapGameData || exitScriptRunning_) return 1;
+  const std::uint32_t left = mapsLeft;
+  const CGMap* leaving = map.get();
+  exitScriptRunning_ = 1;
+  RunMapScript(mapGameData->exitScript, kScriptTypeExit);
+  exitScriptRunning_ = 0;
+  return mapsLeft == left && map.get() == leaving;
 }
 
 int CGame::TestKeyHook() { return 1; }
