@@ -530,8 +530,9 @@ class CGame
   // The present map's EXIT script, once per leaving: a map change that the script itself makes does not run it
   // again. 0 when the script left the map: its move stands and the caller's is given up.
   int RunExitScript();
-  // Set while an EXIT script runs.
+  // Set while an EXIT script runs, and while the turn script's turn runs.
   std::uint8_t exitScriptRunning_ = 0;
+  std::uint8_t turnScriptRunning_ = 0;
 
  public:
 

@@ -197,9 +197,12 @@ int CGame::RunTurnScript() {
   // Copies for the run: a command may load a map whose SetTurnScript replaces or drops both.
   const std::shared_ptr<CScriptEngine> engine = turnRunner;
   const std::shared_ptr<CScriptProgram> program = turnScript;
-  if (!engine || engine->IsScriptDone()) return 1;
+  // A command of the turn script that ends a turn does not step the runner that is running it.
+  if (!engine || engine->IsScriptDone() || turnScriptRunning_) return 1;
   CGameRunExecutor executor(*this);
+  turnScriptRunning_ = 1;
   const int result = ::RunScriptTurn(*engine, executor);
+  turnScriptRunning_ = 0;
   redrawAfterScript = 1;
   return result;
 }

@@ -419,6 +419,22 @@ TEST_F(ScriptRunsTest, TurnScriptsThatEachLoadTheNextMapKeepTheLineThatRunsAlive
   EXPECT_EQ(capture.Take(), "done\n");
 }
 
+TEST_F(ScriptRunsTest, ATurnScriptCommandThatEndsATurnDoesNotStepItsOwnRunnerAgain) {
+  WriteScript(5, "1 CM turn\n2 Message after\n");
+  AddMapWith(1, "TURNSCRIPT: 5\n");
+  int inner = -1;
+  commands.actions["turn"] = [this, &inner](CScriptEngine&) {
+    inner = game.CheckRunTurnScript();
+    return 1;
+  };
+  ASSERT_EQ(game.LoadMap(1), 1);
+  ConsoleCapture capture;
+  EXPECT_EQ(game.CheckRunTurnScript(), 1);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(capture.Take(), "after\n");
+  EXPECT_EQ(commands.words, (std::vector<std::string>{"turn"}));
+}
+
 TEST_F(ScriptRunsTest, AWinRunsTheWinScriptAndAMissingOneIsSilent) {
   AddMapWith(1, "");
   ASSERT_EQ(game.LoadMap(1), 1);
