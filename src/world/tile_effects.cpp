@@ -77,8 +77,9 @@ int PaintCellShape(CBArray* work, const std::uint8_t* cell, int shape, int mode,
     if (!CBAFillCircle(work, kWhite, radius, radius)) return 0;
     if (mode == kModeDefault) mode = kModeTileCutOut;
   }
-  const std::uint8_t pass = mode == kModeBehindTile ? kFXPassTileOver : mode == kModeTileCutOut ? kFXPassCutOut
-                                                                                                : kFXPassNone;
+  std::uint8_t pass = kFXPassNone;
+  if (mode == kModeBehindTile) pass = kFXPassTileOver;
+  if (mode == kModeTileCutOut) pass = kFXPassCutOut;
   ApplyFXPixelPass(work->Data(), cell, static_cast<std::int64_t>(w) * h, pass);
   return 1;
 }
