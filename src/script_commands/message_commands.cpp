@@ -257,8 +257,7 @@ int DoCMessage(CScriptCommandContext& context) {
 // Sound
 
 constexpr const char* kSoundName = "Sound";
-// Without a mode option, and with -SYNC, the sound plays and the command waits for its end.
-constexpr int kSoundModePlayWait = 0;
+// With -SYNC, as without a mode option, the sound plays and the command waits for its end.
 constexpr int kSoundModeSync = 1;
 
 struct CSoundOption {
@@ -280,7 +279,7 @@ constexpr CSoundOption kSoundOptions[] = {
 
 int DoSound(CScriptCommandContext& context) {
   if (!CheckScriptArgCount(context.engine, context.line, kSoundName, 1)) return 0;
-  int mode = kSoundModePlayWait;
+  int mode = kSoundPlayWait;
   // Only the argument after the sound is read; any later ones are left alone.
   if (const char* text = context.line.GetScriptLineArg(1)) {
     const CSoundOption* found = nullptr;
