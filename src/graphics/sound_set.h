@@ -15,6 +15,7 @@ constexpr const char* kSoundSetFile = "SSET.dat";
 
 // Play modes of PlaySoundMode; any other mode plays kept and waits.
 enum : int {
+  kSoundPlayWait = 0,      // plays and waits for the end: the mode a play without one takes
   kSoundPlay = 2,          // plays on while the caller goes on
   kSoundLoop = 3,          // loops until stopped
   kSoundStop = 4,          // stops every play of the sound

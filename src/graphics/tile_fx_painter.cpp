@@ -20,10 +20,33 @@ constexpr std::uint8_t kWhitePixel[kPixelBytes] = {255, 255, 255, 0};
 // Black is blue, green and red 0; the fourth byte is not looked at.
 bool IsBlack(const std::uint8_t* cell) { return cell[0] == 0 && cell[1] == 0 && cell[2] == 0; }
 
-// The post-passes a type may choose.
-constexpr std::uint8_t kPassNone = 0, kPassMask = 2, kPassTileOver = 3, kPassCutOut = 4;
-
 }  // namespace
+
+void ApplyFXPixelPass(std::uint8_t* work, const std::uint8_t* frame, std::int64_t count, std::uint8_t pass) {
+  if (!work || !frame) return;
+  switch (pass) {
+    case kFXPassMask:
+      for (std::int64_t i = 0; i < count; ++i) {
+        // Read before the write: work may be the frame.
+        const bool black = IsBlack(frame + i * kPixelBytes);
+        std::memcpy(work + i * kPixelBytes, black ? kWhitePixel : kBlackPixel, kPixelBytes);
+      }
+      return;
+    case kFXPassTileOver:
+      for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint8_t* f = frame + i * kPixelBytes;
+        if (!IsBlack(f)) std::memmove(work + i * kPixelBytes, f, kColourBytes);
+      }
+      return;
+    case kFXPassCutOut:
+      for (std::int64_t i = 0; i < count; ++i) {
+        if (!IsBlack(frame + i * kPixelBytes)) std::memset(work + i * kPixelBytes, 0, kColourBytes);
+      }
+      return;
+    default:
+      return;
+  }
+}
 
 void InitFXCircleOptions(CGFXCircleParams* params) {
   if (params) *params = CGFXCircleParams{};
@@ -31,14 +54,14 @@ void InitFXCircleOptions(CGFXCircleParams* params) {
 
 // Types 6 to 8 need the effect frame; a set that lacks it fails the paint.
 const CGFXPainter::TypeRow CGFXPainter::kTypes[] = {
-    {1, &CGFXPainter::PaintNothing, false, kPassMask},        // the tile's shape in black on white
-    {2, &CGFXPainter::PaintDisc, false, kPassTileOver},       // the tile on a white disc
-    {3, &CGFXPainter::PaintFill, false, kPassCutOut},         // the tile's shape in black on the colour
-    {4, &CGFXPainter::PaintDiagonals, false, kPassNone},      // the frame crossed in the colour
-    {5, &CGFXPainter::PaintDots, false, kPassNone},           // a dot grid in the colour
-    {6, &CGFXPainter::PaintFXOver, true, kPassNone},          // the effect frame over the tile
-    {7, &CGFXPainter::PaintFXUnder, true, kPassNone},         // the effect frame under the tile
-    {8, &CGFXPainter::PaintFXDots, true, kPassNone},          // the effect frame through a dot grid
+    {1, &CGFXPainter::PaintNothing, false, kFXPassMask},        // the tile's shape in black on white
+    {2, &CGFXPainter::PaintDisc, false, kFXPassTileOver},       // the tile on a white disc
+    {3, &CGFXPainter::PaintFill, false, kFXPassCutOut},         // the tile's shape in black on the colour
+    {4, &CGFXPainter::PaintDiagonals, false, kFXPassNone},      // the frame crossed in the colour
+    {5, &CGFXPainter::PaintDots, false, kFXPassNone},           // a dot grid in the colour
+    {6, &CGFXPainter::PaintFXOver, true, kFXPassNone},          // the effect frame over the tile
+    {7, &CGFXPainter::PaintFXUnder, true, kFXPassNone},         // the effect frame under the tile
+    {8, &CGFXPainter::PaintFXDots, true, kFXPassNone},          // the effect frame through a dot grid
 };
 
 const CGFXPainter::TypeRow* CGFXPainter::FindType(std::uint8_t type) {
@@ -109,27 +132,7 @@ int CGFXPainter::PaintTileFX(int column, int row) {
 }
 
 void CGFXPainter::PostPass(std::uint8_t pass, const std::uint8_t* frame) {
-  const std::int64_t count = CellCount();
-  switch (pass) {
-    case kPassMask:
-      for (std::int64_t i = 0; i < count; ++i) {
-        std::memcpy(Cell(i), IsBlack(frame + i * kPixelBytes) ? kWhitePixel : kBlackPixel, kPixelBytes);
-      }
-      return;
-    case kPassTileOver:
-      for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint8_t* f = frame + i * kPixelBytes;
-        if (!IsBlack(f)) std::memcpy(Cell(i), f, kColourBytes);
-      }
-      return;
-    case kPassCutOut:
-      for (std::int64_t i = 0; i < count; ++i) {
-        if (!IsBlack(frame + i * kPixelBytes)) std::memset(Cell(i), 0, kColourBytes);
-      }
-      return;
-    default:
-      return;
-  }
+  ApplyFXPixelPass(workImage_->Data(), frame, CellCount(), pass);
 }
 
 std::uint8_t* CGFXPainter::Cell(std::int64_t index) const {

@@ -21,6 +21,17 @@ struct CGFXCircleParams {
 };
 void InitFXCircleOptions(CGFXCircleParams* params);
 
+// The pixel passes that set a painted image against a frame's own shape (its pixels that are not black).
+enum : std::uint8_t {
+  kFXPassNone = 0,
+  kFXPassMask = 2,      // every pixel white where the frame is black, else black
+  kFXPassTileOver = 3,  // the frame's own pixels over the image
+  kFXPassCutOut = 4,    // the image black where the frame has pixels
+};
+// Runs the pass over count 4-byte pixels of work against the frame's pixels; work may be the frame itself.
+// Any other pass leaves work as it is.
+void ApplyFXPixelPass(std::uint8_t* work, const std::uint8_t* frame, std::int64_t count, std::uint8_t pass);
+
 // Takes the frame a screen cell shows, paints a version of it in a work image of one frame and draws that into
 // the cell on the screen; the map and the frame set stay as they are, so the next redraw restores the cell.
 // While attached, the display's animation is off so that painted cells stay. Frames of any size are painted, but

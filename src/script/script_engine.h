@@ -69,6 +69,8 @@ class CScriptEngine {
   std::uint16_t FindKeyWord(const char* text) const;
   static int MatchKeyWord(const char* input, const char* keyword);
 
+  // The Def line of the ID, null when the line is missing or of another statement.
+  const CScriptLine* FindDefLine(std::uint16_t id) const;
   const char* GetDefLineArg(std::uint16_t id, int index) const;
   const char* ResolveScriptArg(const CScriptLine* line, int index) const;
   // Takes the text over, or stores a copy when copy is set.
@@ -112,7 +114,6 @@ class CScriptEngine {
     ResetScriptWorkCount();
   }
   int JumpToSlot(int slot);
-  const CScriptLine* FindDefLine(std::uint16_t id) const;
   void DoNoop(const CScriptLine& line);
   void DoBreak(const CScriptLine& line);
   void DoGoto(const CScriptLine& line);

@@ -13,29 +13,13 @@
 
 namespace {
 
-int NoGame(CScriptEngine& engine, const char* command) {
-  engine.ReportFailure("SCRIPT ERROR (%s): No game", command);
-  return 0;
-}
-
-// An option's values were missing: CScriptArgs has printed the underrun, the error exit does the rest.
-int FailAfterUnderrun(CScriptEngine& engine) {
-  engine.endState = kScriptError;
-  engine.PrintScriptErrorLine();
-  return 0;
-}
-
 // FX kind [sound] [x y | -TARGET]: the effect at the cell, or at the party's cell when no cell or a negative x
 // is given.
 int RunFX(CScriptCommandContext& c) {
   const CScriptLine& line = c.line;
   const int count = line.GetScriptLineArgCount();
-  if (count < 1) {
-    c.engine.ReportFailure("SCRIPT ERROR (FX): Argument underrun");
-    return 0;
-  }
+  if (!CheckScriptArgCount(c.engine, line, "FX", 1)) return 0;
   CGame* game = c.game;
-  if (!game) return NoGame(c.engine, "FX");
   const int kind = ScriptTextToInt(line.GetScriptLineArg(0));
   const std::uint16_t sound = count > 1 ? ReadScriptSound(line.GetScriptLineArg(1)) : 0;
   int x = -1, y = 0;
@@ -79,14 +63,14 @@ int ReadTileFXOptions(CScriptCommandContext& c, TileFXRequest* request) {
     const char* option = line.GetScriptLineArg(++index);
     if (!option) option = "";
     if (std::strcmp(option, "-SOUND") == 0) {
-      if (!args.GetNextArgInt("-SOUND", &value)) return FailAfterUnderrun(c.engine);
+      if (!args.GetNextArgInt("-SOUND", &value)) return TakeScriptErrorExit(c.engine);
       request->sound = static_cast<std::uint16_t>(value);
     } else if (std::strcmp(option, "-DELAY") == 0) {
-      if (!args.GetNextArgInt("-DELAY", &value)) return FailAfterUnderrun(c.engine);
+      if (!args.GetNextArgInt("-DELAY", &value)) return TakeScriptErrorExit(c.engine);
       request->options.delay = static_cast<std::int16_t>(value);
       request->optionsGiven = true;
     } else if (std::strcmp(option, "-COLOR") == 0) {
-      if (!args.CheckArgsLeft("-COLOR", 3)) return FailAfterUnderrun(c.engine);
+      if (!args.CheckArgsLeft("-COLOR", 3)) return TakeScriptErrorExit(c.engine);
       request->options.red = static_cast<std::uint8_t>(args.GetNextArgIntUnchecked());
       request->options.green = static_cast<std::uint8_t>(args.GetNextArgIntUnchecked());
       request->options.blue = static_cast<std::uint8_t>(args.GetNextArgIntUnchecked());
@@ -95,7 +79,7 @@ int ReadTileFXOptions(CScriptCommandContext& c, TileFXRequest* request) {
       request->options.skipEmpty = 1;
       request->optionsGiven = true;
     } else if (std::strcmp(option, "-POS") == 0) {
-      if (!args.CheckArgsLeft("-POS", 2)) return FailAfterUnderrun(c.engine);
+      if (!args.CheckArgsLeft("-POS", 2)) return TakeScriptErrorExit(c.engine);
       // Cells of one byte each way.
       request->x = static_cast<std::uint8_t>(args.GetNextArgIntUnchecked());
       request->y = static_cast<std::uint8_t>(args.GetNextArgIntUnchecked());
@@ -105,8 +89,7 @@ int ReadTileFXOptions(CScriptCommandContext& c, TileFXRequest* request) {
     } else if (std::strcmp(option, "-FS") == 0) {
       request->allCells = true;
     } else {
-      c.engine.ReportFailure("SCRIPT ERROR (TileFX): Invalid option: %s", option);
-      return 0;
+      return FailScriptInvalidOption(c.engine, "TileFX", option);
     }
   }
   return 1;
@@ -116,12 +99,8 @@ int ReadTileFXOptions(CScriptCommandContext& c, TileFXRequest* request) {
 // cell shown.
 int RunTileFX(CScriptCommandContext& c) {
   const CScriptLine& line = c.line;
-  if (line.GetScriptLineArgCount() < 2) {
-    c.engine.ReportFailure("SCRIPT ERROR (TileFX): Argument underrun");
-    return 0;
-  }
+  if (!CheckScriptArgCount(c.engine, line, "TileFX", 2)) return 0;
   CGame* game = c.game;
-  if (!game) return NoGame(c.engine, "TileFX");
   const auto tile = static_cast<std::uint16_t>(ScriptTextToInt(line.GetScriptLineArg(0)));
   const int repeats = ScriptTextToInt(line.GetScriptLineArg(1));
   TileFXRequest request;

@@ -11,6 +11,7 @@
 #include "data/inventory.h"
 #include "data/map_objects.h"
 #include "data/pc_record.h"
+#include "data/repair_store.h"
 #include "framework/console.h"
 #include "graphics/overhead_display.h"
 #include "graphics/sound_set.h"
@@ -64,18 +65,6 @@ MessageStep PrintText(const char* text) {
   return MessageStep::kNext;
 }
 
-// A price as a whole number: clamped to 32 bits first, so a factor near 0 (or below it) cannot overflow the cut.
-std::int32_t TruncatePrice(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 // -PRICE and -SELLPRICE: the amount and its product with, or quotient by, the factor in single precision; the
 // half added to round is a double, as the C expression that the prices were first written in adds it.
 MessageStep PrintPrice(CMessageRun& run, const char* option, bool selling) {
@@ -88,7 +77,7 @@ MessageStep PrintPrice(CMessageRun& run, const char* option, bool selling) {
   }
   const float factor = run.game.GetPriceFactor(0);
   const float scaled = selling ? static_cast<float>(amount) / factor : static_cast<float>(amount) * factor;
-  return PrintNumber(TruncatePrice(static_cast<double>(scaled) + 0.5));
+  return PrintNumber(HeldPrice(static_cast<double>(scaled) + 0.5, false));
 }
 
 MessageStep OptionLineEnd(CMessageRun&) {
@@ -133,8 +122,8 @@ const CScriptLine* ReadDefLine(CMessageRun& run, bool defOnly) {
   const char* text = nullptr;
   if (ReadValue(run, "-DEF", &text) == MessageStep::kFail) return nullptr;
   const auto id = static_cast<std::uint16_t>(ScriptTextToInt(text));
-  const CScriptLine* found = run.engine.GetScriptLineByID(id);
-  if (!found || (defOnly && found->code != kCmdDef)) {
+  const CScriptLine* found = defOnly ? run.engine.FindDefLine(id) : run.engine.GetScriptLineByID(id);
+  if (!found) {
     run.engine.ReportFailure("SCRIPT ERROR (%s -DEF): Invalid DEF tag %d", kCMessageName, id);
     return nullptr;
   }
@@ -268,8 +257,7 @@ int DoCMessage(CScriptCommandContext& context) {
 // Sound
 
 constexpr const char* kSoundName = "Sound";
-// Without a mode option, and with -SYNC, the sound plays and the command waits for its end.
-constexpr int kSoundModePlayWait = 0;
+// With -SYNC, as without a mode option, the sound plays and the command waits for its end.
 constexpr int kSoundModeSync = 1;
 
 struct CSoundOption {
@@ -291,7 +279,7 @@ constexpr CSoundOption kSoundOptions[] = {
 
 int DoSound(CScriptCommandContext& context) {
   if (!CheckScriptArgCount(context.engine, context.line, kSoundName, 1)) return 0;
-  int mode = kSoundModePlayWait;
+  int mode = kSoundPlayWait;
   // Only the argument after the sound is read; any later ones are left alone.
   if (const char* text = context.line.GetScriptLineArg(1)) {
     const CSoundOption* found = nullptr;

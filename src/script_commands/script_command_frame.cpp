@@ -56,10 +56,10 @@ const char* ReadScriptInversion(const char* text, bool* inverted) {
 
 int ScanScriptNumber(const char** text, std::int32_t* value) {
   if (!text || !*text) return 0;
-  std::int64_t ignored = 0;
+  std::int64_t parsed = 0;
   const char* end = nullptr;
-  if (!ParseDecimal(*text, &ignored, &end)) return 0;
-  if (value) *value = ScriptTextToInt(*text);
+  if (!ParseDecimal(*text, &parsed, &end)) return 0;
+  if (value) *value = ToS32(parsed);
   *text = end;
   return 1;
 }

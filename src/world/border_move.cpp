@@ -199,7 +199,10 @@ int CGame::ChangeMapByBorder(const CGBorderCrossing& copy, std::uint16_t targetM
   if (copy.action == kBorderActionExit && copy.x == 0 && copy.y == 0) {
     lastMoveDirection = static_cast<std::uint8_t>((lastMoveDirection + 2) % 4);
   }
-  if (mapGameData) RunMapScript(mapGameData->exitScript, kScriptTypeExit);
+  if (!RunExitScript()) {
+    PutBackBufferedMap(std::move(record), slot);
+    return EndPlayerTurn();
+  }
   if (partyTurn != 0) ReturnLeftMembers();
   // Every member's turn delay is cleared here once the party's turns exist.
   if (!LeaveMap(0)) {

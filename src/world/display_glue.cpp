@@ -17,15 +17,16 @@
 #include "graphics/frame_set.h"
 #include "graphics/overhead_display.h"
 #include "graphics/picture_display.h"
+#include "world/display_glue.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
-
-namespace {
 
 int NoDisplay(const char* operation, const char* which) {
   PrintMessage("ERROR (%s): No %s display", operation, which);
   return 0;
 }
+
+namespace {
 
 int CouldNotRedraw() {
   PrintMessage("ERROR: Could not redraw");

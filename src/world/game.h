@@ -532,6 +532,12 @@ class CGame
   int RunMapScript(std::uint16_t number, std::uint8_t type);
   // The map has no turn script: the turn runner stops (dropped with TURNSCRIPTDELETE); its program stays.
   void StopTurnScript();
+  // The present map's EXIT script, once per leaving: a map change that the script itself makes does not run it
+  // again. 0 when the script left the map: its move stands and the caller's is given up.
+  int RunExitScript();
+  // Set while an EXIT script runs, and while the turn script's turn runs.
+  std::uint8_t exitScriptRunning_ = 0;
+  std::uint8_t turnScriptRunning_ = 0;
 
  public:
 
@@ -854,6 +860,8 @@ class CGame
   COwnedPtr<CVPIList, DeleteMapBufferList> bufferedMaps;  // CGBufferedMap records by map ID
   std::uint8_t groupFolder = 0;
   std::uint8_t controlledExit = 0;
+  // Counts every leaving of a map, so a caller can tell that a script it ran changed the map.
+  std::uint32_t mapsLeft = 0;
   COwnedPtr<CVPList, FreeTCRevList> revertList;
   CPlugInManager* plugInManager = nullptr;  // made by the first PLUGIN line once plug-ins exist
   std::uint8_t invOptionFlags = 0;

@@ -29,6 +29,7 @@ void CGame::ChooseLeaveActions(int forceSave, int* save, int* buffer) const {
 }
 
 int CGame::LeaveMap(int forceSave) {
+  ++mapsLeft;
   if (!mapGameData) return 1;
   int save = 0, buffer = 0;
   ChooseLeaveActions(forceSave, &save, &buffer);

@@ -392,7 +392,10 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
       PrintMessage("ERROR (GoToMap): Position %d %d out of range", x, y);
       return 0;
     }
-    if (mapGameData) RunMapScript(mapGameData->exitScript, kScriptTypeExit);
+    if (!RunExitScript()) {
+      PutBackBufferedMap(std::move(record), slot);
+      return 1;
+    }
     if (!LeaveMap(0)) {
       PutBackBufferedMap(std::move(record), slot);
       return 0;

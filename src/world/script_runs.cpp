@@ -23,6 +23,10 @@ class CGameRunExecutor : public CScriptCommandExecutor {
   explicit CGameRunExecutor(CGame& game, int lineRedraw = kAfterScriptRule) : game_(game), lineRedraw_(lineRedraw) {}
 
   int ExecuteScriptCommand(CScriptEngine& engine, CScriptLine& line) override {
+    // A command that loads a map replaces the turn script and resets its runner; the program holding this line
+    // lives until the command returns, however many map changes it makes.
+    const std::shared_ptr<CScriptProgram> keepProgram = game_.turnScript;
+    const std::shared_ptr<CScriptEngine> keepRunner = game_.turnRunner;
     const int result = game_.commandExecutor ? game_.commandExecutor->ExecuteScriptCommand(engine, line)
                                              : game_.ExecuteGameCommand(engine, &line);
     if (!result) return 0;
@@ -193,9 +197,12 @@ int CGame::RunTurnScript() {
   // Copies for the run: a command may load a map whose SetTurnScript replaces or drops both.
   const std::shared_ptr<CScriptEngine> engine = turnRunner;
   const std::shared_ptr<CScriptProgram> program = turnScript;
-  if (!engine || engine->IsScriptDone()) return 1;
+  // A command of the turn script that ends a turn does not step the runner that is running it.
+  if (!engine || engine->IsScriptDone() || turnScriptRunning_) return 1;
   CGameRunExecutor executor(*this);
+  turnScriptRunning_ = 1;
   const int result = ::RunScriptTurn(*engine, executor);
+  turnScriptRunning_ = 0;
   redrawAfterScript = 1;
   return result;
 }
@@ -211,14 +218,22 @@ int CGame::CheckRunTurnScript() {
 
 int CGame::RunScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw) {
   if (!engine || !line) return 0;
-  CScriptLine* command = engine->ExecuteBuiltInCommand(line);
-  if (!command) return 1;
   CGameRunExecutor executor(*this, redraw ? 1 : 0);
-  return executor.ExecuteScriptCommand(*engine, *command);
+  return ::RunScriptLine(*engine, *line, executor);
 }
 
 int CGame::RunMapScript(std::uint16_t number, std::uint8_t type) {
   return number == 0 ? 1 : RunScriptByNumber(number, type);
+}
+
+int CGame::RunExitScript() {
+  if (!mapGameData || exitScriptRunning_) return 1;
+  const std::uint32_t left = mapsLeft;
+  const CGMap* leaving = map.get();
+  exitScriptRunning_ = 1;
+  RunMapScript(mapGameData->exitScript, kScriptTypeExit);
+  exitScriptRunning_ = 0;
+  return mapsLeft == left && map.get() == leaving;
 }
 
 int CGame::TestKeyHook() { return 1; }

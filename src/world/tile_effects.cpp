@@ -1,7 +1,6 @@
 // Tile effects: hits, flashes, effect tiles laid over cells and rings, shown on the displays and then redrawn
 // from the map, so no map data changes.
 #include <algorithm>
-#include <cstring>
 
 #include "framework/console.h"
 #include "framework/message_loop.h"
@@ -13,13 +12,12 @@
 #include "graphics/tile_fx_painter.h"
 #include "graphics/tile_overlay.h"
 #include "graphics/tile_set.h"
+#include "world/display_glue.h"
 #include "world/game.h"
 #include "world/map_iterators.h"
 
 namespace {
 
-// The play mode that returns once the sound has ended.
-constexpr int kPlayToEnd = 1;
 // Effects draw 4-byte pixels: blue, green, red, 0.
 constexpr int kPixelBytes = 4;
 constexpr std::uint8_t kFull = 255;
@@ -55,16 +53,9 @@ const CellFXRow* FindCellFXKind(int kind) {
   return nullptr;
 }
 
-bool IsBlack(const std::uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
-
 // Every black pixel of the image white, every other one black.
 void MakeSilhouette(std::uint8_t* pixels, std::int64_t count) {
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* p = pixels + i * kPixelBytes;
-    const std::uint8_t value = IsBlack(p) ? kFull : 0;
-    p[0] = p[1] = p[2] = value;
-    p[3] = 0;
-  }
+  ApplyFXPixelPass(pixels, pixels, count, kFXPassMask);
 }
 
 // The shape's work image over a copy of the cell's own image (both frames of the display's size).
@@ -86,15 +77,10 @@ int PaintCellShape(CBArray* work, const std::uint8_t* cell, int shape, int mode,
     if (!CBAFillCircle(work, kWhite, radius, radius)) return 0;
     if (mode == kModeDefault) mode = kModeTileCutOut;
   }
-  if (mode != kModeBehindTile && mode != kModeTileCutOut) return 1;
-  static const std::uint8_t kBlack[kPixelBytes] = {0, 0, 0, 0};
-  std::uint8_t* out = work->Data();
-  const std::int64_t count = static_cast<std::int64_t>(w) * h;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::uint8_t* own = cell + i * kPixelBytes;
-    if (IsBlack(own)) continue;
-    std::memcpy(out + i * kPixelBytes, mode == kModeBehindTile ? own : kBlack, kPixelBytes);
-  }
+  std::uint8_t pass = kFXPassNone;
+  if (mode == kModeBehindTile) pass = kFXPassTileOver;
+  if (mode == kModeTileCutOut) pass = kFXPassCutOut;
+  ApplyFXPixelPass(work->Data(), cell, static_cast<std::int64_t>(w) * h, pass);
   return 1;
 }
 
@@ -114,13 +100,6 @@ class AnimationPause {
   std::uint8_t saved_;
 };
 
-// A cell of a circle and where it shows: the map cell (folded across a wrapping side) and the position the
-// ring gave, beyond the edge when the cell is seen through a wrap.
-struct CircleCell {
-  int x, y;
-  int ringX, ringY;
-};
-
 }  // namespace
 
 // --- Pacing ---
@@ -130,7 +109,7 @@ namespace {
 // The effect's pause: its sound played to the end when there is one and sound is on, else the FX delay.
 void PauseForEffect(CGame& game, std::uint16_t sound) {
   if (sound != 0 && game.soundOn) {
-    game.PlaySoundEffect(sound, kPlayToEnd);
+    game.PlaySoundEffect(sound, kSoundPlayWait);
     return;
   }
   // A delay of 0 or less waits nothing.
@@ -139,50 +118,47 @@ void PauseForEffect(CGame& game, std::uint16_t sound) {
 
 // What is left of an effect without a display to show it on.
 int SoundOnly(CGame& game, std::uint16_t sound) {
-  if (sound != 0) game.PlaySoundEffect(sound, kPlayToEnd);
+  game.PlaySoundEffect(sound, kSoundPlayWait);
   return 1;
 }
 
-int NoOverheadDisplay(const char* operation) {
-  PrintMessage("ERROR (%s): No overhead display", operation);
-  return 0;
-}
+int NoOverheadDisplay(const char* operation) { return NoDisplay(operation, "overhead"); }
 
-// The cells of a circle effect: ring by ring from ring 1, at most kMaxCircleCells, skipping cells beyond a side
-// that does not wrap and, from ring 2 on, cells the centre cannot see. visit answers 0 to stop with an error.
+// The cells of a circle effect: ring by ring from ring 1, at most kMaxCircleCells, skipping cells off the map
+// (beyond a side that does not wrap) and, from ring 2 on, cells the centre cannot see. visit(x, y) gets the
+// position the ring gave (beyond the edge when the cell is seen through a wrap) and answers false to stop.
+// Null, or the error's text when the rings failed ("" when a visit did); the caller restores the screen before
+// telling it.
 template <class Visit>
-int WalkCircleCells(const CGame& game, int x, int y, int radius, Visit visit) {
+const char* WalkCircleCells(const CGame& game, int x, int y, int radius, Visit visit) {
   CCircleIterator rings;
-  rings.ClearCircleIterator();
-  if (!rings.InitCircleIterator(1, radius)) {
-    PrintMessage("ERROR (FXCircleIterator): Could not init iterator");
-    return 0;
-  }
+  if (!rings.InitCircleIterator(1, radius)) return "Could not init iterator";
   rings.SetCircleIteratorCentre(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
   for (int taken = 0; taken < kMaxCircleCells; ++taken) {
     int ringX = 0, ringY = 0;
     const int next = rings.NextCircleIteratorPos(&ringX, &ringY);
     if (next == kIteratorRingsDone) break;
-    if (next != kIteratorCell) {
-      PrintMessage("ERROR (FXCircleIterator): Error in iterator");
-      return 0;
-    }
+    if (next != kIteratorCell) return "Error in iterator";
     auto cellX = static_cast<std::int16_t>(ringX), cellY = static_cast<std::int16_t>(ringY);
     std::uint16_t tile = 0;
-    if (game.GetTileAtPosEx(&cellX, &cellY, &tile)) continue;
+    // Only a wrapping side folds the position back onto the map; a side without a view leaves it outside.
+    game.GetTileAtPosEx(&cellX, &cellY, &tile);
+    if (cellX < 0 || cellY < 0 || cellX >= game.mapWidth || cellY >= game.mapHeight) continue;
     if (rings.GetCircleIteratorRadius() >= 2) {
       int sight = 1;
       game.CheckMapLOS(&sight, x, y, cellX, cellY);
       if (sight == 2) continue;
     }
-    if (!visit(CircleCell{cellX, cellY, ringX, ringY})) return 0;
+    if (!visit(ringX, ringY)) return "";
   }
-  return 1;
+  return nullptr;
 }
 
-// The screen cell that shows a circle cell, through the wrap where the ring reached past the edge.
-bool CircleCellOnScreen(const CMDisplay& display, const CircleCell& cell, int* column, int* row) {
-  return display.MapToScreen(column, row, cell.ringX, cell.ringY) != 0;
+// The screen as the map describes it again, then the error line.
+int FailCircle(CGame& game, const char* text) {
+  game.RedrawAll();
+  PrintMessage("ERROR (FXCircleIterator): %s", text);
+  return 0;
 }
 
 }  // namespace
@@ -281,6 +257,7 @@ class OverlayPasses {
   OverlayPasses(CGame& game, const char* operation) : game_(game), operation_(operation) {}
 
   int Fail(const char* text) {
+    StopSound();
     overlay_.DetachTileOverlay();
     PrintMessage("ERROR (%s): %s", operation_, text);
     return 0;
@@ -306,8 +283,8 @@ class OverlayPasses {
   // build(params) lays one frame over the display.
   template <class Build>
   int Run(const CTile& tile, int count, std::uint16_t soundId, Build build) {
-    CWaveSound* sound = soundId != 0 && game_.soundOn ? GetSoundByID(game_.soundSet.get(), soundId) : nullptr;
-    if (sound && !PlaySoundObject(sound, kSoundPlayKept)) sound = nullptr;
+    sound_ = soundId != 0 && game_.soundOn ? GetSoundByID(game_.soundSet.get(), soundId) : nullptr;
+    if (sound_ && !PlaySoundObject(sound_, kSoundPlayKept)) sound_ = nullptr;
     for (int passes = 1;; ++passes) {
       for (int i = 0; i < tile.GetFrameCount(); ++i) {
         std::uint16_t frame = 0;
@@ -316,8 +293,13 @@ class OverlayPasses {
         if (!build(&params_)) return Fail("Could not show the effect");
         if (delay_ > 0) ASleep(static_cast<std::uint32_t>(delay_));
       }
-      const bool soundDone = !sound || PlaySoundObject(sound, kSoundReleaseDone);
-      if ((passes >= count && soundDone) || passes >= kMaxOverlayPasses || IsQuitting()) break;
+      // A finished kept play is released here and no longer needs stopping.
+      if (sound_ && PlaySoundObject(sound_, kSoundReleaseDone)) sound_ = nullptr;
+      if (passes >= count && !sound_) break;
+      if (passes >= kMaxOverlayPasses || IsQuitting()) {
+        StopSound();
+        break;
+      }
     }
     if (!overlay_.DetachTileOverlay()) {
       PrintMessage("ERROR (%s): Could not restore the display", operation_);
@@ -329,10 +311,18 @@ class OverlayPasses {
   CGTileOLFX& Overlay() { return overlay_; }
 
  private:
+  // A kept play still running when the passes end early would hold its buffer for good: the stop ends and
+  // frees it.
+  void StopSound() {
+    if (sound_) PlaySoundObject(sound_, kSoundStop);
+    sound_ = nullptr;
+  }
+
   CGame& game_;
   const char* operation_;
   CGTileOLFX overlay_;
   CGTileOLFXParams params_;
+  CWaveSound* sound_ = nullptr;
   int delay_ = kTileOLFXDefaultDelay;
 };
 
@@ -375,17 +365,16 @@ int CGame::FXCircleIterator(int x, int y, int radius, int withCentre, std::uint1
   CMDisplay* d = overheadDisplay;
   // A tick of the animation would rebuild the screen from the map and wipe the ring's tiles.
   AnimationPause<CMDisplay> still(d);
-  auto place = [&](const CircleCell& cell) {
+  auto place = [&](int cellX, int cellY) {
     int column = 0, row = 0;
-    if (CircleCellOnScreen(*d, cell, &column, &row)) d->SetSTMapCell(column, row, tile);
-    return 1;
+    if (d->MapToScreen(&column, &row, cellX, cellY)) d->SetSTMapCell(column, row, tile);
+    return true;
   };
-  if (!WalkCircleCells(*this, x, y, radius, place)) return 0;
-  if (withCentre) place(CircleCell{x, y, x, y});
-  if (!d->Refresh()) {
-    PrintMessage("ERROR (FXCircleIterator): Could not redraw (apply temporary changes)");
-    return 0;
-  }
+  // From the first tile placed on, every way out goes through the redraw: ring tiles left in the screen's
+  // tile map would show at the next animation tick.
+  if (const char* error = WalkCircleCells(*this, x, y, radius, place)) return FailCircle(*this, error);
+  if (withCentre) place(x, y);
+  if (!d->Refresh()) return FailCircle(*this, "Could not redraw (apply temporary changes)");
   SoundOnly(*this, sound);
   if (!RedrawAll()) {
     PrintMessage("ERROR (FXCircleIterator): Could not redraw (restore without changes)");
@@ -415,16 +404,24 @@ int CGame::FXCircleIteratorDef(int x, int y, int radius, int withCentre, const C
   painter.SetTileFXPainterColor(params->red, params->green, params->blue);
   painter.SetTileFXPainterFrame(params->fxFrameOrTile);
   painter.SetTileFXPainterPostPass(params->postPass);
-  auto paint = [&](const CircleCell& cell) {
+  int failedColumn = 0, failedRow = 0;
+  auto paint = [&](int cellX, int cellY) {
     int column = 0, row = 0;
-    if (!CircleCellOnScreen(*d, cell, &column, &row)) return 1;
-    if (painter.PaintTileFX(column, row)) return 1;
-    PrintMessage("ERROR (FXCircleIterator): Error in draw function for pos %d %d", column, row);
-    return 0;
+    if (!d->MapToScreen(&column, &row, cellX, cellY) || painter.PaintTileFX(column, row)) return true;
+    failedColumn = column;
+    failedRow = row;
+    return false;
   };
-  // The painter gives the display its animation flag back as it goes, whichever way this ends.
-  if (!WalkCircleCells(*this, x, y, radius, paint)) return 0;
-  if (withCentre && !paint(CircleCell{x, y, x, y})) return 0;
+  // The painter gives the display its animation flag back as it goes, whichever way this ends; the painted
+  // cells go with the redraw.
+  const char* error = WalkCircleCells(*this, x, y, radius, paint);
+  if (!error && withCentre && !paint(x, y)) error = "";
+  if (error && *error) return FailCircle(*this, error);
+  if (error) {
+    RedrawAll();
+    PrintMessage("ERROR (FXCircleIterator): Error in draw function for pos %d %d", failedColumn, failedRow);
+    return 0;
+  }
   SoundOnly(*this, sound);
   const int redrawn = RedrawAll();
   painter.DetachTileFXPainter();

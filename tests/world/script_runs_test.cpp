@@ -31,6 +31,7 @@ class TestCommands : public CScriptCommandExecutor {
     words.push_back(word);
     types.push_back(game_.scriptType);
     lastArgs = args;
+    lastLine = &line;
     auto action = actions.find(word);
     return action == actions.end() ? 1 : action->second(engine);
   }
@@ -39,6 +40,8 @@ class TestCommands : public CScriptCommandExecutor {
   std::vector<std::string> words;
   std::vector<int> types;
   std::vector<std::string> lastArgs;
+  // The line of the command running now.
+  CScriptLine* lastLine = nullptr;
 
  private:
   CGame& game_;
@@ -374,6 +377,62 @@ TEST_F(ScriptRunsTest, MapChangesRunTheExitScriptOfTheMapLeftThenTheStartScriptO
   ASSERT_EQ(game.StartPlay(), 1);
   const std::string text = capture.Take();
   EXPECT_EQ(text.rfind("start2\nturn2\n", 0), 0u) << text;
+}
+
+TEST_F(ScriptRunsTest, AnExitScriptThatChangesTheMapRunsOnceAndItsMoveStands) {
+  WriteScript(11, "1 CM goto3\n");
+  WriteScript(33, "1 Message start3\n");
+  WriteScript(22, "1 Message start2\n");
+  AddMapWith(1, "EXITSCRIPT: 11\n");
+  AddMapWith(2, "STARTSCRIPT: 22\n");
+  AddMapWith(3, "STARTSCRIPT: 33\n");
+  commands.actions["goto3"] = [this](CScriptEngine&) { return game.GoToMap(3, 1, 1, 1); };
+  ASSERT_EQ(game.LoadMap(1), 1);
+  ConsoleCapture capture;
+  EXPECT_EQ(game.GoToMap(2, 1, 1, 1), 1);
+  EXPECT_EQ(game.map->id, 3);
+  EXPECT_EQ(capture.Take(), "start3\n");
+  EXPECT_EQ(commands.words, (std::vector<std::string>{"goto3"}));
+}
+
+TEST_F(ScriptRunsTest, TurnScriptsThatEachLoadTheNextMapKeepTheLineThatRunsAlive) {
+  // Each map's turn script loads the next map, whose own turn script the same turn's run then steps: every
+  // program stays alive while a line of it runs (AddressSanitizer watches the second read of the line).
+  WriteScript(5, "1 CM goto2\n");
+  WriteScript(6, "1 CM goto3\n");
+  WriteScript(7, "1 Message done\n");
+  AddMapWith(1, "TURNSCRIPT: 5\n");
+  AddMapWith(2, "TURNSCRIPT: 6\n");
+  AddMapWith(3, "TURNSCRIPT: 7\n");
+  for (int target : {2, 3}) {
+    commands.actions["goto" + std::to_string(target)] = [this, target](CScriptEngine&) {
+      CScriptLine* line = commands.lastLine;
+      const int ok = game.GoToMap(static_cast<std::uint16_t>(target), 1, 1, 1);
+      // The command reads its line again after the change.
+      return ok && line->GetScriptLineArg(0) != nullptr ? 1 : 0;
+    };
+  }
+  ASSERT_EQ(game.LoadMap(1), 1);
+  ConsoleCapture capture;
+  EXPECT_EQ(game.CheckRunTurnScript(), 1);
+  EXPECT_EQ(game.map->id, 3);
+  EXPECT_EQ(capture.Take(), "done\n");
+}
+
+TEST_F(ScriptRunsTest, ATurnScriptCommandThatEndsATurnDoesNotStepItsOwnRunnerAgain) {
+  WriteScript(5, "1 CM turn\n2 Message after\n");
+  AddMapWith(1, "TURNSCRIPT: 5\n");
+  int inner = -1;
+  commands.actions["turn"] = [this, &inner](CScriptEngine&) {
+    inner = game.CheckRunTurnScript();
+    return 1;
+  };
+  ASSERT_EQ(game.LoadMap(1), 1);
+  ConsoleCapture capture;
+  EXPECT_EQ(game.CheckRunTurnScript(), 1);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(capture.Take(), "after\n");
+  EXPECT_EQ(commands.words, (std::vector<std::string>{"turn"}));
 }
 
 TEST_F(ScriptRunsTest, AWinRunsTheWinScriptAndAMissingOneIsSilent) {

@@ -6,9 +6,10 @@
 #include <map>
 #include <utility>
 
+#include "framework/wave_sound.h"
 #include "graphics/tile_fx_painter.h"
-#include "support/console_capture.h"
 #include "graphics/tile_overlay.h"
+#include "support/console_capture.h"
 #include "world/effects_fixture.h"
 
 namespace {
@@ -215,6 +216,30 @@ TEST_F(TileEffectsTest, AnEffectTileWhoseSoundNeverEndsStopsAfter99Passes) {
   EXPECT_EQ(watch->waits.size(), 99u);
 }
 
+// Passes that end before a kept sound has would leave its play running for good: the 99-pass cap and a quit
+// stop it, a sound that ends is released, and a count beyond its end runs to the count.
+TEST_F(TileEffectsTest, AnEffectTileLeavesNoKeptSoundBehind) {
+  AddSound();
+  CWaveSound* sound = GetSoundByID(game.soundSet.get(), kSound);
+  ASSERT_NE(sound, nullptr);
+  watch->audible = false;
+  EXPECT_EQ(game.TileOLFX(1, 1, kGreenFX, 1, kSound, nullptr), 1);
+  EXPECT_EQ(sound->CountBuffers(), 0);
+
+  watch->waits.clear();
+  watch->audible = true;
+  EXPECT_EQ(game.TileOLFX(1, 1, kGreenFX, 5, kSound, nullptr), 1);
+  EXPECT_EQ(watch->waits.size(), 5u);
+  EXPECT_EQ(sound->CountBuffers(), 0);
+
+  watch->waits.clear();
+  watch->audible = false;
+  watch->onWait = [] { RequestQuit(); };
+  EXPECT_EQ(game.TileOLFX(1, 1, kGreenFX, 5, kSound, nullptr), 1);
+  EXPECT_EQ(watch->waits.size(), 1u);
+  EXPECT_EQ(sound->CountBuffers(), 0);
+}
+
 TEST_F(TileEffectsTest, EveryShownCellTakesTheEffectTileAtOnce) {
   std::vector<std::uint32_t> corners;
   watch->onWait = [&] {
@@ -291,6 +316,21 @@ TEST_F(RingEffectsTest, ARingSkipsCellsBeyondAClosedSide) {
   EXPECT_EQ(Seen(1, 4), kGreenFX);
   EXPECT_NE(Seen(-1, 4), kGreenFX);
   EXPECT_NE(Seen(-1, 3), kGreenFX);
+}
+
+// A side that neither shows nor wraps leaves the position off the map: the ring does not reach past it.
+TEST_F(RingEffectsTest, ARingSkipsCellsBeyondASideWithoutAView) {
+  InstallMap(8, 8, 0, 4);
+  CGMapBorder* border = game.map->CreateBorder();
+  border->viewKind = 0;
+  border->action = kBorderActionExit;
+  for (CGMapBorder*& slot : game.map->borders) slot = border;
+  ASSERT_EQ(game.RedrawAll(), 1);
+  RunRing(0, 4, 1, 0);
+  EXPECT_EQ(Seen(1, 4), kGreenFX);
+  EXPECT_NE(Seen(-1, 4), kGreenFX);
+  EXPECT_NE(Seen(-1, 3), kGreenFX);
+  EXPECT_NE(Seen(-1, 5), kGreenFX);
 }
 
 // The painted form marks the ring's cells on the screen only; the redraw takes the marks away.
