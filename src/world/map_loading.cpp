@@ -412,7 +412,7 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
   if (!takeMapFacing) partyFacing = facing;
   if (change) {
     // Only the overhead view locks; a first-person map with the flag just follows the party.
-    if (map->flags & kMapFlagLockScreen && displayKind != kDisplayTypeFirstPerson) {
+    if ((map->flags & kMapFlagLockScreen) && displayKind != kDisplayTypeFirstPerson) {
       if (!SetScreenLockingByMap()) return 0;
     } else if (!MoveDisplayView(partyX, partyY)) {
       return 0;
