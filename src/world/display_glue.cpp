@@ -33,11 +33,6 @@ int CouldNotRedraw() {
   return 0;
 }
 
-// Operations of the ranged-targeting and party rules that are not built yet; asked for on their own they fail
-// with their error line.
-int FitViewToParty() { return UnbuiltService("FitView"); }
-int LockScreenToMap() { return UnbuiltService("SetScreenLockingByMap"); }
-
 // Waits for the sound's current play as the sound set would, but with window messages pumped between looks, so
 // painting and the timers go on; a closing window ends the wait. 1 when the play is over.
 int WaitPumping(CWaveSound* sound) {
@@ -326,7 +321,7 @@ int CGame::ScreenLockOptions() {
     if (key == 'C') {
       if (!MoveDisplayView(partyX, partyY)) return 0;
       LockPartyAtCentre();
-    } else if (!FitViewToParty()) {
+    } else if (!UpdateScreenLock()) {
       return 0;
     }
   } else if (key == 'M') {
@@ -337,7 +332,7 @@ int CGame::ScreenLockOptions() {
       PrintMessage("Not here");
       return ShowCmdPrompt();
     }
-    if (!LockScreenToMap()) return 0;
+    if (!SetScreenLockingByMap()) return 0;
   } else {
     PrintMessage("NONE!");
     return ShowCmdPrompt();

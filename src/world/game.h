@@ -576,6 +576,8 @@ class CGame
   class CGMapLine {
    public:
     CGMapLine(const CGame& game, int x1, int y1, int x2, int y2);
+    // The same stepping on a grid of columns x rows cells whose sides never wrap (the screen's cells).
+    CGMapLine(int columns, int rows, int x1, int y1, int x2, int y2);
     // Steps from the start to the end; 0 for a line from a cell to itself.
     int Steps() const { return steps_; }
     // The cell of the next step (1 to Steps()); false when the step leaves the map on a side that does not wrap,
@@ -591,6 +593,8 @@ class CGame
       bool wrapLow = false, wrapHigh = false;
     };
     static bool Place(Axis* axis, int* cell);
+    // Sets the steps from the axes' sizes and wrapping sides.
+    void Start(int x1, int y1, int x2, int y2);
 
     Axis x_, y_;
     int steps_ = 0;

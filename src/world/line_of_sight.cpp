@@ -40,6 +40,16 @@ CGame::CGMapLine::CGMapLine(const CGame& game, int x1, int y1, int x2, int y2) {
   x_.wrapHigh = Wraps(game, kEast);
   y_.wrapLow = Wraps(game, kNorth);
   y_.wrapHigh = Wraps(game, kSouth);
+  Start(x1, y1, x2, y2);
+}
+
+CGame::CGMapLine::CGMapLine(int columns, int rows, int x1, int y1, int x2, int y2) {
+  x_.size = columns;
+  y_.size = rows;
+  Start(x1, y1, x2, y2);
+}
+
+void CGame::CGMapLine::Start(int x1, int y1, int x2, int y2) {
   const int dx = ShortWay(BoundedDelta(x1, x2), x_.size, x_.wrapLow, x_.wrapHigh);
   const int dy = ShortWay(BoundedDelta(y1, y2), y_.size, y_.wrapLow, y_.wrapHigh);
   steps_ = std::max(std::abs(dx), std::abs(dy));

@@ -365,7 +365,7 @@ int CGame::FinishMapLoad() {
   arrivalKind = 0;
   freshArrival = 1;
   // The terrain counters are carried over here once the terrain rates exist.
-  screenLock.on = 0;
+  ClearScreenLocking();
   // A split party is joined again here once splitting exists.
   if (zoomMap && data->partySplit == 0) data->partySplit = kPartySplitAlways;
   splitExitKind = 0;
@@ -414,8 +414,12 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
   if (y >= 0) partyY = y;
   if (!takeMapFacing) partyFacing = facing;
   if (change) {
-    // A map with a locked screen locks it here once screen locking exists; until then the view follows the party.
-    if (!MoveDisplayView(partyX, partyY)) return 0;
+    // Only the overhead view locks; a first-person map with the flag just follows the party.
+    if ((map->flags & kMapFlagLockScreen) && displayKind != kDisplayTypeFirstPerson) {
+      if (!SetScreenLockingByMap()) return 0;
+    } else if (!MoveDisplayView(partyX, partyY)) {
+      return 0;
+    }
     if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
   } else if (!MoveDisplayViewLocked(partyX, partyY)) {
     return 0;
