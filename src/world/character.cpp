@@ -98,6 +98,7 @@ int CGame::CreatePC(const char* path, int* unreadable) {
   activeChar = pc;
 
   const std::uint16_t minInvSize = itemDefs ? ToU16(std::min(itemDefs->GetCount(), 65535)) : 0;
+  // A named file may be a scenario's template, which need not reach an inventory; the current game's is a save.
   const int loaded = path ? LoadPC(pc, path, &minInvSize, 0) : LoadPCFromDefault(pc, dataSet, &minInvSize);
   if (!loaded) {
     char defaultPath[kSavePathSize] = "";
