@@ -73,7 +73,8 @@ int CGame::ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* wea
   def->dice[0] = weapon->weapon[1];
   def->dice[1] = weapon->weapon[2];
   def->dice[2] = Held<std::uint16_t>(bonus);
-  def->range = static_cast<std::uint16_t>(std::clamp<std::int64_t>(range, 0, std::numeric_limits<std::uint16_t>::max()));
+  constexpr std::int64_t kLongestRange = std::numeric_limits<std::uint16_t>::max();
+  def->range = static_cast<std::uint16_t>(std::clamp<std::int64_t>(range, 0, kLongestRange));
   def->rangeFX = rangeFX;
   def->attackDelay = weapon->weapon6;
   def->arEffect = effect;

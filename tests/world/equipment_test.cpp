@@ -219,10 +219,12 @@ TEST_F(EquipmentTest, AMissingDefinitionOrAnUnknownTypeIsRefusedAndChangesNothin
     const char* message;
   } cases[] = {
       {"unknown type", kBow, 0, kJerkin, false, kItemTypeArmor, kShield, "ERROR (DoReady): Invalid type (7)\n"},
-      {"weapon gone", 99, 0, kJerkin, false, kItemTypeShield, kShield, "ERROR (Ready): Could not get definition object (99)\n"},
+      {"weapon gone", 99, 0, kJerkin, false, kItemTypeShield, kShield,
+       "ERROR (Ready): Could not get definition object (99)\n"},
       {"shield gone", kBow, 98, kJerkin, false, kItemTypeShield, kBuckler,
        "ERROR (Ready): Could not get definition object (98)\n"},
-      {"armour gone", kBow, 0, 97, true, kItemTypeArmor, kMail, "ERROR (DoWear): Could not get definition object (97)\n"},
+      {"armour gone", kBow, 0, 97, true, kItemTypeArmor, kMail,
+       "ERROR (DoWear): Could not get definition object (97)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
