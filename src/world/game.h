@@ -483,6 +483,13 @@ class CGame
   int DecInvItemOneNoRes(CGItemObj* item);
   int VerifyWeight();
 
+ private:
+  // What every taking-away does once its checks passed: fewer pieces, the carried weight following under the
+  // weight limit, and with removeRes the item's resistances gone with its last piece.
+  void TakeInvPieces(CGItemObj* item, std::int64_t quantity, int removeRes);
+
+ public:
+
   // --- Movement commands (commands/movement_commands.cpp) ---
   int MovePlayer(int dx, int dy, const char* word) override;
   int TurnPlayer(int delta, const char* word) override;
@@ -620,6 +627,18 @@ class CGame
   // Type 6 WEAPON, 8 SHIELD, 9 AMMO; no definition un-readies the slot.
   int DoReady(const CGItemDef* item, int type);
   int DoWear(const CGItemDef* armour);
+
+ private:
+  // The weight limit and, while boarded, VAC of the active character from its attributes.
+  void SetWeightLimit(CGPC* pc) const;
+  void SetVehicleAC(CGPC* pc) const;
+  // The readied weapon's values (with fitting readied ammunition) into the character's definition; 0 with an
+  // error line when a readied item has no definition.
+  int ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon);
+  // The class record of characters of class ID 0 ("None"), made on first use; characters only borrow it.
+  std::unique_ptr<CGClass> noClassRecord;
+
+ public:
 
   // --- Combat (combat.cpp) ---
   int AttackDirection();

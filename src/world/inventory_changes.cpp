@@ -5,6 +5,7 @@
 #include "data/inventory.h"
 #include "data/map_objects.h"
 #include "data/pc_record.h"
+#include "data/pc_resistances.h"
 #include "framework/console.h"
 #include "framework/decimal.h"
 #include "world/game.h"
@@ -19,14 +20,19 @@ int CGame::DecInvItemOneNoRes(CGItemObj* item) {
     return 0;
   }
   // The item's resistances stay even with the last piece gone: eaten food keeps what it granted.
-  --item->quantity;
+  TakeInvPieces(item, 1, 0);
+  return 1;
+}
+
+void CGame::TakeInvPieces(CGItemObj* item, std::int64_t quantity, int removeRes) {
+  item->quantity = ToS32(static_cast<std::int64_t>(item->quantity) - quantity);
   if (weightLimit && activeChar) {
     const std::int64_t carried =
-        static_cast<std::int64_t>(activeChar->carried) - GetItemPiecesWeight(item->def.get(), 1);
+        static_cast<std::int64_t>(activeChar->carried) - GetItemPiecesWeight(item->def.get(), quantity);
     activeChar->carried = ToS32(carried);
     VerifyWeight();
   }
-  return 1;
+  if (removeRes && activeChar && item->quantity <= 0) CheckRemoveItemPCRes(activeChar->resistances, item);
 }
 
 int CGame::VerifyWeight() {
@@ -43,9 +49,24 @@ int CGame::VerifyWeight() {
   return 1;
 }
 
-// STUB: built by the character task.
-int CGame::DecInvItem(CGItemObj*, std::int32_t) { return 0; }
-// STUB: built by the character task.
-int CGame::DecInvItemOne(CGItemObj*) { return 0; }
-// STUB: built by the character task.
-int CGame::SubInvItem(CGItemObj*, std::int32_t) { return 0; }
+int CGame::DecInvItem(CGItemObj* item, std::int32_t quantity) {
+  if (quantity < 0) {
+    PrintMessage("ERROR (DecInvItem): Quantity out of range (%d)", static_cast<int>(quantity));
+    return 0;
+  }
+  // Holding fewer than asked for takes nothing, so a failed payment never leaves a part paid.
+  if (!item || item->quantity < quantity) return 0;
+  TakeInvPieces(item, quantity, 1);
+  return 1;
+}
+
+int CGame::DecInvItemOne(CGItemObj* item) { return DecInvItem(item, 1); }
+
+int CGame::SubInvItem(CGItemObj* item, std::int32_t quantity) {
+  if (!item) {
+    PrintMessage("ERROR (SubInvItem): Missing item object parameter");
+    return 0;
+  }
+  TakeInvPieces(item, quantity, 1);
+  return 1;
+}
