@@ -529,7 +529,8 @@ int CGame::AttackPartyVehicle(CGCreatureObj* creature, int xdir, int ydir) {
       PrintMessage(" (HP:%d)", vehicle->hp);
     }
   } else if (verbosity >= 3) {
-    PrintLineEnd();
+    // The longest form has ended its line already.
+    if (verbosity == 3) PrintLineEnd();
     PrintMessageInline("Damage: %d", damage);
     if (left <= 0) {
       PrintLineEnd();

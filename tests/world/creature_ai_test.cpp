@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -499,6 +500,50 @@ TEST_F(AITurnTest, ManySeededTurnsOfManyCreaturesKeepOneCreatureToACellAndTheInd
       }
       ASSERT_NO_FATAL_FAILURE(ExpectIndexMatches(game, turn)) << "move type " << int{moveType};
     }
+    game.creatureObjs.reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace worldtest;
+
+TEST_F(AITest, ACreatureThatCannotReachThePartyStrikesItsKeptVehicleAcrossTheGround) {
+  struct Case {
+    std::uint8_t verbosity;
+    const char* text;
+  };
+  const Case cases[] = {{1, ""},
+                        {2, "Rat ATTACKS Barge (HP:7)\n"},
+                        {3, "Rat ATTACKS Barge\nDamage: 3  HP: 7/20\n"},
+                        {4, "Rat attacks Barge!\nDamage: 3  HP: 7/20\n"}};
+  rat->dice[0] = 1;
+  rat->dice[1] = 1;
+  rat->dice[2] = 2;
+  auto* bargeDef = new CGVehicleDef;
+  bargeDef->name.Set("Barge");
+  bargeDef->hp = 20;
+  PutInList(game.vehicleDefs, 1, bargeDef, 4);
+  game.keptVehicle = std::make_unique<CGVehicleObj>();
+  BindVehicleObjDef(game.keptVehicle.get(), 1, bargeDef);
+  for (const Case& c : cases) {
+    MakeMap(10, 4, 8, 1);
+    game.mapGameData->aiAttackMapVehicle = 1;
+    game.verbosity = c.verbosity;
+    game.keptVehicle->hp = 10;
+    // The party lies beyond a wall the rat cannot cross.
+    for (int y = 0; y < 4; ++y) SetTile(2, y, kWall);
+    CGCreatureObj* attacker = Place(1, 1, 1, kBehaviorAttack);
+    ConsoleCapture console;
+    ASSERT_EQ(game.NPCTurn(attacker), 2);
+    EXPECT_EQ(console.Take(), c.text) << int{c.verbosity};
+    EXPECT_EQ(game.keptVehicle->hp, 7);
+    // An ally of the party leaves the vehicle alone.
+    attacker->attackTargets = kAttackTargetsPCEnemies;
+    ASSERT_EQ(game.NPCTurn(attacker), 2);
+    EXPECT_EQ(game.keptVehicle->hp, 7);
     game.creatureObjs.reset();
   }
 }
