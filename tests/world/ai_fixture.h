@@ -34,6 +34,9 @@ class AITest : public WorldTest {
     rat = AddCreatureDef(kRatID, kFigure);
     rat->name.Set("Rat");
     rat->movement = kMoveClassLand;
+    // A bite too weak to kill anything of 10 hit points in one blow.
+    rat->dice[0] = 1;
+    rat->dice[1] = 2;
   }
 
   // A map of the size with the party on it; walls where asked.

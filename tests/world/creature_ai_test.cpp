@@ -26,6 +26,11 @@ using Cell = std::pair<int, int>;
 
 Cell At(const CGCreatureObj* creature) { return {creature->x, creature->y}; }
 
+// The text begins with the head (and is nothing more when whole).
+bool StartsWith(const std::string& text, const std::string& head, bool whole) {
+  return whole ? text == head : text.compare(0, head.size(), head) == 0;
+}
+
 TEST_F(AITurnTest, FindNearestTargetTakesStraightCellsFirstThenTheRingClockwiseFromItsCorner) {
   MakeMap(13, 13, 0, 12);
   game.currentFindEnemyDist = 2;
@@ -338,7 +343,8 @@ TEST_F(AITurnTest, AnAttackSpeaksByVerbosityAndSetsTheAttackDelay) {
     CGCreatureObj* attacker = Place(1, 4, 4, kBehaviorAttack);
     ConsoleCapture console;
     ASSERT_EQ(game.NPCTurn(attacker), 2);
-    EXPECT_EQ(console.Take(), c.text) << int{c.verbosity};
+    // The attack's own lines (its roll and damage) follow the creature's.
+    EXPECT_TRUE(StartsWith(console.Take(), c.text, c.verbosity == 1)) << int{c.verbosity};
     EXPECT_EQ(game.verbosity, c.verbosity);
     EXPECT_EQ(game.missSound, 6);
     EXPECT_EQ(game.hitSound, 7);
@@ -364,7 +370,7 @@ TEST_F(AITurnTest, ACreatureWithRangeShootsOnlyWhereTheMapAllowsIt) {
     CGCreatureObj* archer = Place(1, 4, 1, kBehaviorAttack);
     ConsoleCapture console;
     ASSERT_EQ(game.NPCTurn(archer), 2);
-    EXPECT_EQ(console.Take(), ranged ? "Rat ATTACKS--" : "") << int{ranged};
+    EXPECT_TRUE(StartsWith(console.Take(), ranged ? "Rat ATTACKS--" : "", !ranged)) << int{ranged};
     EXPECT_EQ(archer->x, ranged ? 4 : 3) << "without RANGEDATTACK it walks up";
     game.creatureObjs.reset();
   }
@@ -386,7 +392,7 @@ TEST_F(AITurnTest, AnAllyOfThePartyFightsItsFoesUnderTheClosestTargetRule) {
   kin->groupID = 3;
   ConsoleCapture console;
   ASSERT_EQ(game.NPCTurn(guard), 2);
-  EXPECT_EQ(console.Take(), "Guard attacks Rat!\n");
+  EXPECT_TRUE(StartsWith(console.Take(), "Guard attacks Rat!\n", false));
   EXPECT_EQ(foe->behavior, kBehaviorAttack);
   EXPECT_EQ(kin->behavior, kBehaviorAttack) << "the foe's faction is provoked";
 }
