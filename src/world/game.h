@@ -692,6 +692,18 @@ class CGame
   void CountGroupEnemies(int* count, int* allFearless) const;
   int CalcGroupRetreatThreshold(int count) const;
 
+ private:
+  // An attacking turn's reach test and blow; *failed when the target is out of reach (nothing else happened).
+  int NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
+                int* failed);
+  // A step by the current move type: 0 error, 1 no step made, 2 stepped.
+  int NPCStepTowards(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady);
+  // Move types 5 and 6: the axis that a side step went round is tried first next time; with terrainTest ground
+  // that stops the creature rules the side steps out.
+  int NPCMoveAxesFirst(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady, int terrainTest);
+
+ public:
+
   // ------------------------------------------------------------------------------------------------------
   // Fields, in the record's order.
   std::uint8_t ruleFlags = 0;

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The AI attack types of a map that set the game's flags.
-constexpr std::uint8_t kAttackClosest = 2;
-constexpr std::uint8_t kAttackZoom = 3;
 // Script context bit: the command's targets outlive the next load.
 constexpr std::uint8_t kScriptContextKeepTargets = 1;
 // Party flag: the whole party's state is tested after each member's turn.
@@ -345,14 +342,13 @@ int CGame::FinishMapLoad() {
     returnStack[0].y = static_cast<std::int16_t>(data->exitY);
   }
   currentAIMoveType = data->aiMoveType != 0 ? data->aiMoveType : aiMoveType;
-  const std::uint8_t attack = data->aiAttackType != 0 ? data->aiAttackType : aiAttackType;
-  closestTarget = attack == kAttackClosest ? 1 : 0;
-  zoomAttack = attack == kAttackZoom ? 1 : 0;
+  SetAIAttackType();
   currentFindEnemyDist = findEnemyDist;
   kills = 0;
   const bool zoomMap = (map->flags & kMapFlagZoom) != 0;
-  // On a zoom map without NOGROUPRETREAT the threshold is set here once the AI rules exist.
+  // A threshold left from another map means nothing here; a zoom battle's group sets its own.
   groupRetreatThreshold = 0;
+  if (zoomMap && !(data->flags & kMapFlagNoGroupRetreat)) SetGroupRetreatThreshold();
   mapOptionFlags &= static_cast<std::uint8_t>(~kMapOptionNPCPassOnArrival);
   npcPassResume = data->crTurn;
   if (data->flags & kMapFlagDoTriggers) {

@@ -98,15 +98,25 @@ int CGame::ProcessWorldTurn() {
 }
 
 int CGame::RunNPCTurns(int first) {
-  // By index, with the size read at every step: a creature's turn may add creatures or empty slots.
+  // By index, with the size read at every step: a creature's turn may add creatures or empty slots, and a
+  // power may run whole world turns (with their own passes) inside it.
+  const CVPList* list = creatureObjs.get();
   for (int i = first < 1 ? 1 : first; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
+    // Another map became current during a turn: its creatures move from the next world turn on.
+    if (creatureObjs.get() != list) break;
     auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
     if (!creature || creature->state == kObjStateOffMap) continue;
     npcPassResume = static_cast<std::int16_t>(i);
-    // The creature's own turn (NPCTurn: 0 fails the pass, 1 stops it at this creature) runs here once the
-    // creature AI exists.
+    const CGObjectHandle handle = MakeCreatureHandle(creature);
+    int result = NPCTurn(creature);
+    if (result == 0) return 0;
+    if (result == 1) return 1;
+    // Its turn may have removed it.
+    creature = ResolveCreature(handle);
+    if (!creature) continue;
     if (creature->behavior == kBehaviorFled) {
-      // RemoveFledCreature takes the creature off the map here once the creature AI exists.
+      result = RemoveFledCreature(creature);
+      if (result != 2) return result == 1 ? 1 : 0;
       continue;
     }
     CheckPoisonSleep(creature);

@@ -195,11 +195,11 @@ TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
   EXPECT_FALSE(screen->KeysLeft());
   const auto& seen = screen->SeenAt();
   ASSERT_EQ(seen.size(), 11u);
-  // seen[k] is what the player saw after k passes: the script waits four turns between its lines.
+  // seen[k] is what the player saw after k passes: the script waits four turns between its lines. The marsh
+  // rats attack meanwhile, and a line that follows their words on the same row wraps after its first words.
   const int expected[] = {0, 0, 0, 0, 1, 1, 1, 1, 2};
   for (int k = 0; k <= 8; ++k) {
-    EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere over the lake."), expected[k]) << "after " << k
-                                                                                             << " passes";
+    EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere"), expected[k]) << "after " << k << " passes";
   }
   EXPECT_EQ(seen[8].text.find("ERROR"), std::string::npos) << seen[8].text;
   plat::Uninstall();
