@@ -295,8 +295,9 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   const CGCreatureDef& attack = *attacker->def.get();
   AttackSides sides{defender, IsPartyMember(attacker), IsPartyMember(defender), IsInvisible(defender),
                     partyTurn != 0};
-  int defence = defender->def ? defender->def->defence : 0;
-  int modifier = 0;
+  // Sums of data and bonuses are taken wide: a bonus near the end of its range cannot wrap the comparison.
+  std::int64_t defence = defender->def ? defender->def->defence : 0;
+  std::int64_t modifier = 0;
   if (sides.pcAttacks) {
     modifier = UsePCRollMods(kRollModAB);
   } else if (sides.pcDefends) {
@@ -311,7 +312,7 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   const int roll = RandomInt(1, 100);
   Outcome outcome = Outcome::kMiss;
   std::int64_t damage = 0;
-  int modified = 0;
+  std::int64_t modified = 0;
   if (roll == kCriticalHitRoll) {
     outcome = Outcome::kCriticalHit;
     // No roll and no cap on the dice: twice the highest the dice can show, worked out wide.
@@ -339,7 +340,7 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
         PrintLineEnd();
       }
     }
-    if (sides.pcAttacks && !sides.invisible) PrintMessage("Roll: %d  Modified: %d", roll, modified);
+    if (sides.pcAttacks && !sides.invisible) PrintMessage("Roll: %d  Modified: %d", roll, ToS32(modified));
   }
   if (!hit) return 1;
 

@@ -102,7 +102,7 @@ class CombatTest : public MapFilesTest {
 
   // The readied ammunition: the weapon needs type 3 and the quantity of arrows is held.
   CGItemObj* ReadyArrows(std::int32_t quantity) {
-    AddItemDef(kArrowID, kGrass)->ammoType = 3;
+    if (!CItemDefList(game.itemDefs.get()).Get(kArrowID)) AddItemDef(kArrowID, kGrass)->ammoType = 3;
     pc->inventory->itemDefs = game.itemDefs.get();
     CGItemObj* arrows = pc->inventory->GetCreateItem(kArrowID);
     arrows->quantity = quantity;
