@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "data/definition_records.h"
 #include "data/effects_table.h"
@@ -140,6 +141,13 @@ int IsCreatureRetreating(const CGCreatureObj* creature) {
 
 int IsPCAsleep(const CGPC* pc) {
   return pc && pc->figure && pc->figure->asleep != 0 && (pc->statusFlags & kPCStatusAsleep) != 0 ? 1 : 0;
+}
+
+std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
+  std::int64_t left = static_cast<std::int64_t>(static_cast<std::int16_t>(hp)) - damage;
+  left = std::clamp<std::int64_t>(left, std::numeric_limits<std::int16_t>::min(),
+                                  std::numeric_limits<std::int16_t>::max());
+  return static_cast<std::uint16_t>(static_cast<std::int16_t>(left));
 }
 
 int IsCreatureLiving(const CGCreatureObj* creature) {

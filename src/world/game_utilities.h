@@ -44,6 +44,9 @@ int ParseSoundName(const char* text);
 int IsCreatureRetreating(const CGCreatureObj* creature);
 // The character sleeps through the turns of a sleep power that keeps it down until it wakes.
 int IsPCAsleep(const CGPC* pc);
+// Hit points less damage, worked out wide and held in the signed 16-bit range hit points are compared in, so a
+// large roll can neither wrap a dying creature back to health nor overflow.
+std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage);
 // Hit points above 0, read as the signed number they are.
 int IsCreatureLiving(const CGCreatureObj* creature);
 // Not hostile, retreating, enraged, attacking, fled or cornered.

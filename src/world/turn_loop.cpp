@@ -120,7 +120,8 @@ int CGame::RunNPCTurns(int first) {
       continue;
     }
     CheckPoisonSleep(creature);
-    // CheckCreatureKill(creature, none) removes a creature that died of it here once combat exists.
+    const int result = CheckCreatureKill(creature, nullptr);
+    if (result == 0 || result == 1) return result;
   }
   npcPassResume = 0;
   return 2;

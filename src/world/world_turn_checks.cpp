@@ -27,15 +27,6 @@ constexpr int kWindChangeChance = 25;
 constexpr int kVehicleSoundSlot = 1;
 constexpr int kPlayWithoutWaiting = 2;
 
-// Hit points are compared signed; the damage is worked out wide and the result held in the signed 16-bit range,
-// so a large roll can neither wrap a dying creature back to health nor overflow.
-std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
-  std::int64_t left = static_cast<std::int64_t>(static_cast<std::int16_t>(hp)) - damage;
-  left = std::clamp<std::int64_t>(left, std::numeric_limits<std::int16_t>::min(),
-                                  std::numeric_limits<std::int16_t>::max());
-  return static_cast<std::uint16_t>(static_cast<std::int16_t>(left));
-}
-
 // A step counter that fires at its interval: with a rate set, an interval of 0 never fires, else the counter
 // counts up to the interval and starts again; without a rate every turn fires.
 bool RateStepDue(bool rated, std::uint8_t interval, std::uint8_t* counter) {

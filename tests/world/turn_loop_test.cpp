@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "data/effects_table.h"
 #include "framework/message_loop.h"
 #include "script/script_run.h"
 #include "support/work_folder.h"
@@ -124,6 +126,32 @@ TEST_F(TurnLoopTest, AFreshArrivalGivesCreaturesNoTurnUnlessOnePassWasAskedFor) 
     EXPECT_EQ(transcript.Count(kDozing), c.passes) << int(c.fresh) << " " << int(c.options);
     EXPECT_EQ(game.freshArrival, 0);
   }
+}
+
+TEST_F(TurnLoopTest, TheNPCPassTakesAwayTheDeadOfPoisonAndSendsTheBadlyHurtFleeing) {
+  game.effectTable.reset(new CVPList);
+  ASSERT_EQ(game.effectTable->Init(4), 1);
+  auto* effect = new CGEffect;
+  auto power = std::make_unique<CGPower>();
+  power->damage[2] = 5;
+  effect->ReplaceRef(std::move(power));
+  game.effectTable->SetAt(2, effect);
+  AddCreatureDef(1, worldtest::kFigure, 20);
+  CGCreatureObj* poisoned = AddCreature(1, 1, 2, 2);
+  poisoned->hp = 3;
+  poisoned->poisoned = 2;
+  poisoned->behavior = kBehaviorAttack;
+  ASSERT_EQ(game.PushCreatureToMap(poisoned), 1);
+  CGCreatureObj* hurt = AddCreature(2, 1, 6, 6);
+  hurt->hp = 10;
+  hurt->behavior = kBehaviorAttack;
+  ASSERT_EQ(game.PushCreatureToMap(hurt), 1);
+  EXPECT_EQ(game.RunNPCTurns(1), 2);
+  EXPECT_EQ(transcript.Text(), "Creature takes poison damage: 5\nCreature KILLED!\n");
+  EXPECT_EQ(game.creatureObjs->Find(1), nullptr);
+  EXPECT_EQ(game.GetCreatureAtPos(2, 2, 0), nullptr);
+  EXPECT_EQ(game.kills, 1);
+  EXPECT_EQ(hurt->behavior, kBehaviorRetreat);
 }
 
 TEST_F(TurnLoopTest, AKillOfTheWinCreatureWinsAtTheNextWorldTurn) {
