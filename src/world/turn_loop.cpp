@@ -120,7 +120,7 @@ int CGame::RunNPCTurns(int first) {
       continue;
     }
     CheckPoisonSleep(creature);
-    const int result = CheckCreatureKill(creature, nullptr);
+    result = CheckCreatureKill(creature, nullptr);
     if (result == 0 || result == 1) return result;
   }
   npcPassResume = 0;

@@ -1,5 +1,5 @@
 // Play on a copy of the sample scenario, driven by keys through the headless platform: the shell with a real game
-// object, a character read from the scenario's template "pc.dat", and play started. New games use the same
+// object, the character created from the scenario's template "pc.dat", and play started. New games use the same
 // steps once they exist.
 #pragma once
 
@@ -61,11 +61,11 @@ class PlayTest : public HeadlessTest {
     ASSERT_EQ(ui->InitGame(), 1);
     game = dynamic_cast<CGame*>(ui->game.get());
     ASSERT_NE(game, nullptr);
-    CGPC* pc = InitPC(new CGPC);
-    game->activeChar = pc;
-    ASSERT_EQ(CreatePCParts(pc), 1);
-    ASSERT_EQ(LoadPC(pc, "DATA1/pc.dat", nullptr, 0), 1);
-    ASSERT_EQ(FinishPCParts(pc, 0, game->itemDefs.get(), game->vehicleDefs.get()), 1);
+    int unreadable = 0;
+    ASSERT_EQ(game->CreatePC("DATA1/pc.dat", &unreadable), 1);
+    ASSERT_EQ(unreadable, 0);
+    CGPC* pc = game->activeChar;
+    ASSERT_NE(pc, nullptr);
     // The template leaves the name to the player.
     ASSERT_EQ(SetDefName(pc->figure->def.get(), kCharacterName), 1);
     ASSERT_EQ(ui->StartGame(), 1);

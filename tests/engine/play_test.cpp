@@ -76,6 +76,8 @@ class StepRecorder : public playtest::PacedPlatform {
     int map = 0, x = 0, y = 0;
     std::string text;
     std::vector<std::uint32_t> row;  // screen row 2 of the overhead view, cell by cell
+    std::string status;              // the status panel
+    int hp = 0;
   };
 
   bool GetMessage(plat::Message* out) override {
@@ -83,7 +85,9 @@ class StepRecorder : public playtest::PacedPlatform {
     CGameUI* ui = GetGameUI();
     auto* game = ui ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
     if (got && out->message == plat::WM_KEYDOWN && game && game->map) {
-      Seen seen{game->map->id, game->partyX, game->partyY, ShownText(*ui->mainText), {}};
+      Seen seen{game->map->id, game->partyX, game->partyY, ShownText(*ui->mainText), {}, ShownText(*ui->sidebar),
+                game->activeChar && game->activeChar->figure ? static_cast<std::int16_t>(game->activeChar->figure->hp)
+                                                             : 0};
       const CMDisplay& display = *ui->ohDisplay;
       int left = 0, top = 0, columns = 0;
       display.GetScreenPos(&left, &top);
@@ -117,6 +121,8 @@ TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
   StepRecorder* screen = owned.get();
   plat::Install(std::move(owned));
   ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  // The creatures hold still (the developers' AI switch), so the walk's cells stay free.
+  game->npcAIOn = 0;
   // East one step; north; north again into the water; east along the row to the vale's edge and through it, yes;
   // in the town north across its wrapping edge; west through the gate, yes; then Ctrl-Q and Y.
   screen->QueueKey(plat::VK_RIGHT);
@@ -187,6 +193,8 @@ TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
   StepRecorder* screen = owned.get();
   plat::Install(std::move(owned));
   ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  // The rats hold still (the developers' AI switch): only the turn script speaks.
+  game->npcAIOn = 0;
   for (int i = 0; i < 8; ++i) screen->QueueKey(plat::VK_SPACE);
   screen->QueueKey('Q', false, true);
   screen->QueueKey('Y');
@@ -202,6 +210,43 @@ TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
     EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere"), expected[k]) << "after " << k << " passes";
   }
   EXPECT_EQ(seen[8].text.find("ERROR"), std::string::npos) << seen[8].text;
+  plat::Uninstall();
+  ReplacePlatform();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
+  constexpr std::size_t kPasses = 6;
+  auto owned = std::make_unique<StepRecorder>();
+  StepRecorder* screen = owned.get();
+  plat::Install(std::move(owned));
+  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  for (std::size_t i = 0; i < kPasses; ++i) screen->QueueKey(plat::VK_SPACE);
+  screen->QueueKey('Q', false, true);
+  screen->QueueKey('Y');
+  PlayKeys();
+  EXPECT_FALSE(screen->Starved());
+  EXPECT_FALSE(screen->KeysLeft());
+  const auto& seen = screen->SeenAt();
+  ASSERT_EQ(seen.size(), kPasses + 3u);
+  const std::string& last = seen[kPasses].text;
+  // The rat by the lake comes up and attacks: its lines at the standard verbosity, hit or miss.
+  EXPECT_NE(last.find("Marsh Rat ATTACKS--"), std::string::npos) << last;
+  EXPECT_EQ(last.find("ERROR"), std::string::npos) << last;
+  // Its bites take hit points, and the status panel shows them falling.
+  EXPECT_LT(seen[kPasses].hp, seen[0].hp);
+  EXPECT_GT(seen[kPasses].hp, 0) << "the character lives through the test";
+  int shownChanges = 0;
+  for (std::size_t k = 1; k <= kPasses; ++k) {
+    if (seen[k].hp < seen[k - 1].hp) {
+      EXPECT_NE(seen[k].status, seen[k - 1].status) << "after pass " << k;
+      ++shownChanges;
+    }
+  }
+  EXPECT_GT(shownChanges, 0);
   plat::Uninstall();
   ReplacePlatform();
 }

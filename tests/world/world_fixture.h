@@ -32,7 +32,7 @@ class WorldTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     ASSERT_EQ(CreateMainWindow(0, 0, 200 + 16, 150 + 39), 1);
-    ASSERT_EQ(frames.Init(2, 2, 8, 16, 0), 1);
+    ASSERT_EQ(frames.Init(2, 2, 4, 16, 0), 1);
     ASSERT_EQ(tiles.Init(16, 0, 0), 1);
     AddTile(kGrass, kBlockingUnblocked, 0);
     AddTile(kWater, kBlockingUnblocked, kWaterTerrain);
