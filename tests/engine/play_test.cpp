@@ -116,11 +116,31 @@ std::vector<std::uint32_t> RowCell(const std::vector<std::uint32_t>& row, int co
   return cell;
 }
 
-TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
-  auto owned = std::make_unique<StepRecorder>();
-  StepRecorder* screen = owned.get();
-  plat::Install(std::move(owned));
-  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+// Play watched by a step recorder, which replaces the platform before play starts; the plain one comes back at
+// the end.
+class RecordedPlayTest : public PlayTest {
+ protected:
+  void StartRecordedPlay() {
+    auto owned = std::make_unique<StepRecorder>();
+    screen = owned.get();
+    plat::Install(std::move(owned));
+    StartSamplePlay();
+  }
+  void TearDown() override {
+    if (screen) {
+      if (GetGameUI()) DeleteGameUI();
+      plat::Uninstall();
+      ReplacePlatform();
+      screen = nullptr;
+    }
+    PlayTest::TearDown();
+  }
+
+  StepRecorder* screen = nullptr;
+};
+
+TEST_F(RecordedPlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
+  ASSERT_NO_FATAL_FAILURE(StartRecordedPlay());
   // The creatures hold still (the developers' AI switch), so the walk's cells stay free.
   game->npcAIOn = 0;
   // East one step; north; north again into the water; east along the row to the vale's edge and through it, yes;
@@ -174,8 +194,6 @@ TEST_F(PlayTest, ArrowKeysWalkTheValeIntoTheTownAcrossItsWrappingEdgeAndBack) {
       << seen[16].text;
   EXPECT_NE(seen[25].text.find("You leave the town for the vale."), std::string::npos) << seen[25].text;
   EXPECT_EQ(seen[25].text.find("ERROR"), std::string::npos) << seen[25].text;
-  plat::Uninstall();
-  ReplacePlatform();
 }
 
 }  // namespace
@@ -188,11 +206,8 @@ int CountOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
-  auto owned = std::make_unique<StepRecorder>();
-  StepRecorder* screen = owned.get();
-  plat::Install(std::move(owned));
-  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+TEST_F(RecordedPlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
+  ASSERT_NO_FATAL_FAILURE(StartRecordedPlay());
   // The rats hold still (the developers' AI switch): only the turn script speaks.
   game->npcAIOn = 0;
   for (int i = 0; i < 8; ++i) screen->QueueKey(plat::VK_SPACE);
@@ -210,20 +225,15 @@ TEST_F(PlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTurn) {
     EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere"), expected[k]) << "after " << k << " passes";
   }
   EXPECT_EQ(seen[8].text.find("ERROR"), std::string::npos) << seen[8].text;
-  plat::Uninstall();
-  ReplacePlatform();
 }
 
 }  // namespace
 
 namespace {
 
-TEST_F(PlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
+TEST_F(RecordedPlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
   constexpr std::size_t kPasses = 6;
-  auto owned = std::make_unique<StepRecorder>();
-  StepRecorder* screen = owned.get();
-  plat::Install(std::move(owned));
-  ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+  ASSERT_NO_FATAL_FAILURE(StartRecordedPlay());
   for (std::size_t i = 0; i < kPasses; ++i) screen->QueueKey(plat::VK_SPACE);
   screen->QueueKey('Q', false, true);
   screen->QueueKey('Y');
@@ -247,8 +257,6 @@ TEST_F(PlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
     }
   }
   EXPECT_GT(shownChanges, 0);
-  plat::Uninstall();
-  ReplacePlatform();
 }
 
 }  // namespace

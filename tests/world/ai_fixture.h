@@ -22,12 +22,10 @@ class AITest : public WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
-    pc = InitPC(new CGPC());
-    ASSERT_EQ(CreatePCParts(pc), 1);
+    pc = AddActiveCharacter();
     pc->figure->def->name.Set("Hero");
     pc->figure->def->maxHP = 20;
     pc->figure->hp = 20;
-    game.activeChar = pc;
     game.gameRunning = 1;
     game.freshArrival = 0;
     game.mapGameData.reset(InitMapGameData());

@@ -28,9 +28,7 @@ class CharacterTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    pc = InitPC(new CGPC());
-    ASSERT_EQ(CreatePCParts(pc), 1);
-    game.activeChar = pc;
+    pc = AddActiveCharacter();
     def = pc->figure->def.get();
     game.classes.reset(MakeList(&cls, 1));
     game.races.reset(MakeList(&race, 1));

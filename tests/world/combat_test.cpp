@@ -46,9 +46,7 @@ class CombatTest : public MapFilesTest {
     MapFilesTest::SetUp();
     InstallMap(10, 10);
     game.mapGameData.reset(new CGMapGameData);
-    pc = InitPC(new CGPC());
-    ASSERT_EQ(CreatePCParts(pc), 1);
-    game.activeChar = pc;
+    pc = AddActiveCharacter();
     figure = pc->figure;
     figure->def->name.Set("Hero");
     figure->def->maxHP = 20;

@@ -39,9 +39,7 @@ class EquipmentTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    pc = InitPC(new CGPC());
-    ASSERT_EQ(CreatePCParts(pc), 1);
-    game.activeChar = pc;
+    pc = AddActiveCharacter();
     def = pc->figure->def.get();
     pc->baseAB = 2;
     pc->baseAC = 5;

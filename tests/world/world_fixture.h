@@ -9,6 +9,7 @@
 #include "data/definition_list.h"
 #include "data/definition_records.h"
 #include "data/map_objects.h"
+#include "data/pc_record.h"
 #include "framework/pointer_lists.h"
 #include "framework/window.h"
 #include "graphics/cell_array.h"
@@ -45,6 +46,14 @@ class WorldTest : public HeadlessTest {
     game.overheadDisplay = &display;
     game.tileSet = &tiles;
     game.displayKind = kDisplayTypeOverhead;
+  }
+
+  // A lone active character: its figure bound to a bare private definition, the game owning the record.
+  CGPC* AddActiveCharacter() {
+    CGPC* pc = InitPC(new CGPC());
+    EXPECT_EQ(CreatePCParts(pc), 1);
+    game.activeChar = pc;
+    return pc;
   }
 
   // A tile with one frame of its own.
