@@ -102,8 +102,9 @@ int CGame::RunNPCTurns(int first) {
   // power may run whole world turns (with their own passes) inside it.
   const CVPList* list = creatureObjs.get();
   for (int i = first < 1 ? 1 : first; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
-    // Another map became current during a turn: its creatures move from the next world turn on.
-    if (creatureObjs.get() != list) break;
+    // Another map became current during a turn: its creatures move from the next world turn on, from where its
+    // load set the pass to resume.
+    if (creatureObjs.get() != list) return 2;
     auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
     if (!creature || creature->state == kObjStateOffMap) continue;
     npcPassResume = static_cast<std::int16_t>(i);
@@ -116,12 +117,12 @@ int CGame::RunNPCTurns(int first) {
     if (!creature) continue;
     if (creature->behavior == kBehaviorFled) {
       result = RemoveFledCreature(creature);
-      if (result != 2) return result == 1 ? 1 : 0;
+      if (result != 2) return result;
       continue;
     }
     CheckPoisonSleep(creature);
     result = CheckCreatureKill(creature, nullptr);
-    if (result == 0 || result == 1) return result;
+    if (result != 2) return result;
   }
   npcPassResume = 0;
   return 2;
