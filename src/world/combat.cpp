@@ -392,9 +392,10 @@ int CGame::TakeAwayCreature(CGCreatureObj* creature, bool counts, bool runScript
   }
   // Counted before the kill script, which may load another map and start its count afresh.
   if (counts) CountKill();
-  const CVPList* list = creatureObjs.get();
+  // The next map is fetched while this one lives, so its record never shares this one's address.
+  const CGMap* current = map.get();
   if (runScript) CheckKillResult(creature);
-  *mapKept = creatureObjs.get() == list;
+  *mapKept = map.get() == current;
   // A kill script that removed the creature, or moved the party to another map, leaves nothing to remove.
   creature = ResolveCreature(handle);
   if (creature) {
