@@ -79,14 +79,18 @@ constexpr DerivedRow kDerivedRows[] = {
 
 }  // namespace
 
+bool CGame::PartyHolds(const CGPC* pc) const {
+  if (!party || !pc) return false;
+  for (int slot = 1; slot <= party->GetCount(); ++slot) {
+    if (party->Find(slot) == pc) return true;
+  }
+  return false;
+}
+
 int CGame::CreatePC(const char* path, int* unreadable) {
   if (unreadable) *unreadable = 0;
   // A party member stays the party's: only the game's own lone record is freed here.
-  bool inParty = false;
-  if (party && activeChar) {
-    for (int slot = 1; slot <= party->GetCount() && !inParty; ++slot) inParty = party->Find(slot) == activeChar;
-  }
-  if (!inParty) DeletePC(activeChar);
+  if (!PartyHolds(activeChar)) DeletePC(activeChar);
   activeChar = nullptr;
 
   std::unique_ptr<CGPC, PCDeleter> made(InitPC(new (std::nothrow) CGPC));
@@ -99,11 +103,11 @@ int CGame::CreatePC(const char* path, int* unreadable) {
 
   const std::uint16_t minInvSize = itemDefs ? ToU16(std::min(itemDefs->GetCount(), 65535)) : 0;
   // A named file may be a scenario's template, which need not reach an inventory; the current game's is a save.
-  const int loaded = path ? LoadPC(pc, path, &minInvSize, 0) : LoadPCFromDefault(pc, dataSet, &minInvSize);
+  char defaultPath[kSavePathSize] = "";
+  const char* file = path;
+  if (!file && GetDefaultPCPath(defaultPath, sizeof(defaultPath), dataSet)) file = defaultPath;
+  const int loaded = file ? LoadPC(pc, file, &minInvSize, path ? 0 : 1) : 0;
   if (!loaded) {
-    char defaultPath[kSavePathSize] = "";
-    const char* file = path;
-    if (!file && GetDefaultPCPath(defaultPath, sizeof(defaultPath), dataSet)) file = defaultPath;
     if (unreadable && file && FileExists(file)) *unreadable = 1;
     if (path) {
       PrintMessage("WARNING (Create PC): Could not load PC from %s", path);

@@ -1,6 +1,7 @@
 // Combat: the party's attack on a cell, the one-attack resolution creatures use too, and the check after a hit.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "data/definition_records.h"
 #include "data/inventory.h"
@@ -8,20 +9,19 @@
 #include "data/map_objects.h"
 #include "data/object_tiles.h"
 #include "data/pc_record.h"
+#include "data/point_counter_mods.h"
 #include "framework/console.h"
 #include "framework/decimal.h"
 #include "framework/random.h"
 #include "framework/rules_helpers.h"
 #include "graphics/sound_set.h"
+#include "world/combat_values.h"
 #include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
 namespace {
 
-// The roll bonus kinds of UsePCRollMods that an attack reads.
-constexpr int kRollModAC = 2;
-constexpr int kRollModAB = 3;
 // What the party's standing on a map loses for an attack on a creature that meant no harm.
 constexpr int kPeacefulAttackStanding = -100;
 // The d100 ends that decide an attack whatever the modifiers.
@@ -125,20 +125,6 @@ void ShowOutcome(int level, Outcome outcome, const AttackSides& sides) {
   }
 }
 
-// The damage to the party's boarded vehicle; the world turn deals with a wreck.
-void ShowVehicleDamage(int level, const CGVehicleObj& vehicle, std::int64_t damage) {
-  const int hp = SignedHP(vehicle.hp);
-  if (level == kVerbosityStandard) {
-    if (hp <= 0) {
-      PrintLineEnd();
-    } else {
-      PrintMessage(" (HP:%d)", hp);
-    }
-  } else if (level >= kVerbosityExtra) {
-    PrintMessage("Damage: %d  HP: %d/%d", ToS32(damage), hp, vehicle.def ? static_cast<int>(vehicle.def->hp) : 0);
-  }
-}
-
 void ShowPartyMemberDamage(int level, const AttackSides& sides, std::int64_t damage) {
   const CGCreatureObj* defender = sides.defender;
   const int hp = SignedHP(defender->hp);
@@ -169,18 +155,6 @@ void ShowCreatureDamage(int level, const CGCreatureObj* defender, std::int64_t d
   } else if (level >= kVerbosityExtra) {
     PrintMessage("Damage: %d  HP: %d%%", ToS32(damage), percent);
   }
-}
-
-// The handle of a creature of the map's list, found by itself when its list index is stale; none when the list
-// does not hold it.
-CGObjectHandle ListedCreatureHandle(const CGame& game, const CGCreatureObj* creature) {
-  if (!creature || !game.creatureObjs) return {};
-  CGObjectHandle handle = game.MakeCreatureHandle(creature);
-  if (handle.serial) return handle;
-  for (int i = 1; i <= game.creatureObjs->GetCount(); ++i) {
-    if (game.creatureObjs->Find(i) == creature) return game.MakeObjectHandle(kObjectKindCreature, i);
-  }
-  return {};
 }
 
 bool IsAttackable(const CGCreatureObj* creature) {
@@ -221,12 +195,14 @@ int CGame::PartyAttack(int x, int y, int ranged) {
   }
   if (!zoomAttack && activeChar->ammoNeeded) {
     if (activeChar->ammoNeeded != activeChar->ammoLoaded) return RefuseAttack(*this, "Ammo not readied!");
-    // Asked by quantity first: an ID the inventory has no slot for is simply none left.
-    if (activeChar->ammo == 0 || GetInvItemQty(activeChar->inventory, activeChar->ammo) < 1) {
-      return RefuseAttack(*this, "Out of ammo!");
-    }
-    // Used before any target is looked for: a shot at an empty cell costs its piece too.
-    DecInvItemOne(activeChar->inventory->GetItem(activeChar->ammo));
+    // Used before any target is looked for: a shot at an empty cell costs its piece too. Found by the quiet
+    // search: an ID the inventory has no slot for, or a slot without a piece, is simply none left
+    // (DecInvItemOne takes nothing then).
+    const CGInventory* inventory = activeChar->inventory;
+    auto* ammo = activeChar->ammo != 0 && inventory && inventory->items
+                     ? static_cast<CGItemObj*>(inventory->items->Find(activeChar->ammo))
+                     : nullptr;
+    if (!DecInvItemOne(ammo)) return RefuseAttack(*this, "Out of ammo!");
   }
 
   CGCreatureObj* target = TargetCreatureAt(x, y, 1);
@@ -251,7 +227,7 @@ int CGame::PartyAttack(int x, int y, int ranged) {
       PrintMessageInline("--");
     }
     if (ranged) ShowMissilePath(partyX, partyY, x, y, pathStyle);
-    const CGObjectHandle handle = ListedCreatureHandle(*this, target);
+    const CGObjectHandle handle = MakeCreatureHandle(target);
     DoAttack(attacker, target);
     // The on-hit effect may have taken the target away: one that is gone is not checked for a kill.
     target = ResolveCreature(handle);
@@ -299,16 +275,18 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   std::int64_t defence = defender->def ? defender->def->defence : 0;
   std::int64_t modifier = 0;
   if (sides.pcAttacks) {
-    modifier = UsePCRollMods(kRollModAB);
+    modifier = UsePCRollMods(kPointCMAB);
   } else if (sides.pcDefends) {
     if (activeChar && activeChar->vehicleAC >= 0) {
       defence = activeChar->vehicleAC;
     } else {
       CGPC* own = defender->def->pc ? defender->def->pc : activeChar;
-      defence += UsePCRollMods(kRollModAC, own);
+      defence += UsePCRollMods(kPointCMAC, own);
     }
   }
 
+  // The character's to-hit and damage bonus are signed numbers held in the definition's unsigned fields.
+  const std::int64_t bonus = combatvalue::Read(attack.dice[2]);
   const int roll = RandomInt(1, 100);
   Outcome outcome = Outcome::kMiss;
   std::int64_t damage = 0;
@@ -316,14 +294,14 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   if (roll == kCriticalHitRoll) {
     outcome = Outcome::kCriticalHit;
     // No roll and no cap on the dice: twice the highest the dice can show, worked out wide.
-    damage = 2 * (static_cast<std::int64_t>(attack.dice[0]) * attack.dice[1] + attack.dice[2]);
+    damage = 2 * (static_cast<std::int64_t>(attack.dice[0]) * attack.dice[1] + bonus);
   } else if (roll == kCriticalMissRoll) {
     outcome = Outcome::kCriticalMiss;
   } else {
-    modified = modifier + attack.toHit + roll;
+    modified = modifier + combatvalue::Read(attack.toHit) + roll;
     if (modified >= defence) {
       outcome = Outcome::kHit;
-      damage = DiceRoll(attack.dice[0], attack.dice[1], attack.dice[2]);
+      damage = DiceRoll(attack.dice[0], attack.dice[1], static_cast<int>(bonus));
     }
   }
 
@@ -347,7 +325,7 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   CGVehicleObj* vehicle = sides.pcDefends && activeChar ? activeChar->vehicle : nullptr;
   if (vehicle && SignedHP(vehicle->hp) > 0) {
     vehicle->hp = HPAfterDamage(vehicle->hp, damage);
-    ShowVehicleDamage(level, *vehicle, damage);
+    ShowVehicleDamage(level, *vehicle, damage, false);
   } else {
     defender->hp = HPAfterDamage(defender->hp, damage);
     if (sides.pcDefends) {
@@ -371,6 +349,7 @@ int CGame::CheckCreatureKill(CGCreatureObj* victim, CGCreatureObj* killer, int* 
   const int threshold = aiRetreatType == 1 ? maxHP / 4 : maxHP / 2;
   const int level = VerbosityLevel(verbosity);
   bool gone = false;
+  bool mapKept = true;
   if (SignedHP(victim->hp) <= 0) {
     const bool partyKilled = !killer || IsPartyMember(killer);
     const bool credit = partyKilled || (killer->attackTargets & kAttackTargetsPCEnemies) != 0;
@@ -379,35 +358,9 @@ int CGame::CheckCreatureKill(CGCreatureObj* victim, CGCreatureObj* killer, int* 
     } else if (level > kVerbosityMinimum) {
       PrintMessage("%s KILLED!", DefinitionName(victim));
     }
-    // Read before the kill script, which may take the victim away.
-    const bool counts = !IsCreatureNonHostile(victim);
-    const CGObjectHandle handle = ListedCreatureHandle(*this, victim);
-    if (!handle.serial) {
-      PrintMessage("ERROR (CheckCreatureKill): Creature is not in the map's list");
-      return 0;
-    }
-    // With the credit and no reward withheld, the victim's treasure (GiveTreasure, mode 2) and experience
-    // (ApplyCreatureXP) are given here once treasure and experience exist.
-    if (credit) CheckKillResult(victim);
-    if (counts && static_cast<std::uint16_t>(kills) < 0xFFFF) {
-      kills = static_cast<std::int16_t>(static_cast<std::uint16_t>(kills) + 1);
-    }
-    // A kill script that removed the victim, or moved the party to another map, leaves nothing to remove.
-    victim = ResolveCreature(handle);
-    if (victim) {
-      const int removed = RemoveCreature(victim);
-      victim = ResolveCreature(handle);
-      if (!removed) {
-        PrintMessage("ERROR (CheckCreatureKill): Could not remove creature %d", handle.index);
-        if (freed) *freed = victim ? 0 : 1;
-        return 0;
-      }
-    }
-    if (freed) *freed = 1;
-    const int result = ZoomAttackResult(credit ? 1 : 0);
+    const int result = TakeAwayCreature(victim, !IsCreatureNonHostile(victim), credit, credit ? 1 : 0,
+                                        "CheckCreatureKill", freed, &mapKept);
     if (result != 2) return result;
-    CheckGroupRetreat();
-    redrawPending = 1;
     gone = true;
   } else if (SignedHP(victim->hp) <= threshold) {
     const std::uint8_t state = victim->behavior;
@@ -419,8 +372,65 @@ int CGame::CheckCreatureKill(CGCreatureObj* victim, CGCreatureObj* killer, int* 
       victim->attackTargets |= kAttackTargetsGiven;
     }
   }
-  if (mapGameData && mapGameData->rangedRetreat && (gone || SignedHP(victim->hp) < maxHP)) CheckRangedRetreat();
+  if (mapKept && mapGameData && mapGameData->rangedRetreat && (gone || SignedHP(victim->hp) < maxHP)) {
+    CheckRangedRetreat();
+  }
   return 2;
+}
+
+void CGame::CountKill() {
+  if (kills < std::numeric_limits<std::uint16_t>::max()) ++kills;
+}
+
+int CGame::TakeAwayCreature(CGCreatureObj* creature, bool counts, bool runScript, int credit, const char* operation,
+                            int* freed, bool* mapKept) {
+  *mapKept = true;
+  const CGObjectHandle handle = MakeCreatureHandle(creature);
+  if (!handle.serial) {
+    PrintMessage("ERROR (%s): Creature is not in the map's list", operation);
+    return 0;
+  }
+  // Counted before the kill script, which may load another map and start its count afresh.
+  if (counts) CountKill();
+  // The next map is fetched while this one lives, so its record never shares this one's address.
+  const CGMap* current = map.get();
+  if (runScript) CheckKillResult(creature);
+  *mapKept = map.get() == current;
+  // A kill script that removed the creature, or moved the party to another map, leaves nothing to remove.
+  creature = ResolveCreature(handle);
+  if (creature) {
+    const int removed = RemoveCreature(creature);
+    creature = ResolveCreature(handle);
+    if (!removed) {
+      PrintMessage("ERROR (%s): Could not remove creature %d", operation, handle.index);
+      if (freed) *freed = creature ? 0 : 1;
+      return 0;
+    }
+  }
+  if (freed) *freed = 1;
+  const int result = ZoomAttackResult(credit);
+  if (result != 2) return result;
+  if (*mapKept) CheckGroupRetreat();
+  redrawPending = 1;
+  return 2;
+}
+
+void CGame::ShowVehicleDamage(int level, const CGVehicleObj& vehicle, std::int64_t damage, bool wreckEndsLine) {
+  const int hp = SignedHP(vehicle.hp);
+  if (level == kVerbosityStandard) {
+    if (hp <= 0) {
+      PrintLineEnd();
+    } else {
+      PrintMessage(" (HP:%d)", hp);
+    }
+  } else if (level >= kVerbosityExtra) {
+    PrintMessageInline("Damage: %d", ToS32(damage));
+    if (wreckEndsLine && hp <= 0) {
+      PrintLineEnd();
+    } else {
+      PrintMessage("  HP: %d/%d", hp, vehicle.def ? static_cast<int>(vehicle.def->hp) : 0);
+    }
+  }
 }
 
 int CGame::ShowCreatureHit(CGCreatureObj* creature) {

@@ -11,6 +11,7 @@
 #include "framework/random.h"
 #include "framework/rules_helpers.h"
 #include "graphics/map_set.h"
+#include "world/combat_values.h"
 #include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
@@ -495,7 +496,9 @@ CGCreatureObj* CGame::CheckTargetAt(CGCreatureObj* creature, int x, int y, int* 
 
 int CGame::AttackPartyVehicle(CGCreatureObj* creature, int xdir, int ydir) {
   CGVehicleObj* vehicle = keptVehicle.get();
-  if (!creature || !creature->def || !vehicle || !vehicle->def || vehicle->def->hp == 0 || vehicle->hp == 0) return 1;
+  if (!creature || !creature->def || !vehicle || !vehicle->def || vehicle->def->hp == 0) return 1;
+  // Its HP is signed: a wreck below 0 is not struck again.
+  if (combatvalue::Read(vehicle->hp) <= 0) return 1;
   if (creature->attackTargets & kAttackTargetsPCEnemies) return 1;
   const CGCreatureDef* def = creature->def.get();
   // The kept vehicle lies beyond ground the creature cannot walk on: it strikes across the first such cell.
@@ -519,25 +522,11 @@ int CGame::AttackPartyVehicle(CGCreatureObj* creature, int xdir, int ydir) {
   }
   hitSound = kSoundNPCHit;
   ShowHitAt(hitX, hitY);
-  const int damage = DiceRoll(def->dice[0], def->dice[1], def->dice[2]);
-  const std::int64_t left = std::int64_t{vehicle->hp} - damage;
-  vehicle->hp = static_cast<std::uint16_t>(std::clamp<std::int64_t>(left, 0, 65535));
-  if (verbosity == 2) {
-    if (left <= 0) {
-      PrintLineEnd();
-    } else {
-      PrintMessage(" (HP:%d)", vehicle->hp);
-    }
-  } else if (verbosity >= 3) {
-    // The longest form has ended its line already.
-    if (verbosity == 3) PrintLineEnd();
-    PrintMessageInline("Damage: %d", damage);
-    if (left <= 0) {
-      PrintLineEnd();
-    } else {
-      PrintMessage("  HP: %d/%d", vehicle->hp, vehicle->def->hp);
-    }
-  }
+  const int damage = DiceRoll(def->dice[0], def->dice[1], static_cast<int>(combatvalue::Read(def->dice[2])));
+  vehicle->hp = HPAfterDamage(vehicle->hp, damage);
+  // The longest form has ended its line already.
+  if (verbosity == 3) PrintLineEnd();
+  ShowVehicleDamage(verbosity, *vehicle, damage, true);
   return 1;
 }
 
@@ -545,20 +534,8 @@ int CGame::RemoveFledCreature(CGCreatureObj* creature) {
   if (!creature || !creature->def) return 0;
   PrintMessage("%s retreated!", creature->def->name.Show());
   PlaySoundEffect(kSoundBlip, kSoundPlay);
-  const bool nonHostile = IsCreatureNonHostile(creature) != 0;
   // A hostile one gives its experience (ApplyCreatureXP) here once experience exists.
-  const CGObjectHandle handle = MakeCreatureHandle(creature);
-  CheckKillResult(creature);
-  if (!nonHostile && kills < INT16_MAX) ++kills;
-  // The kill script may have taken it off already.
-  creature = ResolveCreature(handle);
-  if (creature && !RemoveCreature(creature)) {
-    PrintMessage("ERROR (RemoveFledCreature): Could not remove creature");
-    return 0;
-  }
-  const int result = ZoomAttackResult(0);
-  if (result != 2) return result;
-  CheckGroupRetreat();
-  redrawPending = 1;
-  return 2;
+  bool mapKept = true;
+  return TakeAwayCreature(creature, !IsCreatureNonHostile(creature), true, 0, "RemoveFledCreature", nullptr,
+                          &mapKept);
 }

@@ -25,8 +25,19 @@ const CGItemDef* ReadiedDef(const CVPList* itemDefs, std::uint16_t id) {
 
 bool IsTwoHanded(const CGItemDef* item) { return (item->itemFlags & kItemFlagTwoHanded) != 0; }
 
-// Readied ammunition of the very type the readied weapon needs; a weapon that needs none takes none.
-bool AmmoFits(const CGPC* pc) { return pc->ammo != 0 && pc->ammoNeeded != 0 && pc->ammoLoaded == pc->ammoNeeded; }
+// Readied ammunition of the very type a weapon needs; a weapon that needs none takes none.
+bool AmmoFits(std::uint16_t ammo, std::uint8_t loaded, std::uint8_t needed) {
+  return ammo != 0 && needed != 0 && loaded == needed;
+}
+
+// The readied ammunition's definition into *ammo when it fits weapon, else null; false with an error line when
+// it fits but has no definition.
+bool FindFittedAmmo(const CVPList* defs, const CGPC* pc, const CGItemDef* weapon, const CGItemDef** ammo) {
+  *ammo = nullptr;
+  if (!AmmoFits(pc->ammo, pc->ammoLoaded, weapon->ammoType)) return true;
+  *ammo = ReadiedDef(defs, pc->ammo);
+  return *ammo != nullptr;
+}
 
 // The character's own values: no weapon, no missile, no on-hit effect.
 void ApplyBareHands(CGPC* pc, CGCreatureDef* def) {
@@ -48,13 +59,8 @@ void AddDefence(CGCreatureDef* def, const CGItemDef* item, int sign) {
 
 }  // namespace
 
-int CGame::ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon) {
+void CGame::ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon, const CGItemDef* ammo) {
   pc->ammoNeeded = weapon->ammoType;
-  const CGItemDef* ammo = nullptr;
-  if (AmmoFits(pc)) {
-    ammo = ReadiedDef(itemDefs.get(), pc->ammo);
-    if (!ammo) return 0;
-  }
   // Weapon and ammunition values are signed modifiers in 16-bit fields, the range a plain count.
   std::int64_t toHit = Read(weapon->weapon[0]) + Read(pc->baseAB);
   std::int64_t bonus = static_cast<std::int64_t>(pc->damageBonus) * weapon->damageMultiplier / 100 +
@@ -79,7 +85,6 @@ int CGame::ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* wea
   def->attackDelay = weapon->weapon6;
   def->arEffect = effect;
   pc->weapon = weapon->id;
-  return 1;
 }
 
 int CGame::DoReady(const CGItemDef* item, int type) {
@@ -100,13 +105,17 @@ int CGame::DoReady(const CGItemDef* item, int type) {
       ApplyBareHands(pc, def);
       return 1;
     }
-    if (IsTwoHanded(item) && pc->shield) {
-      const CGItemDef* shield = ReadiedDef(defs, pc->shield);
-      if (!shield) return 0;
+    // Every lookup before any change, so a missing definition leaves the equipment as it was.
+    const CGItemDef* shield = nullptr;
+    if (IsTwoHanded(item) && pc->shield && !(shield = ReadiedDef(defs, pc->shield))) return 0;
+    const CGItemDef* ammo = nullptr;
+    if (!FindFittedAmmo(defs, pc, item, &ammo)) return 0;
+    if (shield) {
       AddDefence(def, shield, -1);
       pc->shield = 0;
     }
-    return ApplyReadiedWeapon(pc, def, item);
+    ApplyReadiedWeapon(pc, def, item, ammo);
+    return 1;
   }
 
   if (type == kItemTypeShield) {
@@ -125,13 +134,18 @@ int CGame::DoReady(const CGItemDef* item, int type) {
     return 1;
   }
 
-  // Ammunition changes the weapon's values only when the old or the new one fits it.
-  const bool fitted = AmmoFits(pc);
-  pc->ammo = item ? item->id : 0;
-  pc->ammoLoaded = item ? item->ammoType : 0;
-  if (!pc->weapon || (!fitted && !AmmoFits(pc))) return 1;
-  const CGItemDef* weapon = ReadiedDef(defs, pc->weapon);
-  return weapon ? ApplyReadiedWeapon(pc, def, weapon) : 0;
+  // Ammunition changes the weapon's values only when the old or the new one fits it; the weapon is looked up
+  // before the slot changes.
+  const std::uint16_t ammo = item ? item->id : 0;
+  const std::uint8_t loaded = item ? item->ammoType : 0;
+  const bool fitted = AmmoFits(pc->ammo, pc->ammoLoaded, pc->ammoNeeded);
+  const bool fits = AmmoFits(ammo, loaded, pc->ammoNeeded);
+  const CGItemDef* weapon = nullptr;
+  if (pc->weapon && (fitted || fits) && !(weapon = ReadiedDef(defs, pc->weapon))) return 0;
+  pc->ammo = ammo;
+  pc->ammoLoaded = loaded;
+  if (weapon) ApplyReadiedWeapon(pc, def, weapon, AmmoFits(ammo, loaded, weapon->ammoType) ? item : nullptr);
+  return 1;
 }
 
 int CGame::DoWear(const CGItemDef* armour) {

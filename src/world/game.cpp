@@ -24,14 +24,10 @@ std::unique_ptr<CGameServices> CreateGameObject() { return std::make_unique<CGam
 CGame::CGame() = default;
 
 CGame::~CGame() {
-  // The party owns its members; the active character is one of them then, else it is the game's own.
-  if (party) {
-    activeChar = nullptr;
-    party.reset();
-  } else if (activeChar) {
-    DeletePC(activeChar);
-    activeChar = nullptr;
-  }
+  // The party owns its members; an active character it does not hold is the game's own.
+  if (!PartyHolds(activeChar)) DeletePC(activeChar);
+  activeChar = nullptr;
+  party.reset();
   // The overlay the game owns leaves the display before it goes.
   DropOwnedOverlay();
   ReleaseMapState();

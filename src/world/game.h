@@ -632,9 +632,11 @@ class CGame
   // The weight limit and, while boarded, VAC of the active character from its attributes.
   void SetWeightLimit(CGPC* pc) const;
   void SetVehicleAC(CGPC* pc) const;
-  // The readied weapon's values (with fitting readied ammunition) into the character's definition; 0 with an
-  // error line when a readied item has no definition.
-  int ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon);
+  // The readied weapon's values, with ammo (the readied ammunition's definition when it fits the weapon, else
+  // null), into the character's definition; the caller has looked both up, so nothing here can fail.
+  void ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon, const CGItemDef* ammo);
+  // Whether the party list holds pc (the party then owns it).
+  bool PartyHolds(const CGPC* pc) const;
   // The class record of characters of class ID 0 ("None"), made on first use; characters only borrow it.
   std::unique_ptr<CGClass> noClassRecord;
 
@@ -654,6 +656,20 @@ class CGame
   int CheckRangedRetreat();
   // 2: no zoom battle is under way (zoom battles are not built).
   int ZoomAttackResult(int partyHasCredit);
+
+ private:
+  // One more kill, held at the top of its unsigned 16 bits.
+  void CountKill();
+  // What follows a creature's defeat or flight: the kill counted (counts), its kill script (runScript), its
+  // removal, the zoom battle's answer, the group retreat and a redraw. 0 error, 2 done, or a zoom battle's
+  // result; *freed when it was removed and destroyed; *mapKept false when the kill script made another map
+  // current (nothing is then checked against the new one).
+  int TakeAwayCreature(CGCreatureObj* creature, bool counts, bool runScript, int credit, const char* operation,
+                       int* freed, bool* mapKept);
+  // The damage to the party's vehicle at verbosity level; wreckEndsLine: a wreck's line ends after the damage.
+  static void ShowVehicleDamage(int level, const CGVehicleObj& vehicle, std::int64_t damage, bool wreckEndsLine);
+
+ public:
 
   // --- Ranged targeting, missiles and the screen lock (ranged_targeting.cpp, screen_lock.cpp) ---
   int SetScreenLockingByMap();
@@ -822,7 +838,7 @@ class CGame
   std::int16_t currentFindEnemyDist = 1;
   std::uint8_t groupRetreat = 25;
   std::uint8_t zoomAttack = 0;
-  std::int16_t kills = 0;
+  std::uint16_t kills = 0;
   std::int16_t zoomGroupSize = 0;
   std::int16_t zoomGroupSlot = 0;
   std::uint8_t zoomEnemies[3] = {1, 0, 0};

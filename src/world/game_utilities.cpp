@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 #include "data/definition_records.h"
 #include "data/effects_table.h"
@@ -17,6 +16,7 @@
 #include "framework/console.h"
 #include "framework/keyword_table.h"
 #include "script/script_line.h"
+#include "world/combat_values.h"
 
 namespace {
 
@@ -144,10 +144,7 @@ int IsPCAsleep(const CGPC* pc) {
 }
 
 std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
-  std::int64_t left = static_cast<std::int64_t>(static_cast<std::int16_t>(hp)) - damage;
-  left = std::clamp<std::int64_t>(left, std::numeric_limits<std::int16_t>::min(),
-                                  std::numeric_limits<std::int16_t>::max());
-  return static_cast<std::uint16_t>(static_cast<std::int16_t>(left));
+  return combatvalue::Held<std::uint16_t>(combatvalue::Read(hp) - damage);
 }
 
 int IsCreatureLiving(const CGCreatureObj* creature) {

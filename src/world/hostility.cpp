@@ -2,9 +2,9 @@
 // retreat, which combat, the AI and the player commands share.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "data/map_objects.h"
+#include "world/combat_values.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -13,11 +13,6 @@ namespace {
 // The AI attack types of a map that set the game's flags.
 constexpr std::uint8_t kAttackClosest = 2;
 constexpr std::uint8_t kAttackZoom = 3;
-
-std::int16_t ClampToWord(std::int64_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                                            std::numeric_limits<std::int16_t>::max()));
-}
 
 // A creature of the map that fights for the enemy side and may give up with its group.
 bool IsGroupEnemy(const CGCreatureObj* creature) {
@@ -43,7 +38,7 @@ int CGame::ProvokeCreature(CGCreatureObj* creature) {
   if (IsCreaturePeaceful(creature)) {
     // Attacked while at peace: it gives no experience under NOEVILXP, and a zoom battle must beat it too.
     creature->objFlags |= kCreatureObjFlagPeaceful;
-    if (zoomGroupSize != 0) zoomGroupSize = ClampToWord(std::int64_t{zoomGroupSize} + 1);
+    if (zoomGroupSize != 0) combatvalue::Add(&zoomGroupSize, 1);
   }
   SetAttackState(creature);
   creature->attackTargets |= kAttackTargetsPCs;
@@ -73,7 +68,7 @@ void CGame::AdjustMapStanding(std::uint8_t faction, int change) {
   if (!mapGameData) return;
   if (mapGameData->repGroup != 0 && mapGameData->repGroup == faction) return;
   // Saturates: a standing driven down again and again stays at the bottom instead of wrapping to the top.
-  mapGameData->pcRep = ClampToWord(std::int64_t{mapGameData->pcRep} + change);
+  combatvalue::Add(&mapGameData->pcRep, change);
 }
 
 void CGame::SetAIAttackType() {
@@ -84,7 +79,9 @@ void CGame::SetAIAttackType() {
 }
 
 int CGame::CheckGroupRetreat() {
-  if (!(aiGroupFlags & kAIDoGroupRetreat) || groupRetreatThreshold == 0 || kills < groupRetreatThreshold) return 1;
+  if (!(aiGroupFlags & kAIDoGroupRetreat) || groupRetreatThreshold == 0) return 1;
+  // The kills count unsigned 16 bits: past 32767 they are still past the threshold.
+  if (std::int64_t{kills} < std::int64_t{groupRetreatThreshold}) return 1;
   for (int i = 1; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
     auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
     if (IsGroupEnemy(creature) && !IsFearless(creature)) creature->behavior = kBehaviorRetreat;
@@ -95,7 +92,7 @@ int CGame::CheckGroupRetreat() {
 int CGame::SetGroupRetreatThreshold() {
   int count = 0, allFearless = 1;
   CountGroupEnemies(&count, &allFearless);
-  if (!allFearless) groupRetreatThreshold = ClampToWord(CalcGroupRetreatThreshold(count));
+  if (!allFearless) groupRetreatThreshold = combatvalue::Held<std::int16_t>(CalcGroupRetreatThreshold(count));
   return 1;
 }
 

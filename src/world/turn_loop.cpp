@@ -100,10 +100,10 @@ int CGame::ProcessWorldTurn() {
 int CGame::RunNPCTurns(int first) {
   // By index, with the size read at every step: a creature's turn may add creatures or empty slots, and a
   // power may run whole world turns (with their own passes) inside it.
-  const CVPList* list = creatureObjs.get();
-  for (int i = first < 1 ? 1 : first; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
-    // Another map became current during a turn: its creatures move from the next world turn on.
-    if (creatureObjs.get() != list) break;
+  // The map record tells a map change: the next map is fetched while this one still lives, so it never shares
+  // the address (its creature list, made after this one is gone, may).
+  const CGMap* current = map.get();
+  for (int i = first < 1 ? 1 : first; map.get() == current && creatureObjs && i <= creatureObjs->GetCount(); ++i) {
     auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
     if (!creature || creature->state == kObjStateOffMap) continue;
     npcPassResume = static_cast<std::int16_t>(i);
@@ -116,13 +116,16 @@ int CGame::RunNPCTurns(int first) {
     if (!creature) continue;
     if (creature->behavior == kBehaviorFled) {
       result = RemoveFledCreature(creature);
-      if (result != 2) return result == 1 ? 1 : 0;
+      if (result != 2) return result;
       continue;
     }
     CheckPoisonSleep(creature);
     result = CheckCreatureKill(creature, nullptr);
-    if (result == 0 || result == 1) return result;
+    if (result != 2) return result;
   }
+  // Another map became current during a turn: its creatures move from the next world turn on, from where its
+  // load set the pass to resume.
+  if (map.get() != current) return 2;
   npcPassResume = 0;
   return 2;
 }

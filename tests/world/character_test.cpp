@@ -381,12 +381,9 @@ TEST_F(CreatePCTest, APartyMembersRecordIsNeverDestroyed) {
   EXPECT_EQ(game.party->Get(2), members[1]);
   ASSERT_NE(members[1]->figure, nullptr);
   EXPECT_STREQ(members[1]->figure->def->name.get(), "Member");
-  // The new record is not yet a member; the party's caller would add it.
-  DeletePC(game.activeChar);
-  game.activeChar = members[1];
-
+  // The new record is not yet a member (the party's caller would add it): the game owns it meanwhile and frees it
+  // once the party is gone and the next character replaces it.
   game.party.reset();
-  game.activeChar = nullptr;
   EXPECT_EQ(game.CreatePC("missing.dat"), 1);
   EXPECT_EQ(game.CreatePC("missing.dat"), 1);
 }

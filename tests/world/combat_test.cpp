@@ -148,6 +148,8 @@ TEST_F(CombatTest, TheRollDecidesByTheSignedSumAndTheEndsDecideAlone) {
       {49, 30, 80, false},
       {2, 0, -100, true},     // a defence below 0 compares signed
       {99, 0, 100, false},
+      {60, 0xFFFF, 60, false},  // a to-hit of -1 held in its field: 59 misses 60
+      {62, 0xFFFE, 60, true},   // -2: 60 ties
   };
   CGCreatureObj* rat = PlaceRat(1, 6, 5);
   game.verbosity = 0;
@@ -165,6 +167,17 @@ TEST_F(CombatTest, TheRollDecidesByTheSignedSumAndTheEndsDecideAlone) {
   ASSERT_TRUE(ForceNextRoll(1, 100, 100));
   game.DoAttack(figure, rat);
   EXPECT_EQ(rat->hp, 10);
+  // A damage bonus of -1 held in its field takes away: 2d1 - 1 is 1, a critical hit 2 x (2 x 1 - 1).
+  SetDice(figure->def.get(), 2, 1, 0xFFFF);
+  figure->def->toHit = 0;
+  rat->def->defence = 0;
+  rat->hp = 20;
+  ASSERT_TRUE(ForceNextRoll(1, 100, 60));
+  game.DoAttack(figure, rat);
+  EXPECT_EQ(rat->hp, 19);
+  ASSERT_TRUE(ForceNextRoll(1, 100, 100));
+  game.DoAttack(figure, rat);
+  EXPECT_EQ(rat->hp, 17);
   EXPECT_EQ(game.DoAttack(nullptr, rat), 0);
   EXPECT_EQ(game.DoAttack(figure, nullptr), 0);
 }
@@ -521,19 +534,64 @@ TEST_F(CombatTest, AKillScriptThatChangesTheMapSparesTheCreatureInTheVictimsSlot
   AddMap(2, 6, 6, 1, 1);
   WriteMapData(2, "");
   commands.actions["newmap"] = [&] {
-    // The next map's list, whose first slot a new creature takes.
+    // The next map's list, whose first slot a new creature takes; its group is near giving up.
     if (!game.LoadMap(2)) return 0;
     newcomer = game.CreateApplyCreature(kRatID, 2, 2, 0);
-    return newcomer ? 1 : 0;
+    if (!newcomer) return 0;
+    newcomer->behavior = kBehaviorHostile;
+    game.kills = 5;
+    game.groupRetreatThreshold = 5;
+    return 1;
   };
   game.verbosity = 0;
   int freed = 0;
   EXPECT_EQ(game.CheckCreatureKill(victim, nullptr, &freed), 2);
   EXPECT_EQ(freed, 1);
   ASSERT_NE(newcomer, nullptr);
+  // The kill belongs to the old map: the new map's count and group are left alone.
+  EXPECT_EQ(game.kills, 5);
+  EXPECT_EQ(newcomer->behavior, kBehaviorHostile);
   EXPECT_EQ(newcomer->gameID, 1);
   EXPECT_EQ(Listed(1), newcomer);
   EXPECT_EQ(game.GetCreatureAtPos(2, 2, 0), newcomer);
+}
+
+// The NPC pass ends where a kill script changed the map, leaving the pass to resume where the new map says.
+TEST_F(CombatTest, AMapChangedByAKillInTheNPCPassKeepsTheNewMapsResumePoint) {
+  CGCreatureObj* victim = PlaceRat(1, 1, 1, 0);
+  PlaceRat(2, 8, 8);
+  victim->def->killScript = 7;
+  WriteKillScript(7, "newmap");
+  AddMap(2, 6, 6, 1, 1);
+  WriteMapData(2, "CRTURN: 3\n");
+  commands.actions["newmap"] = [&] { return game.LoadMap(2); };
+  game.verbosity = 0;
+  EXPECT_EQ(game.RunNPCTurns(1), 2);
+  EXPECT_EQ(game.npcPassResume, 3);
+}
+
+// Kills count unsigned 16 bits, held at the top; past 32767 they still reach the group's threshold.
+TEST_F(CombatTest, KillsCountUnsignedAndStopAtTheTop) {
+  struct Case {
+    std::uint16_t before, after;
+    std::uint8_t survivor;
+  } cases[] = {
+      {3, 4, kBehaviorHostile},
+      {40000, 40001, kBehaviorRetreat},
+      {65535, 65535, kBehaviorRetreat},
+  };
+  game.verbosity = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    CGCreatureObj* victim = PlaceRat(1, 6, 5, 0);
+    CGCreatureObj* survivor = PlaceRat(2, 8, 8);
+    game.kills = c.before;
+    game.groupRetreatThreshold = 5;
+    EXPECT_EQ(game.CheckCreatureKill(victim, nullptr), 2);
+    EXPECT_EQ(game.kills, c.after);
+    EXPECT_EQ(survivor->behavior, c.survivor);
+    game.RemoveCreature(survivor);
+  }
 }
 
 TEST_F(CombatTest, RangedRetreatSendsAllAwayOnlyWhenNoneCanReachTheParty) {

@@ -552,6 +552,24 @@ TEST_F(AITest, ACreatureThatCannotReachThePartyStrikesItsKeptVehicleAcrossTheGro
     EXPECT_EQ(game.keptVehicle->hp, 7);
     game.creatureObjs.reset();
   }
+  // The vehicle's HP and the damage bonus are signed: a wreck below 0 is not struck again, a bonus of -1 lowers
+  // the blow (1d1 - 1 takes nothing).
+  MakeMap(10, 4, 8, 1);
+  game.mapGameData->aiAttackMapVehicle = 1;
+  game.verbosity = 3;
+  for (int y = 0; y < 4; ++y) SetTile(2, y, kWall);
+  CGCreatureObj* attacker = Place(1, 1, 1, kBehaviorAttack);
+  rat->dice[2] = 0xFFFF;
+  game.keptVehicle->hp = 10;
+  ConsoleCapture console;
+  ASSERT_EQ(game.NPCTurn(attacker), 2);
+  EXPECT_EQ(console.Take(), "Rat ATTACKS Barge\nDamage: 0  HP: 10/20\n");
+  EXPECT_EQ(game.keptVehicle->hp, 10);
+  game.keptVehicle->hp = 0xFFFB;
+  ASSERT_EQ(game.NPCTurn(attacker), 2);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(game.keptVehicle->hp, 0xFFFB);
+  game.creatureObjs.reset();
 }
 
 }  // namespace

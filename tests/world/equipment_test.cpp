@@ -210,29 +210,44 @@ TEST_F(EquipmentTest, AMissingDefinitionOrAnUnknownTypeIsRefusedAndChangesNothin
   const Values before = Now();
   struct Case {
     const char* name;
-    std::uint16_t weapon, shield, armour;  // the readied IDs the character is given
+    std::uint16_t weapon, shield, armour, ammo;  // the readied IDs the character is given
+    std::uint8_t needed, loaded;                 // the ammunition types the weapon needs and the ammunition is
     bool wear;
     int type;
     std::uint16_t item;
     const char* message;
   } cases[] = {
-      {"unknown type", kBow, 0, kJerkin, false, kItemTypeArmor, kShield, "ERROR (DoReady): Invalid type (7)\n"},
-      {"weapon gone", 99, 0, kJerkin, false, kItemTypeShield, kShield,
+      {"unknown type", kBow, 0, kJerkin, 0, 1, 0, false, kItemTypeArmor, kShield,
+       "ERROR (DoReady): Invalid type (7)\n"},
+      {"weapon gone", 99, 0, kJerkin, 0, 1, 0, false, kItemTypeShield, kShield,
        "ERROR (Ready): Could not get definition object (99)\n"},
-      {"shield gone", kBow, 98, kJerkin, false, kItemTypeShield, kBuckler,
+      {"shield gone", kBow, 98, kJerkin, 0, 1, 0, false, kItemTypeShield, kBuckler,
        "ERROR (Ready): Could not get definition object (98)\n"},
-      {"armour gone", kBow, 0, 97, true, kItemTypeArmor, kMail,
+      {"armour gone", kBow, 0, 97, 0, 1, 0, true, kItemTypeArmor, kMail,
        "ERROR (DoWear): Could not get definition object (97)\n"},
+      // A weapon whose fitting ammunition has no definition: not even the type it needs changes.
+      {"ammunition gone", kSword, 0, kJerkin, 96, 0, 1, false, kItemTypeWeapon, kBow,
+       "ERROR (Ready): Could not get definition object (96)\n"},
+      // Nor is the shield taken off for a two-handed weapon that cannot be readied.
+      {"two-handed over a shield, ammunition gone", kSword, kShield, kJerkin, 96, 0, 1, false, kItemTypeWeapon,
+       kBow, "ERROR (Ready): Could not get definition object (96)\n"},
+      // Fitting ammunition for a weapon without a definition stays out of the slot.
+      {"ammunition for a weapon gone", 99, 0, kJerkin, 0, 1, 0, false, kItemTypeAmmo, kArrows,
+       "ERROR (Ready): Could not get definition object (99)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc->weapon = c.weapon, pc->shield = c.shield, pc->armor = c.armour;
+    pc->weapon = c.weapon, pc->shield = c.shield, pc->armor = c.armour, pc->ammo = c.ammo;
+    pc->ammoNeeded = c.needed, pc->ammoLoaded = c.loaded;
     EXPECT_EQ(c.wear ? game.DoWear(Item(c.item)) : game.DoReady(Item(c.item), c.type), 0);
     EXPECT_EQ(capture.Take(), c.message);
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(pc->weapon, c.weapon);
     EXPECT_EQ(pc->shield, c.shield);
     EXPECT_EQ(pc->armor, c.armour);
+    EXPECT_EQ(pc->ammo, c.ammo);
+    EXPECT_EQ(pc->ammoNeeded, c.needed);
+    EXPECT_EQ(pc->ammoLoaded, c.loaded);
   }
   game.activeChar = nullptr;
   EXPECT_EQ(game.DoWear(nullptr), 0);

@@ -75,7 +75,7 @@ TEST_F(GameTest, FreeingTheDefinitionsLeavesEveryTableNull) {
   ExpectAll(TablesOf(game), false, false);
 }
 
-// The party owns its members and the active character is one of them; a lone character is the game's own.
+// The party owns its members; an active character it does not hold is the game's own.
 // Each is freed once (the sanitizer build catches a second free or a leak).
 TEST_F(GameTest, DestroyingAGameFreesThePartyMembersOrTheLoneCharacterOnce) {
   {
@@ -91,6 +91,17 @@ TEST_F(GameTest, DestroyingAGameFreesThePartyMembersOrTheLoneCharacterOnce) {
   }
   {
     CGame game;
+    game.activeChar = InitPC(new CGPC());
+    ASSERT_EQ(CreatePCParts(game.activeChar), 1);
+  }
+  // A new character beside a party (not yet one of its members) is still the game's own.
+  {
+    CGame game;
+    game.party.reset(new CVPList());
+    game.party->Init(1);
+    CGPC* member = InitPC(new CGPC());
+    ASSERT_EQ(CreatePCParts(member), 1);
+    game.party->SetAt(1, member);
     game.activeChar = InitPC(new CGPC());
     ASSERT_EQ(CreatePCParts(game.activeChar), 1);
   }
