@@ -46,9 +46,9 @@ TEST_F(LineOfSightTest, ALineAcrossAWrappingSideGoesTheShortWay) {
   WrapEastAndWest();
   EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{0, 2}, {9, 2}, {8, 2}}));
   EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{9, 2}, {0, 2}, {1, 2}}));
-  // Half the width either way is a tie, and ties go east: across the side from 7, straight on from 2.
+  // Half the width either way goes round the side, as a creature's step does: east from 7, west from 2.
   EXPECT_EQ(Cells(7, 2, 2, 2), (CellList{{8, 2}, {9, 2}, {0, 2}, {1, 2}, {2, 2}}));
-  EXPECT_EQ(Cells(2, 2, 7, 2), (CellList{{3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}}));
+  EXPECT_EQ(Cells(2, 2, 7, 2), (CellList{{1, 2}, {0, 2}, {9, 2}, {8, 2}, {7, 2}}));
   // The rows do not wrap: a line of more than half the height still goes straight.
   EXPECT_EQ(Cells(0, 0, 0, 4), (CellList{{0, 1}, {0, 2}, {0, 3}, {0, 4}}));
 }
