@@ -96,3 +96,22 @@ TEST_F(LineOfSightTest, OnlyAWallBetweenTheEndsBlocksTheSight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Going round crosses the side opposite the way to the end: west for a line going east, so only that side's
+// wrapping lets the line round.
+TEST_F(LineOfSightTest, ALineGoesRoundOnlyAcrossTheSideItCrosses) {
+  CGMapBorder* wrap = game.map->CreateBorder();
+  wrap->viewKind = kBorderViewWrap;
+  game.map->borders[kBorderW] = wrap;
+  EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{0, 2}, {9, 2}, {8, 2}}));
+  EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{7, 2}, {6, 2}, {5, 2}, {4, 2}, {3, 2}, {2, 2}, {1, 2}}));
+  game.map->borders[kBorderW] = nullptr;
+  game.map->borders[kBorderE] = wrap;
+  EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}));
+  EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{9, 2}, {0, 2}, {1, 2}}));
+  EXPECT_EQ(Sight(1, 2, 8, 2), 1);
+}
+
+}  // namespace
