@@ -201,9 +201,16 @@ void BM_WorldTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTurn)->ArgNames({"creatures"})->Arg(0)->Arg(kCreatures)->UseManualTime();
 
-// 1,000 creatures that take their turns by the AI.
+// 1,000 creatures that take their turns by the AI. Argument: the find-enemy distance; at the longest the
+// attackers seek nothing, so each walks every ring the map allows before its turn goes on.
 void BM_WorldTurnWithAI(benchmark::State& state) {
   Scene scene(kCreatures, Crowd::kActing);
+  scene.game.currentFindEnemyDist = static_cast<std::int16_t>(state.range(0));
+  if (state.range(0) > 4) {
+    for (CGCreatureObj* creature : scene.records) {
+      if (creature->behavior == kBehaviorAttack) creature->attackTargets = 0;
+    }
+  }
   DroppedText text;
   std::uint32_t touched = 0;
   bench::TimeWithRatio(
@@ -216,6 +223,6 @@ void BM_WorldTurnWithAI(benchmark::State& state) {
       [&] { TouchRecords(scene, &touched); });
   if (!scene.game.gameRunning || scene.game.redrawPending) state.SkipWithError("the world turn failed");
 }
-BENCHMARK(BM_WorldTurnWithAI)->UseManualTime();
+BENCHMARK(BM_WorldTurnWithAI)->ArgNames({"finddist"})->Arg(4)->Arg(32767)->UseManualTime();
 
 }  // namespace

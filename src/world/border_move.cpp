@@ -11,6 +11,7 @@
 #include "graphics/sound_set.h"
 #include "world/direction_keys.h"
 #include "world/game.h"
+#include "world/line_of_sight.h"
 #include "world/game_utilities.h"
 
 namespace {
@@ -53,10 +54,7 @@ CGBorderCrossing CopyBorder(const CGMapBorder* border, const CGMap* map) {
   return copy;
 }
 
-bool WrapsAt(const CGame& game, int direction) {
-  const CGMapBorder* border = game.GetMapBorder(direction);
-  return border && border->action == kBorderActionWrap;
-}
+bool WrapsAt(const CGame& game, int direction) { return SideWraps(game, direction, WrapKind::kAction); }
 
 // A coordinate outside 0 to size - 1 is brought to the edge it crossed, or to the opposite one when that edge
 // wraps.

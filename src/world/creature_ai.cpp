@@ -15,6 +15,7 @@
 #include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
+#include "world/line_of_sight.h"
 
 namespace {
 
@@ -60,28 +61,12 @@ constexpr std::uint8_t kAltYFirst = 1, kAltXFirst = 2;
 // A merchant keeps within this many cells of its home while the party is near.
 constexpr int kMerchantReach = 2;
 
-bool Wraps(const CGame& game, int side) {
-  const CGMapBorder* border = game.GetMapBorder(side);
-  return border && border->action == kBorderActionWrap;
-}
+bool Wraps(const CGame& game, int side) { return SideWraps(game, side, WrapKind::kAction); }
 
 // One axis of the way to the aim: the step's sign and the distance left, the short way round a wrapping side.
 void AimAxis(int delta, int size, bool wrapLow, bool wrapHigh, int* direction, int* distance) {
-  int step = 0;
-  if (delta > 0) {
-    step = 1;
-    if (delta >= size / 2 && wrapHigh) {
-      step = -1;
-      delta -= size;
-    }
-  } else if (delta < 0) {
-    step = -1;
-    if (delta <= -(size / 2) && wrapLow) {
-      step = 1;
-      delta += size;
-    }
-  }
-  *direction = step;
+  delta = ShortWay(delta, size, wrapLow, wrapHigh);
+  *direction = delta > 0 ? 1 : (delta < 0 ? -1 : 0);
   *distance = std::abs(delta);
 }
 
@@ -100,6 +85,16 @@ std::uint8_t CompassOf(const CStep& step) {
 
 bool StepBy(CGame& game, CGCreatureObj* creature, int dx, int dy) {
   return game.NPCMove(creature, creature->x + dx, creature->y + dy) != 0;
+}
+
+// A step that leaves the alternate direction at aiDir: written first, as the step's scripts may remove the
+// creature, and put back when no step was made.
+bool StepSettingDir(CGame& game, CGCreatureObj* creature, int dx, int dy, std::uint8_t aiDir) {
+  const std::uint8_t kept = creature->aiDir;
+  creature->aiDir = aiDir;
+  if (StepBy(game, creature, dx, dy)) return true;
+  creature->aiDir = kept;
+  return false;
 }
 
 }  // namespace
@@ -317,10 +312,14 @@ int CGame::NPCWander(CGCreatureObj* creature) {
   // It moves in 4 of AINOWANDERFREQ + 4 turns.
   const int first = RandomInt(1, aiNoWanderFreq + 4);
   if (first >= 5) return 2;
+  const bool wrapWest = Wraps(*this, kDirectionWest), wrapEast = Wraps(*this, kDirectionEast);
+  const bool wrapNorth = Wraps(*this, kDirectionNorth), wrapSouth = Wraps(*this, kDirectionSouth);
   for (int turn = 0; turn < 4; ++turn) {
     const CStep& step = kCompass[(first - 1 + turn) % 4];
     const int x = creature->x + step.dx, y = creature->y + step.dy;
-    if (radius != 0 && (std::abs(x - creature->anchorX) > radius || std::abs(y - creature->anchorY) > radius)) {
+    // Home is measured the short way: an anchor by a wrapping side reaches across it.
+    if (radius != 0 && (std::abs(ShortWay(x - creature->anchorX, mapWidth, wrapWest, wrapEast)) > radius ||
+                        std::abs(ShortWay(y - creature->anchorY, mapHeight, wrapNorth, wrapSouth)) > radius)) {
       continue;
     }
     if (NPCMove(creature, x, y)) return 2;
@@ -335,20 +334,14 @@ int CGame::NPCMoveAI4(CGCreatureObj* creature, int xdir, int ydir, int adx, int 
     PrintMessage("ERROR (NPCMoveAI4): Invalid alt dir %d", alt);
     return 0;
   }
-  if (currentAIDiagonal && StepBy(*this, creature, xdir, ydir)) {
-    creature->aiDir = 0;
-    return 2;
-  }
+  if (currentAIDiagonal && StepSettingDir(*this, creature, xdir, ydir, 0)) return 2;
   // An axis step that would undo the side step just taken is left out.
   const bool xUndoes = (alt == kAltEast && xdir < 0) || (alt == kAltWest && xdir > 0);
   const bool yUndoes = (alt == kAltNorth && ydir > 0) || (alt == kAltSouth && ydir < 0);
   const bool yFirst = RandomInt(0, 1) == 1;
   for (const bool yAxis : {yFirst, !yFirst}) {
     if (yAxis ? yUndoes : xUndoes) continue;
-    if (StepBy(*this, creature, yAxis ? 0 : xdir, yAxis ? ydir : 0)) {
-      creature->aiDir = 0;
-      return 2;
-    }
+    if (StepSettingDir(*this, creature, yAxis ? 0 : xdir, yAxis ? ydir : 0, 0)) return 2;
   }
   int side = 0;
   if (alt != 0) {
@@ -362,17 +355,11 @@ int CGame::NPCMoveAI4(CGCreatureObj* creature, int xdir, int ydir, int adx, int 
   } else {
     side = RandomInt(0, 1);
     const CStep step = SideStep(adx, ady, side);
-    if (StepBy(*this, creature, step.dx, step.dy)) {
-      creature->aiDir = CompassOf(step);
-      return 2;
-    }
+    if (StepSettingDir(*this, creature, step.dx, step.dy, CompassOf(step))) return 2;
   }
   if (alt == 0) {
     const CStep step = SideStep(adx, ady, 1 - side);
-    if (StepBy(*this, creature, step.dx, step.dy)) {
-      creature->aiDir = CompassOf(step);
-      return 2;
-    }
+    if (StepSettingDir(*this, creature, step.dx, step.dy, CompassOf(step))) return 2;
   }
   if (adx > ady ? StepBy(*this, creature, -xdir, 0) : StepBy(*this, creature, 0, -ydir)) return 2;
   return 1;
@@ -415,11 +402,8 @@ int CGame::NPCMoveAxesFirst(CGCreatureObj* creature, int xdir, int ydir, int adx
   const int side = RandomInt(0, 1);
   for (const int which : {side, 1 - side}) {
     const CStep step = SideStep(adx, ady, which);
-    if (StepBy(*this, creature, step.dx, step.dy)) {
-      // Next turn it tries the main axis first again, past what stopped it.
-      creature->aiDir = adx > ady ? kAltXFirst : kAltYFirst;
-      return 2;
-    }
+    // Next turn it tries the main axis first again, past what stopped it.
+    if (StepSettingDir(*this, creature, step.dx, step.dy, adx > ady ? kAltXFirst : kAltYFirst)) return 2;
   }
   return 1;
 }
@@ -431,8 +415,8 @@ CGCreatureObj* CGame::FindNearestTarget(CGCreatureObj* creature, int* isParty) {
   const int reach = static_cast<std::int16_t>(creature->aiDist);
   if (creature->behavior == kBehaviorHostile && reach != 0 && reach < radius) radius = reach;
   if (radius < 1) return nullptr;
-  // Beyond twice the larger side every cell of a ring lies more than one wrap outside the map: nothing is there.
-  radius = std::min(radius, 2 * std::max(mapWidth, mapHeight));
+  // Rings out to the larger side less one reach every cell of the map, one wrap at most away.
+  radius = std::min(radius, std::max(mapWidth, mapHeight) - 1);
   const int x = creature->x, y = creature->y;
   int found = 0;
   const auto at = [&](int cx, int cy) {

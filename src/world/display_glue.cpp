@@ -278,23 +278,15 @@ int CGame::ToggleScreenLock() {
   }
   if (!overheadDisplay) return NoDisplay("ToggleScreenLock", "overhead");
   if (screenLock.on) {
-    screenLock.on = 0;
-    partyOffCentre = 0;
+    ClearScreenLocking();
     if (!MoveDisplayView(partyX, partyY)) return 0;
     RedrawAll();
     PrintMessage("Screen unlocked");
   } else {
     int columns = 0, rows = 0;
     overheadDisplay->GetScreenSize(&columns, &rows);
-    if (columns < 2 || rows < 2) {
-      PrintMessage("ERROR (ToggleScreenLock): The map display is too small to lock");
-      return 0;
-    }
     LockPartyAtCentre();
-    screenLock.lastColumn = static_cast<std::uint8_t>(columns - 1);
-    screenLock.lastRow = static_cast<std::uint8_t>(rows - 1);
-    screenLock.on = 1;
-    partyOffCentre = 1;
+    if (!HoldScreenLock("ToggleScreenLock", columns, rows)) return 0;
     PrintMessage("Screen locked");
   }
   return ShowCmdPrompt();
@@ -326,9 +318,7 @@ int CGame::ScreenLockOptions() {
     }
   } else if (key == 'M') {
     PrintMessage("MAP");
-    int columns = 0, rows = 0;
-    overheadDisplay->GetScreenSize(&columns, &rows);
-    if (columns < mapWidth || rows < mapHeight) {
+    if (!ScreenHoldsMap()) {
       PrintMessage("Not here");
       return ShowCmdPrompt();
     }

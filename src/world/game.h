@@ -717,6 +717,14 @@ class CGame
   // Move types 5 and 6: the axis that a side step went round is tried first next time; with terrainTest ground
   // that stops the creature rules the side steps out.
   int NPCMoveAxesFirst(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady, int terrainTest);
+  // 1 when an ordinary (no move effect) creature step onto the cell is blocked; *empty and *objectTerrain as
+  // CheckQMapBlock gives them.
+  int CreatureCellBlocked(int movementClass, int x, int y, int* empty, std::uint16_t* objectTerrain) const;
+  // The screen lock over a display of columns x rows cells with the party at its lock cell; 0 (with an error
+  // line under the operation's name) when the display is too small or too large for the lock's byte cells.
+  int HoldScreenLock(const char* operation, int columns, int rows);
+  // Whether the overhead display shows the whole map at once, so a lock on the map's middle can hold.
+  bool ScreenHoldsMap() const;
 
  public:
 

@@ -6,20 +6,11 @@
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
 #include "world/game.h"
+#include "world/line_of_sight.h"
 
 namespace {
 
-bool Wraps(const CGame& game, int direction) {
-  const CGMapBorder* border = game.GetMapBorder(direction);
-  return border && border->viewKind == kBorderViewWrap;
-}
-
-// The short way across wrapping sides: a difference of half the map or more goes round the other way.
-int ShortWay(int delta, int size, bool wrapLow, bool wrapHigh) {
-  if (delta >= size / 2 && wrapHigh) delta -= size;
-  if (delta <= -(size / 2) && wrapLow) delta += size;
-  return delta;
-}
+bool Wraps(const CGame& game, int direction) { return SideWraps(game, direction, WrapKind::kView); }
 
 // Positions may come from scripts: a difference is kept within 16-bit map coordinates, so a line round a
 // wrapping map never runs on for billions of steps.
@@ -29,9 +20,20 @@ int BoundedDelta(int from, int to) {
 }
 
 constexpr int kNorth = 0, kEast = 1, kSouth = 2, kWest = 3;
-constexpr std::uint8_t kSightBlocked = kBlockingBlocked;
 
 }  // namespace
+
+bool SideWraps(const CGame& game, int direction, WrapKind kind) {
+  const CGMapBorder* border = game.GetMapBorder(direction);
+  if (!border) return false;
+  return kind == WrapKind::kView ? border->viewKind == kBorderViewWrap : border->action == kBorderActionWrap;
+}
+
+int ShortWay(int delta, int size, bool wrapLow, bool wrapHigh) {
+  if (delta > 0 && delta >= size / 2 && wrapLow) return delta - size;
+  if (delta < 0 && delta <= -(size / 2) && wrapHigh) return delta + size;
+  return delta;
+}
 
 CGame::CGMapLine::CGMapLine(const CGame& game, int x1, int y1, int x2, int y2) {
   x_.size = game.mapWidth;
@@ -93,21 +95,8 @@ bool CGame::CGMapLine::Next(int* x, int* y) {
 }
 
 int CGame::CheckMapLOS(int* result, int x1, int y1, int x2, int y2) const {
-  int sight = 1;
   CGMapLine line(*this, x1, y1, x2, y2);
-  // Only the cells between the ends can hide one from the other.
-  for (int step = 1; step < line.Steps(); ++step) {
-    int x = 0, y = 0;
-    if (!line.Next(&x, &y)) {
-      sight = 2;
-      break;
-    }
-    const CTile* tile = tileSet ? tileSet->Get(GetMapTile(x, y)) : nullptr;
-    if (tile && tile->blocking == kSightBlocked) {
-      sight = 2;
-      break;
-    }
-  }
+  const int sight = SightAlong(line, [this](int x, int y) { return tileSet ? tileSet->Get(GetMapTile(x, y)) : nullptr; });
   if (result) *result = sight;
   return 1;
 }

@@ -410,8 +410,9 @@ int CGame::GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing) {
   if (y >= 0) partyY = y;
   if (!takeMapFacing) partyFacing = facing;
   if (change) {
-    // Only the overhead view locks; a first-person map with the flag just follows the party.
-    if ((map->flags & kMapFlagLockScreen) && displayKind != kDisplayTypeFirstPerson) {
+    // Only the overhead view locks, and only where the screen holds the whole map (a lock on the middle of a
+    // bigger one would leave the party off screen); elsewhere the view just follows the party.
+    if ((map->flags & kMapFlagLockScreen) && displayKind != kDisplayTypeFirstPerson && ScreenHoldsMap()) {
       if (!SetScreenLockingByMap()) return 0;
     } else if (!MoveDisplayView(partyX, partyY)) {
       return 0;

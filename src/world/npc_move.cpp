@@ -54,12 +54,8 @@ int CGame::NPCMove(CGCreatureObj* creature, int x, int y) {
     // A vehicle it ran down is gone: the cell may be empty now.
     CheckQMapBlock(&empty, x, y, movementClass, 0, &objectTerrain);
     entersParty = x == partyX && y == partyY;
-  } else {
-    if (CheckQMapBlock(&empty, x, y, movementClass, 1, &objectTerrain)) return 0;
-    if (CheckTriggerBlock(x, y, movementClass)) return 0;
-    if (empty && IsCellTerrainBlocked(x, y, movementClass, nullptr)) return 0;
-    if (x == partyX && y == partyY) return 0;
-    // A split party's other members block their cells here once splitting exists.
+  } else if (CreatureCellBlocked(movementClass, x, y, &empty, &objectTerrain)) {
+    return 0;
   }
 
   // The creature's own entry moves, whatever lies on it: an item dropped on the creature stays where it was.
@@ -71,7 +67,12 @@ int CGame::NPCMove(CGCreatureObj* creature, int x, int y) {
     placed = qmap->PushQMapEntry(x, y, handle, nullptr) != 0;
     if (!placed) qmap->PushQMapEntry(fromX, fromY, handle, nullptr);
   } else if (qmap) {
-    // A creature on the map that lost its entry gets one again where it goes.
+    // A creature on the map that lost its entry gets one again where it goes, but only under a number that
+    // still names it: a stale one would give another creature's slot a second cell.
+    if (!creatureObjs || creatureObjs->Find(creature->gameID) != creature) {
+      PrintMessage("ERROR (NPCMove): Creature %d is not in the creature list", creature->gameID);
+      return 0;
+    }
     placed = qmap->AddQMapEntry(x, y, kind, creature->gameID) != nullptr;
   }
   if (!placed) {
@@ -114,9 +115,16 @@ int CGame::NPCMove(CGCreatureObj* creature, int x, int y) {
 
 int CGame::IsCreaturePosBlocked(int movementClass, int x, int y) const {
   int empty = 1;
-  if (CheckQMapBlock(&empty, x, y, movementClass, 1, nullptr)) return 1;
-  if (empty && IsCellTerrainBlocked(x, y, movementClass, nullptr)) return 1;
-  return x == partyX && y == partyY ? 1 : 0;
+  return CreatureCellBlocked(movementClass, x, y, &empty, nullptr);
+}
+
+int CGame::CreatureCellBlocked(int movementClass, int x, int y, int* empty, std::uint16_t* objectTerrain) const {
+  if (CheckQMapBlock(empty, x, y, movementClass, 1, objectTerrain)) return 1;
+  if (CheckTriggerBlock(x, y, movementClass)) return 1;
+  if (*empty && IsCellTerrainBlocked(x, y, movementClass, nullptr)) return 1;
+  if (x == partyX && y == partyY) return 1;
+  // A split party's other members block their cells here once splitting exists.
+  return 0;
 }
 
 int CGame::QMapCollisionMoveEffect(int x, int y) {

@@ -14,6 +14,7 @@
 #include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
+#include "world/line_of_sight.h"
 
 namespace {
 
@@ -137,19 +138,7 @@ int CGame::CheckScreenLOS(int* result, int x1, int y1, int x2, int y2) const {
     int columns = 0, rows = 0;
     overheadDisplay->GetScreenSize(&columns, &rows);
     CGMapLine line(columns, rows, x1, y1, x2, y2);
-    // Only the cells between the ends can hide one from the other.
-    for (int step = 1; step < line.Steps(); ++step) {
-      int column = 0, row = 0;
-      if (!line.Next(&column, &row)) {
-        sight = 2;
-        break;
-      }
-      const CTile* tile = overheadDisplay->GetCellTile(column, row);
-      if (tile && tile->blocking == kBlockingBlocked) {
-        sight = 2;
-        break;
-      }
-    }
+    sight = SightAlong(line, [this](int column, int row) { return overheadDisplay->GetCellTile(column, row); });
   }
   if (result) *result = sight;
   return 1;

@@ -34,13 +34,28 @@ int CGame::SetScreenLockingByMap() {
     PrintMessage("ERROR (SetScreenLockingByMap): Failed");
     return 0;
   }
-  screenLock.on = 1;
   screenLock.partyColumn = static_cast<std::uint8_t>(column);
   screenLock.partyRow = static_cast<std::uint8_t>(row);
+  return HoldScreenLock("SetScreenLockingByMap", columns, rows);
+}
+
+int CGame::HoldScreenLock(const char* operation, int columns, int rows) {
+  if (columns < kMinLockCells || rows < kMinLockCells || columns > kMaxLockCells || rows > kMaxLockCells) {
+    PrintMessage("ERROR (%s): The map display cannot be locked", operation);
+    return 0;
+  }
   screenLock.lastColumn = static_cast<std::uint8_t>(columns - 1);
   screenLock.lastRow = static_cast<std::uint8_t>(rows - 1);
+  screenLock.on = 1;
   partyOffCentre = 1;
   return 1;
+}
+
+bool CGame::ScreenHoldsMap() const {
+  if (!overheadDisplay) return false;
+  int columns = 0, rows = 0;
+  overheadDisplay->GetScreenSize(&columns, &rows);
+  return columns >= mapWidth && rows >= mapHeight;
 }
 
 void CGame::ClearScreenLocking() {

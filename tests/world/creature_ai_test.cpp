@@ -170,6 +170,28 @@ TEST_F(AITurnTest, TheWayToTheTargetGoesRoundAWrappingSideWhenThatIsShorter) {
   }
 }
 
+// Going round crosses the side behind the creature (west for a target to the east): only that side's wrapping
+// takes it round; the other side's would lead it into an edge it cannot cross.
+TEST_F(AITurnTest, TheWayGoesRoundOnlyAcrossASideThatWraps) {
+  struct Case {
+    int side;
+    int x;
+  };
+  const Case cases[] = {{kBorderW, 9}, {kBorderE, 1}};
+  for (const Case& c : cases) {
+    MakeMap(10, 6, 7, 2);
+    SetBorders(kBorderActionExit);
+    CGMapBorder* wrap = game.map->CreateBorder();
+    wrap->action = kBorderActionWrap;
+    game.map->borders[c.side] = wrap;
+    game.currentAIDiagonal = 0;
+    CGCreatureObj* follower = Place(1, 0, 2, kFollow);
+    ASSERT_EQ(game.NPCTurn(follower), 2);
+    EXPECT_EQ(At(follower), Cell(c.x, 2)) << "wrapping side " << c.side;
+    game.creatureObjs.reset();
+  }
+}
+
 TEST_F(AITurnTest, AHostileCreatureWaitsForThePartyWithinItsDistanceAndSight) {
   struct Case {
     int partyX, partyY;
@@ -328,6 +350,26 @@ TEST_F(AITurnTest, AWandererMovesInFourOfTheFrequencyPlusFourTurnsAndKeepsNearIt
     EXPECT_LE(moves, c.highest) << int{c.frequency};
     game.creatureObjs.reset();
   }
+}
+
+// A home by a wrapping side reaches across it: a wanderer anchored on the last column keeps moving once over.
+TEST_F(AITurnTest, AWandererHomedByAWrappingSideKeepsMovingAcrossIt) {
+  MakeMap(10, 10, 2, 2);
+  SetBorders(kBorderActionWrap);
+  game.aiNoWanderFreq = 0;
+  SetRandomSeed(3);
+  CGCreatureObj* wanderer = Place(1, 9, 9, kWander);
+  wanderer->aiDist = 1;
+  bool crossed = false;
+  for (int turn = 0; turn < 200; ++turn) {
+    const Cell before = At(wanderer);
+    ASSERT_EQ(game.NPCTurn(wanderer), 2);
+    ASSERT_NE(At(wanderer), before) << "turn " << turn;
+    ASSERT_TRUE(wanderer->x == 9 || wanderer->x == 0 || wanderer->x == 8) << wanderer->x;
+    ASSERT_TRUE(wanderer->y == 9 || wanderer->y == 0 || wanderer->y == 8) << wanderer->y;
+    crossed = crossed || wanderer->x == 0 || wanderer->y == 0;
+  }
+  EXPECT_TRUE(crossed);
 }
 
 TEST_F(AITurnTest, AnAttackSpeaksByVerbosityAndSetsTheAttackDelay) {

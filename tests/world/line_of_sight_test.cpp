@@ -46,9 +46,9 @@ TEST_F(LineOfSightTest, ALineAcrossAWrappingSideGoesTheShortWay) {
   WrapEastAndWest();
   EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{0, 2}, {9, 2}, {8, 2}}));
   EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{9, 2}, {0, 2}, {1, 2}}));
-  // Half the width either way is a tie, and ties go east: across the side from 7, straight on from 2.
+  // Half the width either way goes round the side, as a creature's step does: east from 7, west from 2.
   EXPECT_EQ(Cells(7, 2, 2, 2), (CellList{{8, 2}, {9, 2}, {0, 2}, {1, 2}, {2, 2}}));
-  EXPECT_EQ(Cells(2, 2, 7, 2), (CellList{{3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}}));
+  EXPECT_EQ(Cells(2, 2, 7, 2), (CellList{{1, 2}, {0, 2}, {9, 2}, {8, 2}, {7, 2}}));
   // The rows do not wrap: a line of more than half the height still goes straight.
   EXPECT_EQ(Cells(0, 0, 0, 4), (CellList{{0, 1}, {0, 2}, {0, 3}, {0, 4}}));
 }
@@ -93,6 +93,25 @@ TEST_F(LineOfSightTest, OnlyAWallBetweenTheEndsBlocksTheSight) {
     for (const auto& [x, y] : c.walls) SetTile(x, y, kWall);
     EXPECT_EQ(Sight(c.x1, c.y1, c.x2, c.y2), c.sight) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Going round crosses the side opposite the way to the end: west for a line going east, so only that side's
+// wrapping lets the line round.
+TEST_F(LineOfSightTest, ALineGoesRoundOnlyAcrossTheSideItCrosses) {
+  CGMapBorder* wrap = game.map->CreateBorder();
+  wrap->viewKind = kBorderViewWrap;
+  game.map->borders[kBorderW] = wrap;
+  EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{0, 2}, {9, 2}, {8, 2}}));
+  EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{7, 2}, {6, 2}, {5, 2}, {4, 2}, {3, 2}, {2, 2}, {1, 2}}));
+  game.map->borders[kBorderW] = nullptr;
+  game.map->borders[kBorderE] = wrap;
+  EXPECT_EQ(Cells(1, 2, 8, 2), (CellList{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}));
+  EXPECT_EQ(Cells(8, 2, 1, 2), (CellList{{9, 2}, {0, 2}, {1, 2}}));
+  EXPECT_EQ(Sight(1, 2, 8, 2), 1);
 }
 
 }  // namespace

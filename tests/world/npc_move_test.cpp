@@ -134,3 +134,40 @@ TEST_F(NPCMoveTest, AMoveEffectRunsDownAVehicleButIsStoppedByOtherObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger whose creature terrain is a wall stops an ordinary step and the cell test alike.
+TEST_F(NPCMoveTest, ATriggersCreatureTerrainBlocksTheStepAndTheCellTestAlike) {
+  game.triggers.reset(new CVPIList);
+  game.triggers->Init(4, 0);
+  auto* fence = new CGTrigger;
+  fence->npcTerrain = kWallTerrain;
+  game.triggers->Add(3, fence);
+  game.qmap->SetQMapTriggers(3, 3, 2, 3, 2);
+  CGCreatureObj* walker = Place(1, 2, 2, kBehaviorAttack);
+  EXPECT_EQ(game.IsCreaturePosBlocked(kMoveClassLand, 3, 2), 1);
+  EXPECT_EQ(game.NPCMove(walker, 3, 2), 0);
+  EXPECT_EQ(game.IsCreaturePosBlocked(kMoveClassLand, 2, 3), 0);
+}
+
+// A creature that lost its index entry gets one again only under a number that still names it.
+TEST_F(NPCMoveTest, ALostEntryIsRemadeOnlyUnderANumberThatStillNamesTheCreature) {
+  CGCreatureObj* other = Place(2, 4, 4, kBehaviorAttack);
+  CGCreatureObj* walker = Place(1, 2, 2, kBehaviorAttack);
+  const auto kind = static_cast<std::uint16_t>(kObjectKindCreature);
+  int depth = -1;
+  ASSERT_NE(game.qmap->UnlinkQMapObject(&depth, 2, 2, kind, 1, 0), 0);
+  walker->gameID = 2;  // stale: slot 2 is the other creature
+  ConsoleCapture console;
+  EXPECT_EQ(game.NPCMove(walker, 2, 3), 0);
+  EXPECT_EQ(console.Take(), "ERROR (NPCMove): Creature 2 is not in the creature list\n");
+  EXPECT_EQ(walker->y, 2);
+  EXPECT_EQ(game.GetCreatureAtPos(2, 3, 0), nullptr);
+  EXPECT_EQ(game.GetCreatureAtPos(4, 4, 0), other);
+  walker->gameID = 1;
+  EXPECT_EQ(game.NPCMove(walker, 2, 3), 1);
+  EXPECT_EQ(game.GetCreatureAtPos(2, 3, 0), walker);
+}
+
+}  // namespace

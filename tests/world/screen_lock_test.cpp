@@ -145,6 +145,37 @@ TEST_F(ScreenLockTest, AMapThatAsksForTheLockGetsItOnArrival) {
   EXPECT_EQ(View(), std::make_pair(20, 20));
 }
 
+// A map too big for the screen that asks for the lock is still arrived on; the view follows the party there.
+TEST_F(ScreenLockTest, ALockingMapBiggerThanTheScreenIsArrivedOnAndFollowsTheParty) {
+  AddMap(3, 10, 10, 5, 5);
+  AddMap(5, 40, 40, 30, 30, 2, "DR\n");
+  ASSERT_EQ(game.LoadMap(3), 1);
+  ConsoleCapture capture;
+  ASSERT_EQ(game.GoToMap(5, -1, -1, 1), 1);
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_EQ(game.screenLock.on, 0);
+  EXPECT_EQ(View(), std::make_pair(30, 30));
+}
+
+// The key's lock holds the party where it stands and keeps its screen cells in bytes: a wider display is refused.
+TEST_F(ScreenLockTest, TheLockKeyRefusesADisplayWiderThanItsCellsHold) {
+  InstallMap(40, 40);
+  PlaceParty(20, 20);
+  ConsoleCapture capture;
+  EXPECT_EQ(game.ToggleScreenLock(), 1);
+  EXPECT_EQ(capture.Take(), "Screen locked\nCMD: ");
+  EXPECT_EQ(game.screenLock.on, 1);
+  EXPECT_EQ(game.screenLock.lastColumn, kScreenCells - 1);
+  EXPECT_EQ(game.ToggleScreenLock(), 1);
+  EXPECT_EQ(game.screenLock.on, 0);
+  capture.Take();
+  ASSERT_EQ(display.SetGeometry(-1, -1, 300, kScreenCells, -1), 1);
+  EXPECT_EQ(game.ToggleScreenLock(), 0);
+  EXPECT_EQ(capture.Take(), "ERROR (ToggleScreenLock): The map display cannot be locked\n");
+  EXPECT_EQ(game.screenLock.on, 0);
+  EXPECT_EQ(game.partyOffCentre, 0);
+}
+
 // The screen-lock options lock to the map and fit the view by map and party.
 class ScreenLockOptionsTest : public ScreenLockTest {
  protected:
