@@ -136,6 +136,17 @@ class RecordedPlayTest : public PlayTest {
     PlayTest::TearDown();
   }
 
+  // Space passes the turn n times, then Ctrl-Q and Y end the play; every key was seen (Ctrl-Q is two).
+  void PassThenQuit(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) screen->QueueKey(plat::VK_SPACE);
+    screen->QueueKey('Q', false, true);
+    screen->QueueKey('Y');
+    PlayKeys();
+    EXPECT_FALSE(screen->Starved());
+    EXPECT_FALSE(screen->KeysLeft());
+    ASSERT_EQ(screen->SeenAt().size(), n + 3);
+  }
+
   StepRecorder* screen = nullptr;
 };
 
@@ -210,19 +221,13 @@ TEST_F(RecordedPlayTest, PassingOnTheValeBringsItsTurnScriptsHeronEveryFourthTur
   ASSERT_NO_FATAL_FAILURE(StartRecordedPlay());
   // The rats hold still (the developers' AI switch): only the turn script speaks.
   game->npcAIOn = 0;
-  for (int i = 0; i < 8; ++i) screen->QueueKey(plat::VK_SPACE);
-  screen->QueueKey('Q', false, true);
-  screen->QueueKey('Y');
-  PlayKeys();
-  EXPECT_FALSE(screen->Starved());
-  EXPECT_FALSE(screen->KeysLeft());
+  ASSERT_NO_FATAL_FAILURE(PassThenQuit(8));
   const auto& seen = screen->SeenAt();
-  ASSERT_EQ(seen.size(), 11u);
-  // seen[k] is what the player saw after k passes: the script waits four turns between its lines. The marsh
-  // rats attack meanwhile, and a line that follows their words on the same row wraps after its first words.
+  // seen[k] is what the player saw after k passes: the script waits four turns between its lines.
   const int expected[] = {0, 0, 0, 0, 1, 1, 1, 1, 2};
   for (int k = 0; k <= 8; ++k) {
-    EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere"), expected[k]) << "after " << k << " passes";
+    EXPECT_EQ(CountOf(seen[k].text, "A heron calls somewhere over the lake."), expected[k]) << "after " << k
+                                                                                             << " passes";
   }
   EXPECT_EQ(seen[8].text.find("ERROR"), std::string::npos) << seen[8].text;
 }
@@ -234,14 +239,8 @@ namespace {
 TEST_F(RecordedPlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
   constexpr std::size_t kPasses = 6;
   ASSERT_NO_FATAL_FAILURE(StartRecordedPlay());
-  for (std::size_t i = 0; i < kPasses; ++i) screen->QueueKey(plat::VK_SPACE);
-  screen->QueueKey('Q', false, true);
-  screen->QueueKey('Y');
-  PlayKeys();
-  EXPECT_FALSE(screen->Starved());
-  EXPECT_FALSE(screen->KeysLeft());
+  ASSERT_NO_FATAL_FAILURE(PassThenQuit(kPasses));
   const auto& seen = screen->SeenAt();
-  ASSERT_EQ(seen.size(), kPasses + 3u);
   const std::string& last = seen[kPasses].text;
   // The rat by the lake comes up and attacks: its lines at the standard verbosity, hit or miss.
   EXPECT_NE(last.find("Marsh Rat ATTACKS--"), std::string::npos) << last;

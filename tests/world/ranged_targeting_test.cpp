@@ -324,15 +324,25 @@ TEST_F(RangedTargetingTest, TheRememberedTargetStartsTheCursorAndTheChoiceIsReme
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(-7, -7));
 }
 
+// An active character of range 2 for one test; the game forgets it at the end.
+struct RangeTwoCharacter {
+  explicit RangeTwoCharacter(CGame& owner) : game(owner) {
+    def.range = 2;
+    figure.def.reset(&def);
+    character.figure = &figure;
+    game.activeChar = &character;
+  }
+  ~RangeTwoCharacter() { game.activeChar = nullptr; }
+
+  CGame& game;
+  CGCreatureDef def;
+  CGCreatureObj figure;
+  CGPC character;
+};
+
 // The ranged attack asks with the character's range; a cancelled one names the command and keeps the turn.
 TEST_F(RangedTargetingTest, ACancelledRangedAttackSaysNoneByVerbosity) {
-  CGCreatureDef def;
-  def.range = 2;
-  CGCreatureObj figure;
-  figure.def.reset(&def);
-  CGPC character;
-  character.figure = &figure;
-  game.activeChar = &character;
+  RangeTwoCharacter archer(game);
   struct Case {
     const char* name;
     std::uint8_t verbosity;
@@ -354,17 +364,10 @@ TEST_F(RangedTargetingTest, ACancelledRangedAttackSaysNoneByVerbosity) {
   PushKeys({plat::VK_LEFT, plat::VK_LEFT, plat::VK_UP, plat::VK_UP, plat::VK_RETURN, plat::VK_ESCAPE});
   EXPECT_EQ(game.RangedAttack("FIRE"), 1);
   EXPECT_NE(capture.Take().find("FIRE -- NONE!"), std::string::npos);
-  game.activeChar = nullptr;
 }
 
 TEST_F(RangedTargetingTest, AChosenRangedTargetSetsTheRangedSounds) {
-  CGCreatureDef def;
-  def.range = 2;
-  CGCreatureObj figure;
-  figure.def.reset(&def);
-  CGPC character;
-  character.figure = &figure;
-  game.activeChar = &character;
+  RangeTwoCharacter archer(game);
   game.missSound = 4;
   game.hitSound = 5;
   PushKeys({plat::VK_RETURN});
