@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_game_map.h"
 #include "bench_ratio.h"
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
@@ -44,27 +45,14 @@ class Scene {
       tiles_.Append(static_cast<std::uint16_t>(id), tile);
       blocks_[id] = id == kWallTile;
     }
-    game.map.reset(new CGMap);
-    CBArray* cells = game.map->CreateMapObjectArray();
-    cells->Create(kSide, kSide, 2);
     Lcg random;
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
-        // About one cell in twenty is a wall: most lines run long before one stops them.
-        const int tile = random.Next(20) == 0 ? kWallTile : 1 + random.Next(kTiles - 1);
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(tile), 0};
-        cells->SetCell(bytes, x, y);
-      }
-    }
-    CGMapBorder* border = game.map->CreateBorder();
+    // About one cell in twenty is a wall: most lines run long before one stops them.
+    CGMap* map = bench::InstallGameMap(game, kSide, [&random](int, int) {
+      return static_cast<std::uint16_t>(random.Next(20) == 0 ? kWallTile : 1 + random.Next(kTiles - 1));
+    });
+    CGMapBorder* border = map->CreateBorder();
     border->viewKind = kBorderViewWrap;
-    for (CGMapBorder*& slot : game.map->borders) slot = border;
-    game.mapCells = cells;
-    std::uint8_t* data = nullptr;
-    cells->GetData(&data);
-    game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
-    game.mapWidth = kSide;
-    game.mapHeight = kSide;
+    for (CGMapBorder*& slot : map->borders) slot = border;
     game.tileSet = &tiles_;
     pairs_.resize(kPairs);
     for (CellPair& p : pairs_) p = {random.Next(kSide), random.Next(kSide), random.Next(kSide), random.Next(kSide)};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_game_map.h"
 #include "bench_ratio.h"
 #include "contracts/ui_control.h"
 #include "data/map_game_data.h"
@@ -64,24 +65,11 @@ class Scene {
       tile->SetFrame(0, static_cast<std::uint16_t>(id));
       tiles_.Append(static_cast<std::uint16_t>(id), tile);
     }
-    game.map.reset(new CGMap);
-    CBArray* cells = game.map->CreateMapObjectArray();
-    cells->Create(kSide, kSide, 2);
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(1 + (x * 3 + y) % kTiles), 0};
-        cells->SetCell(bytes, x, y);
-      }
-    }
-    game.map->id = 1;
-    game.map->startX = kSide / 2;
-    game.map->startY = kSide / 2;
-    game.mapCells = cells;
-    std::uint8_t* data = nullptr;
-    cells->GetData(&data);
-    game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
-    game.mapWidth = kSide;
-    game.mapHeight = kSide;
+    CGMap* map = bench::InstallGameMap(
+        game, kSide, [](int x, int y) { return static_cast<std::uint16_t>(1 + (x * 3 + y) % kTiles); });
+    map->id = 1;
+    map->startX = kSide / 2;
+    map->startY = kSide / 2;
     display_.SetGeometry(0, 0, kColumns, kRows, 1);
     display_.SetTileAndFrameSets(&tiles_, &frames_);
     display_.SetMap(game.map.get());
