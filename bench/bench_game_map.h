@@ -22,12 +22,7 @@ CGMap* InstallGameMap(CGame& game, int side, TileAt tileAt) {
       cells->SetCell(bytes, x, y);
     }
   }
-  game.mapCells = cells;
-  std::uint8_t* data = nullptr;
-  cells->GetData(&data);
-  game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
-  game.mapWidth = side;
-  game.mapHeight = side;
+  game.ReadMapCells();
   return game.map.get();
 }
 

@@ -32,8 +32,7 @@ CGame::~CGame() {
   DropOwnedOverlay();
   ReleaseMapState();
   map.reset();
-  mapCells = nullptr;
-  mapTileData = nullptr;
+  ReadMapCells();
   pictureImage.reset();
   turnRunner.reset();
   bufferedMaps.reset();

@@ -351,6 +351,9 @@ class CGame
   int LeaveMap(int forceSave);
   int SaveMapState();
   int InstallLoadedMap(std::unique_ptr<CGMap> newMap);
+  // The current map's cell fields (its cells, their tile IDs, width and height) taken from the map object; all
+  // cleared without a map or cells.
+  void ReadMapCells();
   int BuildMapState();
   int SetMapDisplayKind(std::uint8_t kind);
   // What leaving the current map does: whether the game is saved (the map has SAVE and saving is allowed or

@@ -68,10 +68,7 @@ int CGame::MemoryBufferMap() {
   record->overlay = TakeActiveOverlay();
   record->map = std::move(map);
   SwapMapState(record.get());
-  mapCells = nullptr;
-  mapTileData = nullptr;
-  mapWidth = 0;
-  mapHeight = 0;
+  ReadMapCells();
   // The ring's next slot may still hold the oldest record: it goes, or it would be lost with what it holds.
   const int next = list->NextCircularSlot();
   if (next >= 0 && list->GetAt(next)) {

@@ -151,12 +151,7 @@ int CGame::AttachMap(std::unique_ptr<CGMap>& newMap) {
   DropOwnedOverlay();
   ReleaseMapState();
   map = std::move(newMap);
-  mapCells = map->cells.get();
-  std::uint8_t* data = nullptr;
-  mapCells->GetData(&data);
-  mapTileData = reinterpret_cast<std::uint16_t*>(data);
-  mapWidth = width;
-  mapHeight = height;
+  ReadMapCells();
   partyX = map->startX;
   partyY = map->startY;
   if (map->startFacing != kNoFacing) {
@@ -165,6 +160,15 @@ int CGame::AttachMap(std::unique_ptr<CGMap>& newMap) {
     partyFacing = 0;  // north
   }
   return 1;
+}
+
+void CGame::ReadMapCells() {
+  mapCells = map ? map->cells.get() : nullptr;
+  std::uint8_t* data = nullptr;
+  if (mapCells) mapCells->GetData(&data);
+  mapTileData = reinterpret_cast<std::uint16_t*>(data);
+  mapWidth = mapCells ? mapCells->Width() : 0;
+  mapHeight = mapCells ? mapCells->Height() : 0;
 }
 
 void CGame::ReleaseMapState() {

@@ -102,12 +102,8 @@ class EffectsTest : public ::testing::Test {
   void InstallMap(int width, int height, int viewX, int viewY) {
     game.map.reset(new CGMap);
     frametest::FillMap(game.map.get(), width, height, kGround);
-    game.mapCells = game.map->cells.get();
-    std::uint8_t* data = nullptr;
-    ASSERT_EQ(game.mapCells->GetData(&data), 1);
-    game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
-    game.mapWidth = width;
-    game.mapHeight = height;
+    game.ReadMapCells();
+    ASSERT_NE(game.mapTileData, nullptr);
     ASSERT_EQ(display.SetMap(game.map.get()), 1);
     ASSERT_EQ(display.SetViewPos(viewX, viewY), 1);
     ASSERT_EQ(game.RedrawAll(), 1);

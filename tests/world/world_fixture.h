@@ -70,12 +70,8 @@ class WorldTest : public HeadlessTest {
     game.map.reset(new CGMap);
     frametest::FillMap(game.map.get(), width, height, fill);
     game.map->id = 1;
-    game.mapCells = game.map->cells.get();
-    std::uint8_t* data = nullptr;
-    ASSERT_EQ(game.mapCells->GetData(&data), 1);
-    game.mapTileData = reinterpret_cast<std::uint16_t*>(data);
-    game.mapWidth = width;
-    game.mapHeight = height;
+    game.ReadMapCells();
+    ASSERT_NE(game.mapTileData, nullptr);
     ASSERT_EQ(display.SetMap(game.map.get()), 1);
     ASSERT_EQ(display.SetViewPos(width / 2, height / 2), 1);
     ASSERT_EQ(game.CreateQMap(), 1);
