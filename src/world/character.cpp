@@ -235,17 +235,20 @@ int CGame::ResetAttribVals() {
   return 1;
 }
 
+CGCreatureDef* CGame::ActiveCharacterDef(const char* operation) const {
+  CGCreatureDef* def = activeChar && activeChar->figure ? activeChar->figure->def.get() : nullptr;
+  if (!def) PrintMessage("ERROR (%s): Could not get PC creature definition object", operation);
+  return def;
+}
+
 int CGame::AdjustAttrib(int attribute, int change) {
   if (attribute < 0 || attribute >= kAttributeCount) {
     PrintMessage("ERROR (AdjustAttrib): Invalid type %d", attribute);
     return 0;
   }
   CGPC* pc = activeChar;
-  CGCreatureDef* def = pc && pc->figure ? pc->figure->def.get() : nullptr;
-  if (!def) {
-    PrintMessage("ERROR (AdjustAttrib): Could not get PC creature definition object");
-    return 0;
-  }
+  CGCreatureDef* def = ActiveCharacterDef("AdjustAttrib");
+  if (!def) return 0;
   const std::int64_t before = pc->attributes[attribute];
   const std::int64_t after =
       std::clamp<std::int64_t>(before + change, 1, std::numeric_limits<std::uint16_t>::max());

@@ -93,11 +93,8 @@ int CGame::DoReady(const CGItemDef* item, int type) {
     return 0;
   }
   CGPC* pc = activeChar;
-  CGCreatureDef* def = pc && pc->figure ? pc->figure->def.get() : nullptr;
-  if (!def) {
-    PrintMessage("ERROR (DoReady): Could not get PC creature definition object");
-    return 0;
-  }
+  CGCreatureDef* def = ActiveCharacterDef("DoReady");
+  if (!def) return 0;
   const CVPList* defs = itemDefs.get();
 
   if (type == kItemTypeWeapon) {
@@ -150,11 +147,8 @@ int CGame::DoReady(const CGItemDef* item, int type) {
 
 int CGame::DoWear(const CGItemDef* armour) {
   CGPC* pc = activeChar;
-  CGCreatureDef* def = pc && pc->figure ? pc->figure->def.get() : nullptr;
-  if (!def) {
-    PrintMessage("ERROR (DoWear): Could not get PC creature definition object");
-    return 0;
-  }
+  CGCreatureDef* def = ActiveCharacterDef("DoWear");
+  if (!def) return 0;
   if (pc->armor) {
     const CGItemDef* worn = GetItemDef(itemDefs.get(), pc->armor);
     if (!worn) {

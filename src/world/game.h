@@ -640,6 +640,9 @@ class CGame
   void ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon, const CGItemDef* ammo);
   // Whether the party list holds pc (the party then owns it).
   bool PartyHolds(const CGPC* pc) const;
+  // The active character's creature definition; without one, "ERROR (operation): Could not get PC creature
+  // definition object" and null.
+  CGCreatureDef* ActiveCharacterDef(const char* operation) const;
   // The class record of characters of class ID 0 ("None"), made on first use; characters only borrow it.
   std::unique_ptr<CGClass> noClassRecord;
 
