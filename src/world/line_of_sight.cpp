@@ -5,6 +5,7 @@
 
 #include "graphics/map_set.h"
 #include "graphics/tile_set.h"
+#include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/line_of_sight.h"
 
@@ -18,8 +19,6 @@ int BoundedDelta(int from, int to) {
   constexpr long long kLimit = 0xFFFF;
   return static_cast<int>(std::clamp(static_cast<long long>(to) - from, -kLimit, kLimit));
 }
-
-constexpr int kNorth = 0, kEast = 1, kSouth = 2, kWest = 3;
 
 }  // namespace
 
@@ -38,10 +37,10 @@ int ShortWay(int delta, int size, bool wrapLow, bool wrapHigh) {
 CGame::CGMapLine::CGMapLine(const CGame& game, int x1, int y1, int x2, int y2) {
   x_.size = game.mapWidth;
   y_.size = game.mapHeight;
-  x_.wrapLow = Wraps(game, kWest);
-  x_.wrapHigh = Wraps(game, kEast);
-  y_.wrapLow = Wraps(game, kNorth);
-  y_.wrapHigh = Wraps(game, kSouth);
+  x_.wrapLow = Wraps(game, kDirectionWest);
+  x_.wrapHigh = Wraps(game, kDirectionEast);
+  y_.wrapLow = Wraps(game, kDirectionNorth);
+  y_.wrapHigh = Wraps(game, kDirectionSouth);
   Start(x1, y1, x2, y2);
 }
 
