@@ -191,6 +191,10 @@ void CScriptEngine::ReportFailure(const char* format, ...) {
   std::vsnprintf(text, sizeof(text), format, args);
   va_end(args);
   ScriptPrintMessage("%s", text);
+  EndWithError();
+}
+
+void CScriptEngine::EndWithError() {
   endState = kScriptError;
   PrintScriptErrorLine();
 }

@@ -100,6 +100,8 @@ class CScriptEngine {
   // Prints a statement's failure (bounded; data text goes in through "%s"), sets ERROR and names the line:
   // the one error exit of built-in statements and game commands alike.
   void ReportFailure(const char* format, ...) ORVANEL_PRINTF(2, 3);
+  // The same exit after the failure's message was printed elsewhere: ERROR and the line.
+  void EndWithError();
 
  private:
   using BuiltIn = void (CScriptEngine::*)(const CScriptLine& line);

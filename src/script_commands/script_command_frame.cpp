@@ -11,8 +11,7 @@
 #include "world/game_utilities.h"
 
 int TakeScriptErrorExit(CScriptEngine& engine) {
-  engine.endState = kScriptError;
-  engine.PrintScriptErrorLine();
+  engine.EndWithError();
   return 0;
 }
 
