@@ -366,8 +366,7 @@ int CGame::CheckCreatureKill(CGCreatureObj* victim, CGCreatureObj* killer, int* 
     const std::uint8_t state = victim->behavior;
     const bool fleesAlready =
         state == kBehaviorRetreat || state == kBehaviorEnraged || state == kBehaviorCornered;
-    const bool fearless = victim->def && (victim->def->flags & kCreatureFlagFearless);
-    if (!fleesAlready && !fearless) {
+    if (!fleesAlready && !IsCreatureFearless(victim)) {
       victim->behavior = kBehaviorRetreat;
       victim->attackTargets |= kAttackTargetsGiven;
     }

@@ -147,6 +147,10 @@ std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage) {
   return combatvalue::Held<std::uint16_t>(combatvalue::Read(hp) - damage);
 }
 
+int IsCreatureFearless(const CGCreatureObj* creature) {
+  return creature && creature->def && (creature->def->flags & kCreatureFlagFearless) ? 1 : 0;
+}
+
 int IsCreatureLiving(const CGCreatureObj* creature) {
   return creature && static_cast<std::int16_t>(creature->hp) > 0 ? 1 : 0;
 }

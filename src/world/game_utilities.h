@@ -51,6 +51,8 @@ std::uint16_t HPAfterDamage(std::uint16_t hp, std::int64_t damage);
 int IsCreatureLiving(const CGCreatureObj* creature);
 // Not hostile, retreating, enraged, attacking, fled or cornered.
 int IsCreaturePeaceful(const CGCreatureObj* creature);
+// Its definition is FEARLESS: it never flees.
+int IsCreatureFearless(const CGCreatureObj* creature);
 // The effect itself, or for a group effect its first member in the table, when of the kind; else null.
 // 0 with an error line for no result pointer or a group effect without its member list.
 int GetEffectByGID(CGEffect** result, CGEffect* effect, std::uint16_t kind, const CVPList* effectTable);

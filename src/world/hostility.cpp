@@ -20,10 +20,6 @@ bool IsGroupEnemy(const CGCreatureObj* creature) {
          !IsCreaturePeaceful(creature);
 }
 
-bool IsFearless(const CGCreatureObj* creature) {
-  return creature->def && (creature->def->flags & kCreatureFlagFearless);
-}
-
 }  // namespace
 
 int CGame::SetAttackState(CGCreatureObj* creature) {
@@ -84,7 +80,7 @@ int CGame::CheckGroupRetreat() {
   if (std::int64_t{kills} < std::int64_t{groupRetreatThreshold}) return 1;
   for (int i = 1; creatureObjs && i <= creatureObjs->GetCount(); ++i) {
     auto* creature = static_cast<CGCreatureObj*>(creatureObjs->Find(i));
-    if (IsGroupEnemy(creature) && !IsFearless(creature)) creature->behavior = kBehaviorRetreat;
+    if (IsGroupEnemy(creature) && !IsCreatureFearless(creature)) creature->behavior = kBehaviorRetreat;
   }
   return 1;
 }
@@ -103,7 +99,7 @@ void CGame::CountGroupEnemies(int* count, int* allFearless) const {
     const auto* creature = static_cast<const CGCreatureObj*>(creatureObjs->Find(i));
     if (!IsGroupEnemy(creature)) continue;
     ++enemies;
-    if (!IsFearless(creature)) fearless = false;
+    if (!IsCreatureFearless(creature)) fearless = false;
   }
   if (count) *count = enemies;
   if (allFearless) *allFearless = fearless ? 1 : 0;
