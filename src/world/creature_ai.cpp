@@ -54,7 +54,12 @@ TurnKind FindTurnKind(std::uint8_t state) {
 struct CStep {
   int dx, dy;
 };
-constexpr CStep kCompass[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+// The one-cell step of a direction code (0 north to 3 west).
+CStep CompassStep(int direction) {
+  CStep step{0, 0};
+  GetDirectionOffset(direction, &step.dx, &step.dy);
+  return step;
+}
 constexpr std::uint8_t kAltNorth = 1, kAltEast = 2, kAltSouth = 3, kAltWest = 4;
 // The alternate direction of move type 5 and 6: which axis to try first.
 constexpr std::uint8_t kAltYFirst = 1, kAltXFirst = 2;
@@ -315,7 +320,7 @@ int CGame::NPCWander(CGCreatureObj* creature) {
   const bool wrapWest = Wraps(*this, kDirectionWest), wrapEast = Wraps(*this, kDirectionEast);
   const bool wrapNorth = Wraps(*this, kDirectionNorth), wrapSouth = Wraps(*this, kDirectionSouth);
   for (int turn = 0; turn < 4; ++turn) {
-    const CStep& step = kCompass[(first - 1 + turn) % 4];
+    const CStep step = CompassStep((first - 1 + turn) % 4);
     const int x = creature->x + step.dx, y = creature->y + step.dy;
     // Home is measured the short way: an anchor by a wrapping side reaches across it.
     if (radius != 0 && (std::abs(ShortWay(x - creature->anchorX, mapWidth, wrapWest, wrapEast)) > radius ||
@@ -345,7 +350,7 @@ int CGame::NPCMoveAI4(CGCreatureObj* creature, int xdir, int ydir, int adx, int 
   }
   int side = 0;
   if (alt != 0) {
-    const CStep& step = kCompass[alt - 1];
+    const CStep step = CompassStep(alt - 1);
     if (StepBy(*this, creature, step.dx, step.dy)) return 2;
     creature->aiDir = 0;
     // The other side is the one opposite the way that is blocked now.
@@ -425,7 +430,8 @@ CGCreatureObj* CGame::FindNearestTarget(CGCreatureObj* creature, int* isParty) {
     return target;
   };
   for (int r = 1; r <= radius; ++r) {
-    for (const CStep& step : kCompass) {
+    for (int direction = kDirectionNorth; direction <= kDirectionWest; ++direction) {
+      const CStep step = CompassStep(direction);
       if (CGCreatureObj* target = at(x + step.dx * r, y + step.dy * r)) return target;
     }
     // The ring, side by side clockwise from its north-west corner; each side's middle cell was tested first.
