@@ -12,6 +12,7 @@
 #include "framework/rules_helpers.h"
 #include "graphics/map_set.h"
 #include "world/combat_values.h"
+#include "graphics/facing.h"
 #include "world/direction_keys.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
@@ -50,16 +51,9 @@ TurnKind FindTurnKind(std::uint8_t state) {
   return TurnKind::kError;
 }
 
-// The AI's compass: directions 1 north, 2 east, 3 south, 4 west.
-struct CStep {
-  int dx, dy;
-};
-// The one-cell step of a direction code (0 north to 3 west).
-CStep CompassStep(int direction) {
-  CStep step{0, 0};
-  GetDirectionOffset(direction, &step.dx, &step.dy);
-  return step;
-}
+// A one-cell step; the compass steps are the shared facing steps, north, east, south, west (kFacingSteps).
+using CStep = CFacingStep;
+// The AI's alternate directions: 1 north, 2 east, 3 south, 4 west.
 constexpr std::uint8_t kAltNorth = 1, kAltEast = 2, kAltSouth = 3, kAltWest = 4;
 // The alternate direction of move type 5 and 6: which axis to try first.
 constexpr std::uint8_t kAltYFirst = 1, kAltXFirst = 2;
@@ -320,7 +314,7 @@ int CGame::NPCWander(CGCreatureObj* creature) {
   const bool wrapWest = Wraps(*this, kDirectionWest), wrapEast = Wraps(*this, kDirectionEast);
   const bool wrapNorth = Wraps(*this, kDirectionNorth), wrapSouth = Wraps(*this, kDirectionSouth);
   for (int turn = 0; turn < 4; ++turn) {
-    const CStep step = CompassStep((first - 1 + turn) % 4);
+    const CStep& step = kFacingSteps[(first - 1 + turn) % 4];
     const int x = creature->x + step.dx, y = creature->y + step.dy;
     // Home is measured the short way: an anchor by a wrapping side reaches across it.
     if (radius != 0 && (std::abs(ShortWay(x - creature->anchorX, mapWidth, wrapWest, wrapEast)) > radius ||
@@ -350,7 +344,7 @@ int CGame::NPCMoveAI4(CGCreatureObj* creature, int xdir, int ydir, int adx, int 
   }
   int side = 0;
   if (alt != 0) {
-    const CStep step = CompassStep(alt - 1);
+    const CStep& step = kFacingSteps[alt - 1];
     if (StepBy(*this, creature, step.dx, step.dy)) return 2;
     creature->aiDir = 0;
     // The other side is the one opposite the way that is blocked now.
@@ -430,8 +424,7 @@ CGCreatureObj* CGame::FindNearestTarget(CGCreatureObj* creature, int* isParty) {
     return target;
   };
   for (int r = 1; r <= radius; ++r) {
-    for (int direction = kDirectionNorth; direction <= kDirectionWest; ++direction) {
-      const CStep step = CompassStep(direction);
+    for (const CStep& step : kFacingSteps) {
       if (CGCreatureObj* target = at(x + step.dx * r, y + step.dy * r)) return target;
     }
     // The ring, side by side clockwise from its north-west corner; each side's middle cell was tested first.
