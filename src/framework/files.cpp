@@ -26,6 +26,9 @@ SaveFileStep g_saveFault = SaveFileStep::kNone;
 
 bool Faulted(SaveFileStep step) { return g_saveFault == step; }
 
+// Operations of each kind still to pass before one fails; 0: none set to fail.
+int g_fileFaultCountdown[static_cast<int>(FileFault::kCount)] = {};
+
 std::string Resolve(const char* path) { return ResolvePath(path ? path : ""); }
 
 bool IsRealDir(const std::string& path) {
@@ -274,10 +277,26 @@ int RemoveFile(const char* path) {
 
 int RenameFile(const char* from, const char* to) {
   if (!from || !*from || !to || !*to) return 0;
+  if (FileFaultHits(FileFault::kRename)) return 0;
   return std::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0 ? 1 : 0;
 }
 
 void SetSaveFileFault(SaveFileStep step) { g_saveFault = step; }
+
+void SetFileFault(FileFault kind, int nth) {
+  if (kind == FileFault::kCount) return;
+  g_fileFaultCountdown[static_cast<int>(kind)] = nth > 0 ? nth : 0;
+}
+
+void ClearFileFaults() {
+  for (int& countdown : g_fileFaultCountdown) countdown = 0;
+}
+
+bool FileFaultHits(FileFault kind) {
+  if (kind == FileFault::kCount) return false;
+  int& countdown = g_fileFaultCountdown[static_cast<int>(kind)];
+  return countdown > 0 && --countdown == 0;
+}
 
 int SaveFileReplacing(const char* path, const char* operation, const std::function<bool(std::FILE*)>& write,
                       SaveWhenEmpty empty) {

@@ -54,6 +54,14 @@ int SaveFileReplacing(const char* path, const char* operation, const std::functi
 enum class SaveFileStep { kNone, kOpen, kWrite, kFlush, kClose, kRename, kDelete };
 // Every following replacing save fails at the step (kNone: none does) as if the system had refused it.
 void SetSaveFileFault(SaveFileStep step);
+// A test hook for every way a save can fail: the nth following operation (from 1) of the kind fails as if
+// the system had refused it; nth 0 clears the kind. Our writers, flushes, renames, links and copies count
+// themselves through FileFaultHits.
+enum class FileFault { kWrite, kFlush, kRename, kLink, kCopy, kCount };
+void SetFileFault(FileFault kind, int nth);
+void ClearFileFaults();
+// Counts one operation of the kind; true when it is the one set to fail.
+bool FileFaultHits(FileFault kind);
 // Writes the lines of a text file, checking every write: the first failure clears ok and the writes after it
 // are skipped, so a cut file is never taken for a good one.
 struct CCheckedLines {

@@ -131,6 +131,12 @@ inline constexpr int kMoveClassAll = 3;
 inline constexpr int kMoveClassEmpty = 4;
 inline constexpr int kMoveClassFirstGroup = 1000;
 
+// What a caster adds to a power it uses on a creature: to its save difficulty and to its duration.
+struct CGCasterMods {
+  std::int8_t save = 0;
+  std::int8_t duration = 0;
+};
+
 class CGame;
 // Lets the data loaders set overlay cells of the game's active display.
 class CGameOverlaySink : public COverlayTileSink {
@@ -733,6 +739,86 @@ class CGame
   bool ScreenHoldsMap() const;
 
  public:
+
+  // --- Effects and powers (powers.cpp, power_kinds.cpp, npc_powers.cpp, area_powers.cpp, terrain_effects.cpp) ---
+  // DoPower's results.
+  static constexpr int kPowerError = 0;
+  static constexpr int kPowerApplied = 1;
+  static constexpr int kPowerResisted = 2;
+  static constexpr int kPowerSaveFailed = 3;
+  static constexpr int kPowerKept = 4;
+  const CGEffect* GetPosEffect(int x, int y) const;
+  std::uint16_t GetPosEffectIndex(int x, int y) const;
+  const CGEffect* GetTileEffect(std::uint16_t tile) const;
+  const CGEffect* GetEffect(std::uint16_t index) const;
+  const CGPower* GetEffectPower(std::uint16_t index) const;
+  static const CGPower* GetEffectRecordPower(const CGEffect* record);
+  // A null target is the active character's creature object.
+  int DoEffect(std::uint16_t index, CGCreatureObj* user, CGCreatureObj* target);
+  int DoEffectRecord(const CGEffect* record, CGCreatureObj* user);
+  // modifiers may be null.
+  int DoEffectNPC(std::uint16_t index, CGCreatureObj* target, CGCreatureObj* user, const CGCasterMods* modifiers);
+  int DoPower(const CGPower* power, CGCreatureObj* user, CGCreatureObj* target);
+  int DoPowerNPC(const CGPower* power, CGCreatureObj* target, CGCreatureObj* user, const CGCasterMods* modifiers);
+  int DoPowerTheft(const CGPower* power, CGCreatureObj* thief, CGCreatureObj* target);
+  // mode 1: the centre is a party member; 2: a creature.
+  int DoAreaPowerCircle(int mode, const CGPower* circle, CGCreatureObj* centre, CGCreatureObj* user,
+                        const CGCasterMods* modifiers);
+  // 1 with the saving throw's total in *total (a total below 1 is a failed throw), 0 on an error (its line
+  // printed). character (may be null) adds its roll modifiers.
+  int GetPowerSave(int* total, const CGPower* power, int defaultType, const CGCreatureObj* target, CGPC* character);
+  // On the active character's resistance list; message (may be null) names what was resisted.
+  int CheckPCResistance(std::uint16_t type, const char* message);
+  int DoTerrainEffect(std::uint16_t index, CGCreatureObj* user, CGCreatureObj* target);
+
+  // --- Item definitions and charges (item_uses.cpp), inventory lists (inventory_lists.cpp), free cells ---
+  // The n-th (from 1) item definition passing the filter; *count (may be null) the passing ones counted.
+  CGItemDef* GetNthItemDef(int filter, int n, int* count) const;
+  int UseItemCharge(CGItemObj* item);
+  int ListPCInvItems(int style, std::uint16_t filter) const;
+  CGItemObj* GetListedPCInvItem(std::uint16_t filter, int n) const;
+  // 1 with a cell the movement class may stand on (0 means EMPTY), 0 when none was found.
+  int FindRandomFreePos(int movementClass, int* x, int* y) const;
+
+  // --- Fighting and magic commands (commands/fight_commands.cpp, commands/magic_commands.cpp) ---
+  int AttackOH() override;
+  int AttackFP() override;
+  int Fire() override;
+  int Cast() override;
+  int CastSSpell();
+  int CastCSpell();
+  int Magic() override;
+  int Negate() override;
+  int Ignite() override;
+
+  // --- New, load and save game (commands/game_files.cpp, commands/game_saving.cpp) ---
+  int NewGameDChar() override;
+  int LoadCurrentGame() override;
+  int LoadNamedGame(const char* folder);
+  int LoadNamedOrCurrentGame(const char* folder) override;
+  int LoadAndResumeGame(const char* folder) override;
+  int LoadGamePrompt() override;
+  int RestartGame() override;
+  int AskSaveOnQuit() override;
+  int SaveNamedGame() override;
+  int SaveCurrentGame();
+  int PrepNewGame();
+  int SetMapSaveAllowed(std::uint8_t value) override;
+  int CheckSaveVersion(const char* folder) override;
+  // A new character record from the data set's template character file (zeroed LAND defaults when it cannot
+  // be read); null only when the record cannot be made.
+  CGPC* LoadPCTemplate() const;
+  static void ClampCombatValues(CGPC* pc);
+  // 1 go on, 2 the player cancelled.
+  int WarnSaveVersion(const char* folder, const char* version);
+  // range 0 or below means 11.
+  int CheckDangerNearby(int range) const;
+
+  // --- Game state file (commands/game_state_file.cpp) ---
+  // "save.dat" in the folder (the current save without one); 1, 0 on any failure to write it whole.
+  int SaveGameDat(const char* folder);
+  // 1 read, 0 missing or unreadable.
+  int LoadGameDat(const char* folder);
 
   // ------------------------------------------------------------------------------------------------------
   // Fields, in the record's order.
