@@ -1,9 +1,74 @@
 // Item definitions by filter and the charges an item use spends.
+#include <cstdint>
+
+#include "data/definition_records.h"
+#include "data/map_objects.h"
+#include "framework/console.h"
 #include "world/game.h"
 
-// STUB: built by the fighting commands task.
-CGItemDef* CGame::GetNthItemDef(int, int, int* count) const {
-  if (count) *count = 0;
-  return nullptr;
+namespace {
+
+// The definition filters that are no plain item type: a definition passes when it has one of the flags or is
+// of one of the types. Any other filter (but 0, all) passes the item type of its number.
+struct CItemDefFilterRow {
+  int filter;
+  std::uint8_t flags;
+  std::uint16_t types[2];
+};
+
+constexpr CItemDefFilterRow kItemDefFilterRows[] = {
+    {kItemTypeWeapon, kItemFlagWeapon, {0, 0}},
+    {kItemTypeArmor, kItemFlagArmor, {0, 0}},
+    {20, kItemFlagWeapon, {kItemTypeShield, kItemTypeAmmo}},
+};
+
+bool ItemDefPassesFilter(const CGItemDef* def, int filter) {
+  if (filter == 0) return true;
+  for (const CItemDefFilterRow& row : kItemDefFilterRows) {
+    if (row.filter != filter) continue;
+    if ((def->itemFlags & row.flags) != 0) return true;
+    for (std::uint16_t type : row.types) {
+      if (type != 0 && def->kind == type) return true;
+    }
+    return false;
+  }
+  return def->kind == filter;
 }
-int CGame::UseItemCharge(CGItemObj*) { return 1; }
+
+}  // namespace
+
+CGItemDef* CGame::GetNthItemDef(int filter, int n, int* count) const {
+  int passed = 0;
+  CGItemDef* found = nullptr;
+  const CVPList* defs = itemDefs.get();
+  for (int id = 1; defs && id <= defs->GetCount(); ++id) {
+    CGItemDef* def = GetItemDef(defs, static_cast<std::uint16_t>(id));
+    if (!def || !ItemDefPassesFilter(def, filter)) continue;
+    if (++passed == n) {
+      found = def;
+      break;
+    }
+  }
+  if (count) *count = passed;
+  return found;
+}
+
+int CGame::UseItemCharge(CGItemObj* item) {
+  if (!item || !item->def) {
+    PrintMessage("ERROR (UseItemCharge): Missing item object parameter");
+    return 0;
+  }
+  const CGItemDef* def = item->def.get();
+  if (!def->useCharges) return 1;
+  if (def->charges == 0) {
+    if (item->quantity >= 1) DecInvItemOne(item);
+    return 1;
+  }
+  if (item->charges > 0) --item->charges;
+  // The piece whose last charge went is used up, and the next piece starts full.
+  if (item->charges == 0) {
+    DecInvItemOne(item);
+    item->charges = def->charges;
+  }
+  return 1;
+}

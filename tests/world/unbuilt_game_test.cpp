@@ -17,7 +17,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
     std::function<int(CGameServices&)> call;
   };
   const Case cases[] = {
-      {"AttackOH", [](CGameServices& g) { return g.AttackOH(); }},
+      {"Board", [](CGameServices& g) { return g.Board(); }},
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
       {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
       {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
