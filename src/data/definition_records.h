@@ -105,8 +105,26 @@ struct CScriptProgramDeleter {
   void operator()(CScriptProgram* program) const { FreeScriptProgram(program); }
 };
 
-// Power types that decide how the power's pointers are used.
+// Power kinds (the "TYPE:" word); SCRIPT also decides how the power's pointers are used.
+constexpr std::uint16_t kPowerTypeLParalyze = 1;
+constexpr std::uint16_t kPowerTypeAParalyze = 2;
+constexpr std::uint16_t kPowerTypeTheft = 3;
+constexpr std::uint16_t kPowerTypeDarkness = 4;
+constexpr std::uint16_t kPowerTypeDamage = 5;
+constexpr std::uint16_t kPowerTypePoison = 6;
+constexpr std::uint16_t kPowerTypeSleep = 7;
+constexpr std::uint16_t kPowerTypeStun = 8;
+constexpr std::uint16_t kPowerTypeHealSelf = 9;
+constexpr std::uint16_t kPowerTypeTransferHP = 10;
+constexpr std::uint16_t kPowerTypeSleepEx = 11;
+constexpr std::uint16_t kPowerTypePenalty = 12;
 constexpr std::uint16_t kPowerTypeScript = 13;
+constexpr std::uint16_t kPowerTypeCircle = 14;
+constexpr std::uint16_t kPowerTypeTest = 15;
+// Saving throw kinds of a power (SAVETYPE).
+constexpr int kPowerSaveFort = 1;
+constexpr int kPowerSaveRef = 2;
+constexpr int kPowerSaveWill = 3;
 // Power flags.
 constexpr std::uint8_t kPowerFlagDoInitialFX = 1;
 constexpr std::uint8_t kPowerFlagDoSave = 2;

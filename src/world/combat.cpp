@@ -334,8 +334,14 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
       ShowCreatureDamage(level, defender, damage);
     }
   }
-  // The attacker's on-hit effect (AREFFECT: DoEffect against a party member, DoEffectNPC against a creature,
-  // "ERROR (DoAttack): Effect %d failed" when it fails) follows here once effects exist.
+  // The attacker's on-hit effect (a bite's poison, a touch that paralyses) lands only on a defender still
+  // standing; nothing of either side is used after it, since its script may remove them.
+  const std::uint16_t onHit = attack.arEffect;
+  if (onHit && SignedHP(defender->hp) > 0) {
+    const int applied = sides.pcDefends ? DoEffect(onHit, attacker, defender)
+                                        : DoEffectNPC(onHit, defender, attacker, nullptr);
+    if (!applied) PrintMessage("ERROR (DoAttack): Effect %d failed", onHit);
+  }
   return 1;
 }
 

@@ -188,7 +188,9 @@ int CGame::NPCTurn(CGCreatureObj* creature) {
 
   int attackFailed = 0;
   if (attacking) {
-    // A creature's power (POWER or EPOWER) is used here once powers exist; until then it shoots or strikes.
+    int usedPower = 0;
+    const int powerResult = NPCUsePower(creature, target, isParty, aimX, aimY, adx, ady, &usedPower);
+    if (usedPower) return powerResult;
     const int result = NPCStrike(creature, target, isParty, aimX, aimY, adx, ady, &attackFailed);
     if (!attackFailed) return result;
   }
@@ -203,6 +205,51 @@ int CGame::NPCTurn(CGCreatureObj* creature) {
   if (attackFailed && mapGameData && mapGameData->aiAttackMapVehicle) AttackPartyVehicle(creature, xdir, ydir);
   if (fleeing && retreatType == 1 && creature->behavior == kBehaviorRetreat) creature->behavior = kBehaviorCornered;
   return 2;
+}
+
+int CGame::NPCUsePower(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
+                        int* used) {
+  *used = 0;
+  const CGCreatureDef* def = creature->def.get();
+  if (zoomAttack || (!def->ePower && !def->power)) return 1;
+  const CGPower* power = def->ePower ? GetEffectPower(def->ePower) : def->power.get();
+  // A circle is judged by the power it spreads, and applied as the circle.
+  const CGPower* judged = power && power->type == kPowerTypeCircle ? GetEffectPower(power->idLow) : power;
+  if (!judged || !RollPowerChance(judged)) return 1;
+  const bool healing = judged->type == kPowerTypeHealSelf;
+  if (healing && static_cast<std::int16_t>(creature->hp) >= def->maxHP) return 1;
+  const bool partyOnly = judged->type == kPowerTypeTheft || judged->type == kPowerTypeDarkness ||
+                         judged->type == kPowerTypePenalty;
+  if (partyOnly && !isParty) return 1;
+  if (judged->range != 0 && judged->range < GetDistance(adx, ady)) return 1;
+  if (judged->checkLOS) {
+    int sight = 1;
+    CheckMapLOS(&sight, creature->x, creature->y, x, y);
+    if (sight == 2) return 1;
+  }
+  *used = 1;
+  PrintMessage("%s uses a power!", def->name.Show());
+  if (judged->rangeFX) ShowMissilePath(creature->x, creature->y, x, y, judged->rangeFX);
+  // A power's script may remove either side, or the definition that holds the power.
+  const CGObjectHandle self = MakeCreatureHandle(creature);
+  if (isParty || healing) {
+    DoPower(power, creature, target);
+    return gameRunning ? 2 : 1;
+  }
+  const CGObjectHandle victim = MakeCreatureHandle(target);
+  DoPowerNPC(power, target, creature, nullptr);
+  creature = ResolveCreature(self);
+  CGCreatureObj* struck = ResolveCreature(victim);
+  if (struck && creature) {
+    if (struck->behavior == kBehaviorHostile && (creature->attackTargets & kAttackTargetsPCEnemies) &&
+        struck->groupID != 0) {
+      ProvokeFaction(struck->groupID, 1);
+    }
+    SetAttackState(struck);
+    const int result = CheckCreatureKill(struck, creature);
+    if (result != 2) return result;
+  }
+  return gameRunning ? 2 : 1;
 }
 
 int CGame::NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,

@@ -724,6 +724,9 @@ class CGame
   // An attacking turn's reach test and blow; *failed when the target is out of reach (nothing else happened).
   int NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
                 int* failed);
+  // An attacking turn's power (POWER or EPOWER); *used when it was applied, else nothing happened.
+  int NPCUsePower(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
+                  int* used);
   // A step by the current move type: 0 error, 1 no step made, 2 stepped.
   int NPCStepTowards(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady);
   // Move types 5 and 6: the axis that a side step went round is tried first next time; with terrainTest ground
@@ -998,6 +1001,8 @@ class CGame
   // What a power's script works on: its target and its user.
   CGScriptTarget powerTarget;
   CGScriptTarget powerUser;
+  // How deep circles of circles are nested in the running area power.
+  std::uint8_t areaPowerDepth = 0;
   std::int16_t targetX = 0;
   std::int16_t targetY = 0;
   std::int32_t targetNumber = 0;

@@ -152,7 +152,7 @@ int CGame::CheckPoisonSleep(CGCreatureObj* creature) {
       creature->hp = HPAfterDamage(creature->hp, damage);
       if (isPC) {
         PrintMessage("Poison damage: %d", ToS32(damage));
-        // The power's tile effect plays at the party's cell here once tile effects exist.
+        ShowPartyTileFX(power->fx[0], power->fx[1]);
       } else {
         PrintMessage("%s takes poison damage: %d", GetCreatureObjName(creature), ToS32(damage));
       }
@@ -167,10 +167,15 @@ int CGame::CheckPoisonSleep(CGCreatureObj* creature) {
     PrintMessage("%s is asleep!", GetCreatureObjName(creature));
   }
   if (creature->deepSleepCount < kMaxSleepTurns) {
-    // The waking save (GetPowerSave against the sleep power, save kind 3, debug line "Sleep save=%d (%d)")
-    // rolls here once powers exist; until then every save fails and the sleeper wakes after the last turn.
-    ++creature->deepSleepCount;
-    return 1;
+    // A sleep whose power is gone, or whose throw cannot be rolled, holds to the last turn.
+    const CGPower* sleepPower = GetEffectPower(creature->asleep);
+    int total = 0;
+    const bool rolled = sleepPower && GetPowerSave(&total, sleepPower, kPowerSaveWill, creature, pc);
+    if (rolled) PrintDebug("Sleep save=%d (%d)", total, creature->deepSleepDifficulty);
+    if (!rolled || total < creature->deepSleepDifficulty) {
+      ++creature->deepSleepCount;
+      return 1;
+    }
   }
   if (isPC) {
     PrintMessage("You wake up!");

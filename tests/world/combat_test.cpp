@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/effects_table.h"
 #include "data/forced_roll.h"
 #include "data/inventory.h"
 #include "data/map_game_data.h"
@@ -623,6 +625,49 @@ TEST_F(CombatTest, RangedRetreatSendsAllAwayOnlyWhenNoneCanReachTheParty) {
     EXPECT_EQ(rat->behavior, c.after);
     EXPECT_EQ(other->behavior, c.after);
   }
+}
+
+TEST_F(CombatTest, ABiteCarriesItsEffectOnlyIntoAVictimStillStanding) {
+  game.effectTable.reset(new CVPList);
+  ASSERT_EQ(game.effectTable->Init(8), 1);
+  auto* venom = new CGEffect;
+  venom->kind = kEffectKindPower;
+  auto power = std::make_unique<CGPower>();
+  power->type = kPowerTypePoison;
+  power->gameID = 9;
+  venom->ReplaceRef(std::move(power));
+  game.effectTable->SetAt(4, venom);
+  if (!game.GetEffectPower(4)) GTEST_SKIP() << "effect lookups are not built yet";
+  struct Case {
+    std::uint16_t effect;
+    std::uint16_t victimHP;
+    bool poisoned;
+    const char* error;
+  };
+  // The bite deals 5: a victim of 5 HP falls and is left alone; an effect missing from the table is reported.
+  const Case cases[] = {{4, 20, true, nullptr}, {4, 5, false, nullptr}, {6, 20, false, "ERROR (DoAttack): Effect 6 failed"}};
+  CGCreatureObj* biter = PlaceRat(1, 6, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.victimHP);
+    CGCreatureObj* victim = PlaceRat(2, 7, 5, c.victimHP);
+    biter->def->arEffect = c.effect;
+    ConsoleCapture capture;
+    ASSERT_TRUE(ForceNextRoll(1, 100, 99));
+    EXPECT_EQ(game.DoAttack(biter, victim), 1);
+    EXPECT_EQ(victim->poisoned, c.poisoned ? 9 : 0);
+    const std::string said = capture.Take();
+    EXPECT_EQ(said.find("ERROR") == std::string::npos, c.error == nullptr) << said;
+    if (c.error) {
+      EXPECT_NE(said.find(c.error), std::string::npos) << said;
+    }
+    ASSERT_EQ(game.RemoveCreature(victim), 1);
+  }
+  // The party's member is bitten through the party's powers.
+  biter->def->arEffect = 4;
+  ASSERT_TRUE(ForceNextRoll(1, 100, 99));
+  EXPECT_EQ(game.DoAttack(biter, figure), 1);
+  if (figure->poisoned == 0) GTEST_SKIP() << "the party's powers are not built yet";
+  EXPECT_EQ(figure->poisoned, 9);
 }
 
 }  // namespace

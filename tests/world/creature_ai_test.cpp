@@ -614,4 +614,46 @@ TEST_F(AITest, ACreatureThatCannotReachThePartyStrikesItsKeptVehicleAcrossTheGro
   game.creatureObjs.reset();
 }
 
+TEST_F(AITurnTest, AnAttackingCreatureUsesItsPowerWhenTheChanceAndReachAllow) {
+  struct Case {
+    std::uint16_t kind;
+    std::uint8_t chance;
+    std::uint16_t range;
+    int ratX;
+    std::uint8_t zoom;
+    bool uses;
+  };
+  const Case cases[] = {
+      {kPowerTypeSleep, 100, 0, 4, 0, true},
+      {kPowerTypeSleep, 100, 2, 5, 0, true},
+      {kPowerTypeSleep, 0, 0, 4, 0, false},
+      {kPowerTypeSleep, 100, 1, 5, 0, false},
+      {kPowerTypeSleep, 100, 0, 4, 1, false},
+      // Healing waits until it is hurt.
+      {kPowerTypeHealSelf, 100, 0, 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << int{c.chance} << " " << c.range << " " << c.ratX);
+    MakeMap(8, 8, 3, 3);
+    rat->maxHP = 10;
+    rat->power.reset(new CGPower);
+    rat->power->type = c.kind;
+    rat->power->name.Set("Lull");
+    rat->power->chance = c.chance;
+    rat->power->range = c.range;
+    rat->power->save = 50;
+    rat->power->gameID = 3;
+    game.zoomAttack = c.zoom;
+    CGCreatureObj* creature = Place(1, c.ratX, 3, kBehaviorAttack);
+    ConsoleCapture capture;
+    const int result = game.NPCTurn(creature);
+    const std::string said = capture.Take();
+    EXPECT_EQ(StartsWith(said, "Rat uses a power!\n", false), c.uses) << said;
+    if (c.uses) {
+      EXPECT_EQ(result, 2);
+    }
+    game.creatureObjs.reset();
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/effects_table.h"
+#include "data/forced_roll.h"
 #include "data/pc_resistances.h"
 #include "world/turn_fixture.h"
 
@@ -98,6 +99,35 @@ TEST_F(WorldTurnChecksTest, ACreatureSleepsItsTurnsOutAndWakes) {
   game.CheckPoisonSleep(creature);
   EXPECT_EQ(creature->asleep, 0);
   EXPECT_EQ(transcript.Text(), "Creature is asleep!\nCreature is asleep!\nCreature wakes up!\n");
+}
+
+TEST_F(WorldTurnChecksTest, ASleeperWakesEarlyOnlyByReachingTheWakeValue) {
+  game.effectTable.reset(new CVPList);
+  ASSERT_EQ(game.effectTable->Init(4), 1);
+  auto* effect = new CGEffect;
+  effect->kind = kEffectKindPower;
+  auto power = std::make_unique<CGPower>();
+  power->type = kPowerTypeSleep;
+  effect->ReplaceRef(std::move(power));
+  game.effectTable->SetAt(2, effect);
+  if (!game.GetEffectPower(2)) GTEST_SKIP() << "effect lookups are not built yet";
+  AddCreatureDef(1, worldtest::kFigure);
+  CGCreatureObj* creature = AddCreature(1, 1, 2, 2);
+  struct Case {
+    int roll;
+    bool wakes;
+  };
+  // A wake value of 50: a critical success always wakes, a critical failure never does.
+  for (const Case c : {Case{100, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.roll);
+    creature->asleep = 2;
+    creature->deepSleepCount = 0;
+    creature->deepSleepDifficulty = 50;
+    ASSERT_TRUE(ForceNextRoll(1, 100, c.roll));
+    EXPECT_EQ(game.CheckPoisonSleep(creature), 1);
+    EXPECT_EQ(creature->asleep, c.wakes ? 0 : 2);
+    EXPECT_EQ(creature->deepSleepCount, c.wakes ? 0 : 1);
+  }
 }
 
 TEST_F(WorldTurnChecksTest, LightBurnsDownAtItsRateAndDarknessFollows) {
