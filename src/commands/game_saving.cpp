@@ -1,9 +1,168 @@
 // Saving games: the current save written whole or not at all, named saves, saving on quitting.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/map_game_data.h"
+#include "data/map_objects.h"
+#include "data/pc_file.h"
+#include "data/pc_record.h"
+#include "data/qmap_stack_order.h"
+#include "data/save_folders.h"
+#include "data/save_swap.h"
+#include "data/trigger_save.h"
+#include "data/zm_encounter_list.h"
+#include "framework/combined_file.h"
+#include "framework/console.h"
+#include "framework/files.h"
+#include "framework/utilities.h"
+#include "graphics/map_set.h"
 #include "world/game.h"
 
-// STUB: built by the game saving task.
-int CGame::AskSaveOnQuit() { return UnbuiltService("AskSaveOnQuit"); }
-int CGame::SaveNamedGame() { return UnbuiltService("SaveNamedGame"); }
-int CGame::SaveCurrentGame() { return UnbuiltService("SaveCurrentGame"); }
-int CGame::PrepNewGame() { return UnbuiltService("PrepNewGame"); }
-int CGame::SetMapSaveAllowed(std::uint8_t) { return UnbuiltService("SetMapSaveAllowed"); }
+namespace {
+
+// The last component of a path written with "\" or "/".
+std::string EntryName(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A heap copy for the prompts that keep their answer in a heap text; null for an empty name.
+char* HeapCopy(const std::string& text) {
+  if (text.empty()) return nullptr;
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+int CGame::SaveCurrentGame() {
+  if (!map || !mapGameData || !activeChar || !activeChar->figure) {
+    PrintMessage("ERROR (SaveCurrentGame): No game to save");
+    return 0;
+  }
+  const std::uint16_t mapId = map->id;
+  PrintDebug("Saving map %d", static_cast<int>(mapId));
+  // A crash during an earlier save may have left the complete save under a working name.
+  if (!RecoverSaveFolders(dataSet)) return 0;
+  std::string folder;
+  if (!BeginNewSave(dataSet, &folder)) return 0;
+  const char* dir = folder.c_str();
+  activeChar->mapID = mapId;
+  activeChar->figure->x = static_cast<std::int16_t>(partyX);
+  activeChar->figure->y = static_cast<std::int16_t>(partyY);
+  activeChar->figure->facing = partyFacing;
+  // The party's files are written here once the party exists; until then the single character is the party.
+  const bool written = (saveVersion.empty() || SaveVersionFileToDir(dir, saveVersion.c_str())) &&
+                       SaveGameDat(dir) && SavePCToFolder(activeChar, dir) &&
+                       (!saveMapCells || SaveMapToFolder(map.get(), dir)) && SaveMapState(dir) &&
+                       SaveTriggerListToFolder(dir, mapGameData->triggerList, triggers.get(), qmap.get()) &&
+                       SaveQMapStackOrderToFolder(MapState(), dir) &&
+                       SaveZMEncListToFolder(dir, mapId, zoomSurvivors.get());
+  if (!written) {
+    AbandonNewSave(dataSet);
+    return 0;
+  }
+  // A stacking order with no stacks leaves no file: the old save's one must not come back with the rest.
+  const std::vector<std::string> removed = {EntryName(QMStackPathInFolder(dir, mapId))};
+  return FinishNewSave(dataSet, removed);
+}
+
+int CGame::PrepNewGame() {
+  if (!RecoverSaveFolders(dataSet)) return 0;
+  std::string folder;
+  if (!BeginNewSave(dataSet, &folder)) {
+    PrintMessage("ERROR (PrepNewGame): Could not create %s", folder.c_str());
+    return 0;
+  }
+  if (!saveVersion.empty() && !SaveVersionFileToDir(folder.c_str(), saveVersion.c_str())) {
+    AbandonNewSave(dataSet);
+    return 0;
+  }
+  return 1;
+}
+
+int CGame::FinishNewGame() {
+  // Nothing of the old game goes with the new one: every entry of the current save is left out.
+  std::vector<std::string> old;
+  CDirScan scan;
+  if (scan.Open(DefaultSaveDir(dataSet).c_str())) {
+    while (scan.Next()) old.emplace_back(scan.GetName());
+  }
+  if (FinishNewSave(dataSet, old)) return 1;
+  PrintMessage("ERROR (FinishNewGame): Could not put the new game in place");
+  return 0;
+}
+
+int CGame::SaveRefusal(const char* prefix) const {
+  const char* reason = nullptr;
+  if (!mapGameData || !mapGameData->save) {
+    reason = verbosity == 1 && *prefix ? "ONLY OUTDOORS!" : "NOT HERE!";
+  } else if (partyTurn != 0) {
+    reason = "NOT WHEN PARTY SPLIT!";
+  } else if (closestTarget && CheckDangerNearby(0)) {
+    reason = "NOT WHEN DANGER NEARBY!";
+  }
+  if (!reason) return 0;
+  PrintMessage("%s%s", prefix, reason);
+  return 1;
+}
+
+int CGame::AskSaveOnQuit() {
+  if (SaveRefusal("SAVE: ")) return 1;
+  PrintMessageInline("Do you wish to save the game? ");
+  if (!GetYesNo()) return 1;
+  return SaveCurrentGame();
+}
+
+int CGame::SaveNamedGame() {
+  if (SaveRefusal("")) {
+    ShowCmdPrompt();
+    return 2;
+  }
+  char path[kSavePathSize];
+  char* kept = HeapCopy(saveName);
+  const int named = PromptSaveName(path, sizeof(path), 0, &kept);
+  if (kept) saveName = kept;
+  std::free(kept);
+  if (!named) {
+    ShowCmdPrompt();
+    return 2;
+  }
+  std::string target = path;
+  const char* extension = GetExtension(path);
+  if (cfSave && !(extension && std::strcmp(extension, kCombinedFileExtension) == 0)) target += kCombinedSaveSuffix;
+  if (FileExists(target.c_str())) {
+    PrintMessageInline("Save exists, overwrite? ");
+    if (!GetYesNo()) {
+      ShowCmdPrompt();
+      return 2;
+    }
+  }
+  if (!SaveCurrentGame()) {
+    PrintMessage("ERROR (SaveNamedGame): Could not save game");
+    ShowCmdPrompt();
+    return 0;
+  }
+  const std::string current = DefaultSaveDir(dataSet);
+  if (!WriteNamedSave(dataSet, target.c_str(), cfSave)) {
+    if (cfSave) {
+      PrintMessage("ERROR (SaveNamedGame): Failed to combine %s to %s", current.c_str(), target.c_str());
+    } else {
+      PrintMessage("ERROR (SaveNamedGame): Could not copy directory %s to %s", current.c_str(), target.c_str());
+    }
+    ShowCmdPrompt();
+    return 0;
+  }
+  if (loadName.empty()) loadName = saveName;
+  ShowCmdPrompt();
+  return 1;
+}
+
+int CGame::SetMapSaveAllowed(std::uint8_t value) {
+  if (!mapGameData) return 0;
+  mapGameData->save = value;
+  return 1;
+}

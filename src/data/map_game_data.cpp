@@ -375,6 +375,10 @@ int SaveMapGameDat(const CGMapGameData* data, const char* path) {
   return 1;
 }
 
+int SaveMapGameDatToFolder(const CGMapGameData* data, const char* folder, std::uint16_t mapId) {
+  return SaveMapGameDat(data, MapSavePathInFolder(folder, mapId).c_str());
+}
+
 int SaveMapGameDatToDefault(const CGMapGameData* data, std::uint16_t dataSet, std::uint16_t mapId) {
   const std::string path = DefaultMapPath(dataSet, mapId);
   return SaveMapGameDat(data, path.c_str());

@@ -92,3 +92,5 @@ CGMapGameData* LoadMapGameDatFromDefault(std::uint16_t dataSet, std::uint16_t ma
 int SaveMapGameDat(const CGMapGameData* data, const char* path);
 // "save\Default%d\map%d.dat".
 int SaveMapGameDatToDefault(const CGMapGameData* data, std::uint16_t dataSet, std::uint16_t mapId);
+// "<folder>\map%d.dat" (a save being written).
+int SaveMapGameDatToFolder(const CGMapGameData* data, const char* folder, std::uint16_t mapId);

@@ -428,6 +428,11 @@ int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet) {
   return SavePC(pc, path);
 }
 
+int SavePCToFolder(const CGPC* pc, const char* folder) {
+  const std::string path = std::string(folder ? folder : "") + "\\" + kPCFileName;
+  return SavePC(pc, path.c_str());
+}
+
 int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSave) {
   PrintDebug("Loading PC data");
   if (!pc || !pc->figure || !pc->figure->def || !pc->inventory) {

@@ -18,6 +18,8 @@ constexpr int kMaxPCSpells = 32767;
 int SavePC(const CGPC* pc, const char* path);
 // SavePC to "save\Default<dataSet>\pc.dat".
 int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet);
+// SavePC to "<folder>\pc.dat" (a save being written).
+int SavePCToFolder(const CGPC* pc, const char* folder);
 // Reads a character file into a record prepared by InitPC and CreatePCParts. minInvSize (may be null) is the
 // least number of item slots. isSave says the engine wrote the file: such a file must reach "!INVENTORY". A
 // file without any key, a damaged sub-list or a cut cargo block fail with an error line; what was read so far

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/save_swap.h"
 #include "framework/combined_file.h"
 #include "framework/console.h"
 #include "framework/files.h"
@@ -23,7 +24,6 @@ namespace {
 // offered for editing.
 constexpr int kRequestedInputMode = 2;
 constexpr const char* kStagedSuffix = "-stage.tmp";
-constexpr const char* kBackupSuffix = "-old.tmp";
 
 // The engine's own entries of "save": a save may never be named after them, whatever the letter case,
 // because names are matched without regard to case.
@@ -302,39 +302,7 @@ int PromptSetupLoad(char* path, std::size_t size, char** keptName, std::uint16_t
   return 2;
 }
 
-int CommitStagedSave(std::uint16_t dataSet) {
-  std::string current = DataSetPath(dataSet, "");
-  std::string staged = DataSetPath(dataSet, kStagedSuffix);
-  std::string backup = DataSetPath(dataSet, kBackupSuffix);
-  if (!IsFolder(staged.c_str())) {
-    PrintMessage("ERROR (CommitStagedSave): No staged save in %s", staged.c_str());
-    return 0;
-  }
-  if (FileExists(backup.c_str()) && !ADeleteDir(backup.c_str())) {
-    PrintMessage("ERROR (CommitStagedSave): Could not delete %s", backup.c_str());
-    return 0;
-  }
-  bool moved = false;
-  if (FileExists(current.c_str())) {
-    if (!RenameFile(current.c_str(), backup.c_str())) {
-      PrintMessage("ERROR (CommitStagedSave): Could not rename %s to %s", current.c_str(), backup.c_str());
-      return 0;
-    }
-    moved = true;
-  }
-  if (!RenameFile(staged.c_str(), current.c_str())) {
-    PrintMessage("ERROR (CommitStagedSave): Could not rename %s to %s", staged.c_str(), current.c_str());
-    if (moved && !RenameFile(backup.c_str(), current.c_str())) {
-      PrintMessage("ERROR (CommitStagedSave): Could not restore %s from %s", current.c_str(), backup.c_str());
-    }
-    return 0;
-  }
-  // The new save is in place; a backup that cannot be removed is only left over.
-  if (moved && !ADeleteDir(backup.c_str())) {
-    PrintMessage("WARNING (CommitStagedSave): Could not delete %s", backup.c_str());
-  }
-  return 1;
-}
+int CommitStagedSave(std::uint16_t dataSet) { return CommitStagedSaveMode(dataSet, StagedCommit::kDropOld); }
 
 int DiscardStagedSave(std::uint16_t dataSet) {
   std::string staged = DataSetPath(dataSet, kStagedSuffix);

@@ -43,8 +43,13 @@ int WriteEntry(std::FILE* out, const std::string& folder, const char* name) {
     PrintMessage("ERROR (CFCombineDirFiles): Could not open file: %s", path.c_str());
     return 0;
   }
-  std::fwrite(name, 1, std::strlen(name) + 1, out);
-  WriteInt32OpenFile(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(length)));
+  const std::size_t nameBytes = std::strlen(name) + 1;
+  if (std::fwrite(name, 1, nameBytes, out) != nameBytes || FileFaultHits(FileFault::kWrite) ||
+      !WriteInt32OpenFile(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(length)))) {
+    PrintMessage("ERROR (CFCombineDirFiles): Could not write entry: %s", name);
+    std::fclose(in);
+    return 0;
+  }
   char* block = GetSharedLineBuffer();
   std::int64_t left = length;
   int ok = 1;
@@ -57,7 +62,7 @@ int WriteEntry(std::FILE* out, const std::string& folder, const char* name) {
       ok = 0;
       break;
     }
-    std::size_t written = std::fwrite(block, 1, got, out);
+    std::size_t written = FileFaultHits(FileFault::kWrite) ? 0 : std::fwrite(block, 1, got, out);
     if (written != got) {
       PrintMessage("ERROR (CFCombineDirFiles): Failed to write full block (%d read, %d written)",
                    static_cast<int>(got), static_cast<int>(written));
@@ -194,14 +199,19 @@ int CFCombineDirFiles(const char* folder, const char* archive) {
         PrintMessage("ERROR (CFCombineDirFiles): Could not open file: %s", archive ? archive : "");
         return 0;
       }
-      std::fwrite(kCombinedFileHeader, 1, std::strlen(kCombinedFileHeader) + 1, out);
+      const std::size_t headerBytes = std::strlen(kCombinedFileHeader) + 1;
+      if (std::fwrite(kCombinedFileHeader, 1, headerBytes, out) != headerBytes) ok = 0;
     }
+    if (!ok) break;
     if (!WriteEntry(out, dir, name)) {
       ok = 0;
       break;
     }
   }
-  if (out && std::fclose(out) != 0 && ok) {
+  // A flush or close that fails may have lost the last bytes: the archive is then not whole.
+  if (out && ok && (std::fflush(out) != 0 || FileFaultHits(FileFault::kFlush))) ok = 0;
+  if (out && std::fclose(out) != 0) ok = 0;
+  if (out && !ok) {
     PrintMessage("ERROR (CFCombineDirFiles): Could not write file: %s", archive);
     ok = 0;
   }

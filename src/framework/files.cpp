@@ -73,7 +73,7 @@ bool CopyResolved(const std::string& source, const std::string& target) {
     close(in);
     return true;
   }
-  int out = CreateNoFollowFd(target);
+  int out = FileFaultHits(FileFault::kCopy) ? -1 : CreateNoFollowFd(target);
   if (out < 0) {
     close(in);
     return false;
@@ -310,8 +310,9 @@ int SaveFileReplacing(const char* path, const char* operation, const std::functi
     PrintMessage("ERROR (%s): Could not open file: %s", operation, path);
     return 0;
   }
-  bool ok = write(file) && !Faulted(SaveFileStep::kWrite);
-  ok = ok && std::fflush(file) == 0 && !std::ferror(file) && !Faulted(SaveFileStep::kFlush);
+  bool ok = write(file) && !Faulted(SaveFileStep::kWrite) && !FileFaultHits(FileFault::kWrite);
+  ok = ok && std::fflush(file) == 0 && !std::ferror(file) && !Faulted(SaveFileStep::kFlush) &&
+       !FileFaultHits(FileFault::kFlush);
   const long length = ok ? std::ftell(file) : -1;
   // Closed in every case; a close that fails may have lost buffered bytes.
   ok = std::fclose(file) == 0 && !Faulted(SaveFileStep::kClose) && ok && length >= 0;
@@ -509,9 +510,9 @@ void CCheckedLines::Line(const char* format, ...) {
   va_start(args, format);
   const int written = std::vfprintf(file, format, args);
   va_end(args);
-  if (written < 0 || std::fputc('\n', file) == EOF) ok = false;
+  if (written < 0 || std::fputc('\n', file) == EOF || FileFaultHits(FileFault::kWrite)) ok = false;
 }
 
 void CCheckedLines::EmptyLine() {
-  if (ok && std::fputc('\n', file) == EOF) ok = false;
+  if (ok && (std::fputc('\n', file) == EOF || FileFaultHits(FileFault::kWrite))) ok = false;
 }

@@ -796,18 +796,32 @@ int LoadCreateMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint1
   return LoadCreateMapMS(out, dataSet, mapId) || LoadPlainMap(out, dataSet, mapId);
 }
 
-int SaveMap(const CGMap* map, std::uint16_t dataSet) {
-  std::uint8_t* data = nullptr;
-  if (!map || !map->cells || !map->cells->GetData(&data) || !data) {
-    PrintMessage("ERROR (SaveMap): Could not get map array for map %d", map ? map->id : 0);
-    return 0;
-  }
-  std::string path = SavedMapPath(dataSet, map->id);
+namespace {
+
+int SaveMapCellsTo(const CGMap* map, const std::string& path) {
   if (!map->cells->Save(path.c_str())) {
     PrintMessage("ERROR (SaveMap): Could not save map %s", path.c_str());
     return 0;
   }
   return 1;
+}
+
+bool HasCells(const CGMap* map) {
+  std::uint8_t* data = nullptr;
+  if (map && map->cells && map->cells->GetData(&data) && data) return true;
+  PrintMessage("ERROR (SaveMap): Could not get map array for map %d", map ? map->id : 0);
+  return false;
+}
+
+}  // namespace
+
+int SaveMap(const CGMap* map, std::uint16_t dataSet) {
+  return HasCells(map) ? SaveMapCellsTo(map, SavedMapPath(dataSet, map->id)) : 0;
+}
+
+int SaveMapToFolder(const CGMap* map, const char* folder) {
+  if (!HasCells(map)) return 0;
+  return SaveMapCellsTo(map, std::string(folder ? folder : "") + "\\" + std::to_string(map->id) + kMapFileExtension);
 }
 
 int GetBorderSlot(int x, int y, int width, int height) {

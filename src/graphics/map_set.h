@@ -126,5 +126,7 @@ int LoadPlainMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16
 int LoadCreateMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId);
 // Writes the cells to the saved-map path; the current-game folder must exist.
 int SaveMap(const CGMap* map, std::uint16_t dataSet);
+// The same as "<folder>\<id>.map" (a save being written); the folder must exist.
+int SaveMapToFolder(const CGMap* map, const char* folder);
 // "save\Default<set>\<id>.map"; 0 (and "") when it does not fit.
 int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapId);

@@ -355,7 +355,9 @@ class CGame
   int LoadMap(std::uint16_t mapId);
   int GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing);
   int LeaveMap(int forceSave);
+  // The map's state into folder (a save being written); without one into the current save.
   int SaveMapState();
+  int SaveMapState(const char* folder);
   int InstallLoadedMap(std::unique_ptr<CGMap> newMap);
   // The current map's cell fields (its cells, their tile IDs, width and height) taken from the map object; all
   // cleared without a map or cells.
@@ -816,6 +818,16 @@ class CGame
   int WarnSaveVersion(const char* folder, const char* version);
   // range 0 or below means 11.
   int CheckDangerNearby(int range) const;
+  // PrepNewGame leaves the new game in NewSaveDir (with its version file); once its character is saved there,
+  // this puts it in place as the whole current save. On failure the new folder goes and the old save stays
+  // (AbandonNewSave drops a new game that is given up). 1 or 0.
+  int FinishNewGame();
+
+ private:
+  // Prints why the game cannot be saved here (after prefix; verbosity 1 names the outdoors), 1; else 0.
+  int SaveRefusal(const char* prefix) const;
+
+ public:
 
   // --- Game state file (commands/game_state_file.cpp) ---
   // "save.dat" in the folder (the current save without one); 1, 0 on any failure to write it whole.

@@ -33,9 +33,10 @@ int CGame::LeaveMap(int forceSave) {
   if (!mapGameData) return 1;
   int save = 0, buffer = 0;
   ChooseLeaveActions(forceSave, &save, &buffer);
-  // The whole game is saved here once saving games exists (a failure prints "ERROR: Failed to save game" and
-  // stops the map change); until then the map is left unsaved.
-  static_cast<void>(save);
+  if (save && !SaveCurrentGame()) {
+    PrintMessage("ERROR: Failed to save game");
+    return 0;
+  }
   if (!buffer) return 1;
   // A map that could not be buffered is left all the same: each step has printed why.
   MemoryBufferMap();
@@ -130,7 +131,9 @@ int CGame::SetBufferGroup() {
   return 1;
 }
 
-int CGame::SaveMapState() {
+int CGame::SaveMapState() { return SaveMapState(DefaultSaveDir(dataSet).c_str()); }
+
+int CGame::SaveMapState(const char* folder) {
   if (!map || !mapGameData) {
     PrintMessage("ERROR (SaveMapState): No current map");
     return 0;
@@ -139,10 +142,10 @@ int CGame::SaveMapState() {
   mapGameData->crTurn = npcPassResume;
   if (currentWind != 0) mapGameData->wind = currentWind;
   const std::uint16_t mapId = map->id;
-  if (!SaveMapGameDatToDefault(mapGameData.get(), dataSet, mapId) ||
-      !SaveObjectListToDefault(creatureObjs.get(), kCreatureListLetter, dataSet, mapId) ||
-      !SaveObjectListToDefault(vehicleObjs.get(), kVehicleListLetter, dataSet, mapId) ||
-      !SaveObjectListToDefault(itemObjs.get(), kItemListLetter, dataSet, mapId)) {
+  if (!SaveMapGameDatToFolder(mapGameData.get(), folder, mapId) ||
+      !SaveObjectListToFolder(creatureObjs.get(), kCreatureListLetter, folder, mapId) ||
+      !SaveObjectListToFolder(vehicleObjs.get(), kVehicleListLetter, folder, mapId) ||
+      !SaveObjectListToFolder(itemObjs.get(), kItemListLetter, folder, mapId)) {
     return 0;
   }
   // The characters carried by creatures are saved here once the party's files exist.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/files.h"
 #include "world/map_files_fixture.h"
 
 namespace worldtest {
@@ -112,6 +113,12 @@ TEST_F(MapBufferingTest, LeavingSavesAndBuffersByTheMapsSettingsAndTheKindOfExit
       {2, 0, 1, 0, 1, 1}, {2, 1, 1, 0, 0, 1}, {2, 1, 0, 1, 0, 1}, {2, 0, 0, 0, 0, 1},
   };
   ASSERT_EQ(game.LoadMap(3), 1);
+  ASSERT_EQ(game.CreatePC("missing.dat"), 1);
+  // Leaving saves the whole game, which needs the state file's writer; without it every save fails, and a
+  // failed save must stop the map change.
+  ConsoleCapture capture;
+  const bool savable = game.SaveCurrentGame() == 1;
+  capture.Take();
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.useCBuffering) + std::to_string(c.controlled) +
                              std::to_string(c.save) + std::to_string(c.forceSave);
@@ -121,7 +128,16 @@ TEST_F(MapBufferingTest, LeavingSavesAndBuffersByTheMapsSettingsAndTheKindOfExit
     int save = -1, buffer = -1;
     game.ChooseLeaveActions(c.forceSave, &save, &buffer);
     EXPECT_EQ(save, c.wouldSave) << name;
+    if (c.wouldSave && !savable) {
+      EXPECT_EQ(game.LeaveMap(c.forceSave), 0) << name;
+      EXPECT_NE(capture.Take().find("ERROR: Failed to save game"), std::string::npos) << name;
+      EXPECT_FALSE(Buffered(3)) << name;
+      continue;
+    }
     ASSERT_EQ(game.LeaveMap(c.forceSave), 1) << name;
+    if (c.wouldSave) {
+      EXPECT_TRUE(FileExists("save/Default1/pc.dat")) << name;
+    }
     EXPECT_EQ(Buffered(3), c.buffered == 1) << name;
     EXPECT_EQ(game.map == nullptr, c.buffered == 1) << name;
     if (c.buffered) {

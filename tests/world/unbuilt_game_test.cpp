@@ -21,7 +21,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
       {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
       {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
-      {"SaveNamedGame", [](CGameServices& g) { return g.SaveNamedGame(); }},
+      {"NewGameCreateChar", [](CGameServices& g) { return g.NewGameCreateChar(); }},
       {"CheatMenu", [](CGameServices& g) { return g.CheatMenu(); }},
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
   };
