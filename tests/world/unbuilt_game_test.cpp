@@ -20,7 +20,7 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
       {"AttackOH", [](CGameServices& g) { return g.AttackOH(); }},
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
       {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
-      {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
+      {"NewGameCreateChar", [](CGameServices& g) { return g.NewGameCreateChar(); }},
       {"SaveNamedGame", [](CGameServices& g) { return g.SaveNamedGame(); }},
       {"CheatMenu", [](CGameServices& g) { return g.CheatMenu(); }},
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
