@@ -222,6 +222,12 @@ int CGame::ReadSaveForLoad(PendingLoad* pending) {
   // A save without its state file is a game that has none of that state yet.
   LoadGameDat(nullptr);
 
+  // A save without its character is no save: an empty one would be written over it at the next save.
+  char pcPath[kSavePathSize] = "";
+  if (!GetDefaultPCPath(pcPath, sizeof(pcPath), dataSet) || !FileExists(pcPath)) {
+    PrintMessage("ERROR (LoadCurrentGame): The save holds no character");
+    return 0;
+  }
   pending->previousCharacter = activeChar;
   pending->stepSound = stepSound;
   pending->partyTile = partyTile;
