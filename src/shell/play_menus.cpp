@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "data/save_folders.h"
+#include "data/save_swap.h"
 #include "framework/console.h"
 #include "framework/message_loop.h"
 #include "framework/token_reader.h"
@@ -268,9 +269,11 @@ int CGameUI::CheckEndMenu() {
   return 1;
 }
 
-int CGameUI::ResumeFromEndMenu(const char* save) {
+int CGameUI::ResumeFromEndMenu(const char* save, int* loaded) {
   uiControl->endOfGame = 0;
-  if (!game->LoadAndResumeGame(save)) {
+  const int resumed = game->LoadAndResumeGame(save);
+  if (loaded) *loaded = resumed ? 1 : 0;
+  if (!resumed) {
     uiControl->endOfGame = 1;
     return 0;
   }
@@ -294,6 +297,7 @@ int CGameUI::EndMenu() {
       case 'L': {
         PrintMessage("Load Game");
         char path[kSavePathSize] = "";
+        RecoverSaveFolders(dataSet);
         int chosen = PromptSetupLoad(path, sizeof(path), &loadName, dataSet);
         if (chosen != 1 && chosen != 2) {
           PressAnyKey();
@@ -305,12 +309,16 @@ int CGameUI::EndMenu() {
           PressAnyKey();
           break;
         }
-        if (staged && !CommitStagedSave(dataSet)) {
+        // The replaced current save is kept until the staged one has loaded.
+        if (staged && !CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
           DiscardStagedSave(dataSet);
           PressAnyKey();
           break;
         }
-        if (ResumeFromEndMenu(staged ? nullptr : path)) return 1;
+        int loaded = 0;
+        const int resumed = ResumeFromEndMenu(staged ? nullptr : path, &loaded);
+        if (staged) FinishStagedLoad(dataSet, loaded);
+        if (resumed) return 1;
         break;
       }
       case 'R':

@@ -5,6 +5,7 @@
 
 #include "contracts/developer_tools.h"
 #include "data/save_folders.h"
+#include "data/save_swap.h"
 #include "framework/console.h"
 #include "framework/message_loop.h"
 #include "framework/token_reader.h"
@@ -204,6 +205,8 @@ int CGameUI::NewGameFromMenu(bool createCharacter) {
 }
 
 int CGameUI::LoadCurrentFromMenu() {
+  // A save stopped half way through its swap gets its name back before anyone looks for it.
+  RecoverSaveFolders(dataSet);
   if (!CurrentSaveExists()) {
     PrintMessage("Current save does not exist");
     PressAnyKey();
@@ -224,6 +227,7 @@ int CGameUI::LoadCurrentFromMenu() {
 
 int CGameUI::LoadSaveFromMenu(bool convert) {
   char path[kSavePathSize] = "";
+  RecoverSaveFolders(dataSet);
   int chosen = PromptSetupLoad(path, sizeof(path), &loadName, dataSet);
   if (chosen != 1 && chosen != 2) {
     PressAnyKey();
@@ -233,8 +237,9 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
   // A combined save waits in its staging folder until it is accepted; the current save stays as it is.
   bool staged = chosen == 2;
   // False when a staged save could not take the current save's place (it is then thrown away).
+  // The replaced current save is kept until the load is known to have worked (finishStaged).
   auto commitStaged = [&] {
-    if (!staged || CommitStagedSave(dataSet)) return true;
+    if (!staged || CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) return true;
     DiscardStagedSave(dataSet);
     return false;
   };
@@ -250,7 +255,9 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
       StartFailurePath();
       return 1;
     }
-    return PlayLoadedGame(game->ConvertAndLoadGame(staged ? nullptr : path) == 1, nullptr);
+    const bool converted = game->ConvertAndLoadGame(staged ? nullptr : path) == 1;
+    if (staged) FinishStagedLoad(dataSet, converted ? 1 : 0);
+    return PlayLoadedGame(converted, nullptr);
   }
   if (game->CheckSaveVersion(path) == 2) {
     if (staged) DiscardStagedSave(dataSet);
@@ -261,7 +268,9 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
     StartFailurePath();
     return 1;
   }
-  return PlayLoadedGame(game->LoadNamedOrCurrentGame(staged ? nullptr : path), "ERROR: Failed to load saved game");
+  const int loaded = game->LoadNamedOrCurrentGame(staged ? nullptr : path);
+  if (staged) FinishStagedLoad(dataSet, loaded);
+  return PlayLoadedGame(loaded, "ERROR: Failed to load saved game");
 }
 
 int CGameUI::AdvancedMenu() {

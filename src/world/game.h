@@ -829,6 +829,30 @@ class CGame
 
  public:
 
+ private:
+  // What a load has read before anything of the running game changes: the previous values of the state file's
+  // fields, the previous character and the new map. Defined with the loading code.
+  struct PendingLoad;
+  // The new game's character into the save being made.
+  int SaveNewGamePC(const CGPC* pc);
+  // A folder save copied into the staging folder and made the current save, the previous one kept until the
+  // load is finished (FinishStagedLoad).
+  int StageNamedSave(const char* folder);
+  // Reads the current save into fresh records beside the running game; on 0 the game is as it was.
+  int ReadSaveForLoad(PendingLoad* pending);
+  // Gives the running game back what ReadSaveForLoad replaced.
+  void DropPendingLoad(PendingLoad* pending);
+  // Makes the read save the game: the map current, the order, position and view. 0 leaves no usable game.
+  int InstallPendingLoad(PendingLoad* pending);
+  // Steps 1 to 3 of a resume: the per-game state, the buffered maps and the party of the previous game.
+  void ResetForResume(PendingLoad* pending);
+  // Play cannot go on after a load failed half way: the shell shows its End Menu.
+  void EndPlayAfterFailedLoad();
+  // The load shared by the start of play and a load during play.
+  int LoadCurrentSave(int inPlay);
+
+ public:
+
   // --- Game state file (commands/game_state_file.cpp) ---
   // "save.dat" in the folder (the current save without one); 1, 0 on any failure to write it whole.
   int SaveGameDat(const char* folder);

@@ -20,8 +20,8 @@ TEST(UnbuiltGameTest, EveryRoleRefusesToActAndSaysWhich) {
       {"Board", [](CGameServices& g) { return g.Board(); }},
       {"IllegalCommand", [](CGameServices& g) { return g.IllegalCommand(); }},
       {"ToggleSound", [](CGameServices& g) { return g.ToggleSound(); }},
-      {"LoadCurrentGame", [](CGameServices& g) { return g.LoadCurrentGame(); }},
       {"NewGameCreateChar", [](CGameServices& g) { return g.NewGameCreateChar(); }},
+      {"ConvertAndLoadGame", [](CGameServices& g) { return g.ConvertAndLoadGame(nullptr); }},
       {"CheatMenu", [](CGameServices& g) { return g.CheatMenu(); }},
       {"AdjustAnimationFrame", [](CGameServices& g) { return g.AdjustAnimationFrame(1); }},
   };
