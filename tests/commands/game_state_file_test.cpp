@@ -266,6 +266,12 @@ TEST_F(GameStateFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Current(), old) << static_cast<int>(step);
     EXPECT_FALSE(std::filesystem::exists(dir.Path("save/Default1/save.dat.tmp"))) << static_cast<int>(step);
   }
+  // The rename refused by the system, as the swap of a whole save sees it.
+  SetFileFault(FileFault::kRename, 1);
+  EXPECT_EQ(game.SaveGameDat(nullptr), 0);
+  EXPECT_EQ(Current(), old);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("save/Default1/save.dat.tmp")));
+  capture.Take();
   // A save folder that is not there.
   EXPECT_EQ(game.SaveGameDat("save/Missing"), 0);
   EXPECT_NE(capture.Take().find("ERROR (SaveGameDat): Could not open file: save/Missing"), std::string::npos);
