@@ -411,7 +411,7 @@ int CGame::CastCSpell() {
   if (endState == kScriptAbort) return ShowCmdPrompt();
   // The script may have changed the character, or its points.
   CGPC* caster = activeChar;
-  if (caster) caster->spellPoints = static_cast<std::uint16_t>(caster->spellPoints > cost ? caster->spellPoints - cost : 0);
+  if (caster) caster->spellPoints = static_cast<std::uint16_t>(std::max(caster->spellPoints - cost, 0));
   const int points = caster ? caster->spellPoints : 0;
   if (turnHandedOver) {
     turnHandedOver = 0;
