@@ -15,7 +15,9 @@
 #include "data/pc_record.h"
 #include "framework/key_input.h"
 #include "framework/window.h"
+#include "support/headless.h"
 #include "support/key_router.h"
+#include "support/work_folder.h"
 #include "world/map_files_fixture.h"
 
 namespace worldtest {
@@ -448,6 +450,34 @@ TEST_F(MagicCommandsTest, IgniteAsksWhichOfSeveralLights) {
   EXPECT_TRUE(Contains(printed, "Lantern")) << printed;
   EXPECT_TRUE(Contains(printed, "IGNITE A Lantern\n")) << printed;
   EXPECT_GE(game.lightLeft, 89);
+}
+
+class MagicSampleDataTest : public HeadlessTest {};
+
+// The sample scenario's spell, time and light items load whole, without a warning or an error line.
+TEST_F(MagicSampleDataTest, TheSampleScenariosMagicItemsLoadCleanly) {
+  WorkFolder folder;
+  folder.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
+  ConsoleCapture capture;
+  auto game = std::make_unique<CGame>();
+  ASSERT_EQ(game->InitScenario(nullptr, nullptr, 1), 1);
+  const std::string printed = capture.Take();
+  EXPECT_FALSE(Contains(printed, "ERROR")) << printed;
+  EXPECT_FALSE(Contains(printed, "WARNING")) << printed;
+  struct Case {
+    std::uint16_t id, kind, effect, charges, power;
+  };
+  const Case cases[] = {{11, kItemTypeSpell, 7, 0, 0}, {12, kItemTypeSpell, 5, 0, 0}, {13, 13, 0, 3, 0},
+                        {14, kItemTypeLight, 0, 60, 2}};
+  for (const Case& c : cases) {
+    const CGItemDef* def = CItemDefList(game->itemDefs.get()).Get(c.id);
+    ASSERT_NE(def, nullptr) << c.id;
+    EXPECT_EQ(def->kind, c.kind) << c.id;
+    EXPECT_EQ(def->spell ? def->spell->effect : 0, c.effect) << c.id;
+    EXPECT_EQ(def->charges, c.charges) << c.id;
+    EXPECT_EQ(def->power, c.power) << c.id;
+  }
+  ASSERT_NE(game->spellList, nullptr);
 }
 
 }  // namespace
