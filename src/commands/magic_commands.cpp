@@ -345,6 +345,7 @@ int CGame::CastSSpell() {
     PrintMessage("%s", kSpellFailed);
     return 0;
   }
+  const std::uint16_t spellID = pc->spellItem;
   SpellCast cast{def, def->spell.get(), 0, 0};
   if (row->targeted && !SpellTargetPos(*this, &cast.x, &cast.y)) return ShowCmdPrompt();
   if (row->lineEnd) PrintLineEnd();
@@ -354,8 +355,13 @@ int CGame::CastSSpell() {
     PrintMessage("%s", kSpellFailed);
     return 0;
   }
-  // Spent whatever came of it: a miss and "NO EFFECT!" too.
-  if (!DecInvItemOne(item)) return 0;
+  // Spent whatever came of it: a miss and "NO EFFECT!" too. Found again: a spell's script may have changed the
+  // inventory, or the character.
+  CGPC* caster = activeChar;
+  item = caster && caster->inventory && GetInvItemQty(caster->inventory, spellID) > 0
+             ? caster->inventory->GetItem(spellID)
+             : nullptr;
+  if (item && !DecInvItemOne(item)) return 0;
   if (result == kSpellTurnTaken) return 1;
   return EndPlayerTurn();
 }
