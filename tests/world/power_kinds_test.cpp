@@ -124,8 +124,9 @@ TEST_F(PowerKindsTest, TheftWalksOnFromItsStartThroughTheRangesToTheFirstHeldIte
   // Starting at 11 of 10-12 it tries 11, 12, then 10; a list goes on from a range's end to the next range
   // and from the last range back to the first.
   const Case cases[] = {{{}, 10, 12, 11}, {{{11, 12}, {10, 10}}, 1, 3, 1}, {{{10, 10}, {11, 12}}, 1, 3, 2}};
+  CGItemObj* ring = Give(10, 2);
   for (const Case& c : cases) {
-    CGItemObj* ring = Give(10, 2);
+    ring->quantity = 2;
     auto power = Power(kTheft);
     power->idLow = 10;
     power->idHigh = 12;
