@@ -776,6 +776,12 @@ class CGame
   int CheckPCResistance(std::uint16_t type, const char* message);
   int DoTerrainEffect(std::uint16_t index, CGCreatureObj* user, CGCreatureObj* target);
 
+ private:
+  // One power applied on the party's side: its kinds' handlers (power_kinds.cpp) reach the game's own parts.
+  friend class CGPowerRun;
+
+ public:
+
   // --- Item definitions and charges (item_uses.cpp), inventory lists (inventory_lists.cpp), free cells ---
   // The n-th (from 1) item definition passing the filter; *count (may be null) the passing ones counted.
   CGItemDef* GetNthItemDef(int filter, int n, int* count) const;
