@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/files.h"
 #include "framework/message_loop.h"
 #include "framework/window.h"
 #include "shell/game_ui.h"
@@ -204,14 +205,13 @@ class SecondKeyText : public plat::HeadlessPlatform {
 
 // A new game from the title makes the game object, which reads the sample's tables without a complaint; the new
 // game itself is not built yet, so the shell frees the game and goes back to the title.
-TEST_F(EntryTest, ANewGameMakesTheGameObjectFromTheSampleAndReturnsToTheTitle) {
+TEST_F(EntryTest, MainMenuOneStartsANewGameFromTheTemplateWithoutAnErrorLine) {
   SampleScenarioFolder sample;
   auto owned = std::make_unique<SecondKeyText>();
   SecondKeyText* platform = owned.get();
   plat::Install(std::move(owned));
   platform->PushKey('1');
-  platform->PushKey(plat::VK_SPACE);
-  platform->PushKey('Q');
+  platform->PushKey('Q', false, true);
   platform->PushKey('Y');
   EXPECT_EQ(ExeMain(nullptr, 0, ""), 1);
   EXPECT_FALSE(platform->Starved());
@@ -219,12 +219,12 @@ TEST_F(EntryTest, ANewGameMakesTheGameObjectFromTheSampleAndReturnsToTheTitle) {
   EXPECT_EQ(GetGameUI(), nullptr);
   const std::string& text = platform->Text();
   EXPECT_NE(text.find("Initializing game ... Done"), std::string::npos) << text;
-  EXPECT_NE(text.find("ERROR (NewGameDChar): The game world is not built yet"), std::string::npos) << text;
-  EXPECT_NE(text.find("ERROR: Failed to create new game"), std::string::npos) << text;
-  // Those two are the only error lines: every table of the sample loaded.
-  std::size_t errors = 0;
-  for (std::size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) ++errors;
-  EXPECT_EQ(errors, 2u) << text;
+  EXPECT_NE(text.find("CMD:"), std::string::npos) << text;
+  // Every table of the sample loaded and the new game was made and loaded without a complaint.
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WARNING"), std::string::npos) << text;
+  // The new game is the current save.
+  EXPECT_TRUE(FileExists("save/Default1/pc.dat"));
   plat::Uninstall();
   ReplacePlatform();
 }

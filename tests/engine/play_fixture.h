@@ -54,6 +54,7 @@ class PlayTest : public HeadlessTest {
   // The shell on the sample's title, the game made, its character read and play started: the keys pushed after
   // this are play's.
   void StartSamplePlay() {
+    sample_.reset();  // a second start in one test leaves the first folder first
     sample_ = std::make_unique<SampleScenarioFolder>();
     ASSERT_EQ(StartGameUI(""), 1);
     ui = GetGameUI();
