@@ -29,14 +29,10 @@ namespace {
 // Arrival kinds of a game that starts.
 constexpr std::uint8_t kArrivalLoadedGame = 1;
 constexpr std::uint8_t kArrivalNewGame = 2;
-// Inventory option flag: the order is the player's own.
-constexpr std::uint8_t kInvOptionCustomOrder = 1;
 // Party flag: characters carried by creatures must be saved; it belongs to the game that set it.
 constexpr std::uint8_t kPartyFlagSaveCarried = 1;
 // The movement-class word LAND: what a template character that could not be read walks by.
 constexpr std::uint16_t kMoveClassLandWord = 5;
-// The status panel's spell-point slot, left empty for a character without spells.
-constexpr std::uint8_t kStatusSlotSpellPoints = 8;
 // A creature's facing that says "none".
 constexpr std::uint8_t kNoFigureFacing = 255;
 // Attribute positions and the definition's saves.
@@ -420,7 +416,7 @@ int CGame::LoadAndResumeGame(const char* folder) {
   gameRunning = 1;
   cheatMode = 0;
   UpdateStatusPanel();
-  if (activeChar->maxSpellPoints == 0) ClearStatusSlot(kStatusSlotSpellPoints);
+  if (activeChar->maxSpellPoints == 0) ClearStatusSlot(kSBFieldSP);
   if (mapGameData) RunMapScript(mapGameData->startScript, kScriptTypeStart);
   CheckRunTurnScript();
   if (!RedrawAll()) return 0;

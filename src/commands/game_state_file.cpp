@@ -23,17 +23,6 @@ constexpr const char* kGameDatFileName = "save.dat";
 constexpr const char* kGameDatHeader = "VORANTHIELKOSS DATA V1";
 constexpr const char* kInvOrderKey = "INVORDER:";
 constexpr const char* kInvOrderPrefix = "INVORDER: ";
-// Inventory option flag: the order is the player's own, so it goes into the save.
-constexpr std::uint8_t kInvOrderIsPlayers = 1;
-
-// The slots of the terrain counters that the file keeps (the terrain effects' own layout).
-constexpr int kTerrainWait = 0;
-constexpr int kTerrainEffectLow = 1;
-constexpr int kTerrainEffectHigh = 2;
-constexpr int kTerrainCarriedWait = 3;
-constexpr int kTerrainRateCounter = 4;
-constexpr int kTerrainTurnRate = 5;
-
 constexpr int kMaxGameDatValues = 4;
 
 // A value's field: the numbers it can hold. A number outside them is refused with an error line rather than
@@ -61,10 +50,7 @@ struct CGameDatKeyRow {
   bool (*valid)(const GameDatValues values);
 };
 
-std::uint16_t TerrainEffect(const CGame& game) {
-  return static_cast<std::uint16_t>(game.terrainCounters[kTerrainEffectLow] |
-                                    game.terrainCounters[kTerrainEffectHigh] << 8);
-}
+std::uint16_t TerrainEffect(const CGame& game) { return CurrentTerrainEffect(game.terrainCounters); }
 
 template <int Slot>
 constexpr CGameDatKeyRow ExitMapRow(const char* key) {
@@ -139,8 +125,7 @@ const CGameDatKeyRow kGameDatKeys[] = {
        v[3] = g.terrainCounters[kTerrainTurnRate];
      },
      [](CGame& g, const GameDatValues v) {
-       g.terrainCounters[kTerrainEffectLow] = static_cast<std::uint8_t>(v[0] & 0xff);
-       g.terrainCounters[kTerrainEffectHigh] = static_cast<std::uint8_t>(v[0] >> 8);
+       SetCurrentTerrainEffect(g.terrainCounters, static_cast<std::uint16_t>(v[0]));
        g.terrainCounters[kTerrainCarriedWait] = static_cast<std::uint8_t>(v[1]);
        g.terrainCounters[kTerrainRateCounter] = static_cast<std::uint8_t>(v[2]);
        g.terrainCounters[kTerrainTurnRate] = static_cast<std::uint8_t>(v[3]);
@@ -198,7 +183,7 @@ bool ReadGameDatValues(const CGameDatKeyRow& row, const char* rest, GameDatValue
 
 int CGame::SaveGameDat(const char* folder) {
   const std::string path = GameDatPath(*this, folder);
-  const bool writeOrder = (invOptionFlags & kInvOrderIsPlayers) && invOrder;
+  const bool writeOrder = (invOptionFlags & kInvOptionCustomOrder) && invOrder;
   return SaveFileReplacing(path.c_str(), "SaveGameDat", [&](std::FILE* file) {
     CCheckedLines lines{file};
     lines.Line("%s", kGameDatHeader);
@@ -228,7 +213,7 @@ int CGame::LoadGameDat(const char* folder) {
       invOrder.reset(LoadInvOrder(&reader, itemDefs.get()));
       if (!invOrder) PrintMessage("ERROR (LoadGameDat): Failed to load inventory order");
       // Read or not, the order is the player's business now and goes into the next save.
-      invOptionFlags = static_cast<std::uint8_t>(invOptionFlags | kInvOrderIsPlayers);
+      invOptionFlags = static_cast<std::uint8_t>(invOptionFlags | kInvOptionCustomOrder);
       reader.SkipLine();
       continue;
     }

@@ -87,6 +87,26 @@ inline constexpr int kMaxScriptDepth = 8;
 inline constexpr std::uint8_t kWinKill = 1;
 inline constexpr std::uint8_t kWinFlag = 2;
 
+// Inventory option flags: the order is the player's own, so it goes into the save.
+inline constexpr std::uint8_t kInvOptionCustomOrder = 1;
+// The slots of the game's terrain counters. The current effect is a 16-bit index over two bytes, low first.
+inline constexpr int kTerrainWait = 0;
+inline constexpr int kTerrainEffectLow = 1;
+inline constexpr int kTerrainEffectHigh = 2;
+inline constexpr int kTerrainCarriedWait = 3;
+inline constexpr int kTerrainRateCounter = 4;
+inline constexpr int kTerrainTurnRate = 5;
+inline constexpr int kTerrainMapRate = 6;
+inline constexpr int kTerrainRate = 7;
+inline constexpr int kTerrainRateLessOne = 8;
+inline std::uint16_t CurrentTerrainEffect(const std::uint8_t* counters) {
+  return static_cast<std::uint16_t>(counters[kTerrainEffectLow] | counters[kTerrainEffectHigh] << 8);
+}
+inline void SetCurrentTerrainEffect(std::uint8_t* counters, std::uint16_t index) {
+  counters[kTerrainEffectLow] = static_cast<std::uint8_t>(index & 0xFF);
+  counters[kTerrainEffectHigh] = static_cast<std::uint8_t>(index >> 8);
+}
+
 // Frees a list of party members (CGPC records) with every member.
 void FreePartyList(CVPList* party);
 

@@ -5,30 +5,6 @@
 #include "framework/console.h"
 #include "world/game.h"
 
-namespace {
-
-// The slots of the game's terrain counters. The current effect is a 16-bit index over two bytes, low first.
-constexpr int kTerrainWait = 0;
-constexpr int kTerrainEffectLow = 1;
-constexpr int kTerrainEffectHigh = 2;
-constexpr int kTerrainCarriedWait = 3;
-constexpr int kTerrainRateCounter = 4;
-constexpr int kTerrainTurnRate = 5;
-constexpr int kTerrainMapRate = 6;
-constexpr int kTerrainRate = 7;
-constexpr int kTerrainRateLessOne = 8;
-
-std::uint16_t CurrentTerrainEffect(const std::uint8_t* counters) {
-  return static_cast<std::uint16_t>(counters[kTerrainEffectLow] | counters[kTerrainEffectHigh] << 8);
-}
-
-void SetCurrentTerrainEffect(std::uint8_t* counters, std::uint16_t index) {
-  counters[kTerrainEffectLow] = static_cast<std::uint8_t>(index & 0xFF);
-  counters[kTerrainEffectHigh] = static_cast<std::uint8_t>(index >> 8);
-}
-
-}  // namespace
-
 int CGame::DoTerrainEffect(std::uint16_t index, CGCreatureObj* user, CGCreatureObj* target) {
   const CGEffect* record = GetEffect(index);
   if (!record) {
