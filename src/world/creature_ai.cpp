@@ -241,12 +241,7 @@ int CGame::NPCUsePower(CGCreatureObj* creature, CGCreatureObj* target, int isPar
   creature = ResolveCreature(self);
   CGCreatureObj* struck = ResolveCreature(victim);
   if (struck && creature) {
-    if (struck->behavior == kBehaviorHostile && (creature->attackTargets & kAttackTargetsPCEnemies) &&
-        struck->groupID != 0) {
-      ProvokeFaction(struck->groupID, 1);
-    }
-    SetAttackState(struck);
-    const int result = CheckCreatureKill(struck, creature);
+    const int result = AnswerCreatureStruck(creature, struck);
     if (result != 2) return result;
   }
   return gameRunning ? 2 : 1;
@@ -312,12 +307,7 @@ int CGame::NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty
   if (!isParty) {
     CGCreatureObj* struck = ResolveCreature(victim);
     if (struck && creature) {
-      if (struck->behavior == kBehaviorHostile && (creature->attackTargets & kAttackTargetsPCEnemies) &&
-          struck->groupID != 0) {
-        ProvokeFaction(struck->groupID, 1);
-      }
-      SetAttackState(struck);
-      const int result = CheckCreatureKill(struck, creature);
+      const int result = AnswerCreatureStruck(creature, struck);
       if (result != 2) return result;
       // The kill's script may have removed the attacker too.
       creature = ResolveCreature(self);
@@ -325,6 +315,15 @@ int CGame::NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty
   }
   if (creature && attackDelay) creature->delay = attackDelay;
   return gameRunning ? 2 : 1;
+}
+
+int CGame::AnswerCreatureStruck(CGCreatureObj* creature, CGCreatureObj* struck) {
+  if (struck->behavior == kBehaviorHostile && (creature->attackTargets & kAttackTargetsPCEnemies) &&
+      struck->groupID != 0) {
+    ProvokeFaction(struck->groupID, 1);
+  }
+  SetAttackState(struck);
+  return CheckCreatureKill(struck, creature);
 }
 
 int CGame::NPCStepTowards(CGCreatureObj* creature, int xdir, int ydir, int adx, int ady) {

@@ -746,6 +746,9 @@ class CGame
   // An attacking turn's reach test and blow; *failed when the target is out of reach (nothing else happened).
   int NPCStrike(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
                 int* failed);
+  // What a creature struck by another does: a hostile one's faction provoked when the attacker fights for the
+  // party's enemies, its attack state, and the kill check (its result).
+  int AnswerCreatureStruck(CGCreatureObj* creature, CGCreatureObj* struck);
   // An attacking turn's power (POWER or EPOWER); *used when it was applied, else nothing happened.
   int NPCUsePower(CGCreatureObj* creature, CGCreatureObj* target, int isParty, int x, int y, int adx, int ady,
                   int* used);

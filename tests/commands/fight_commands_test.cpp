@@ -34,22 +34,14 @@ class FightCommandsTest : public worldtest::WorldTest {
     WorldTest::SetUp();
     InstallMap(10, 10);
     game.mapGameData.reset(new CGMapGameData);
-    pc = AddActiveCharacter();
+    pc = AddHeroAt(kPartyX, kPartyY);
     figure = pc->figure;
-    figure->def->name.Set("Hero");
-    figure->def->maxHP = 20;
-    figure->hp = 20;
-    game.partyX = figure->x = kPartyX;
-    game.partyY = figure->y = kPartyY;
-    game.gameRunning = 1;
     // The fixture's frames are not effect pixels: a hit shows no cell effect here.
     game.fxAttack = 0;
-    SetWindowMessageHandler(&router);
-    SetConsoleInput(&input);
+    keys.Attach();
   }
   void TearDown() override {
-    ClearConsole();
-    SetWindowMessageHandler(nullptr);
+    keys.Detach();
     WorldTest::TearDown();
   }
 
@@ -130,8 +122,7 @@ class FightCommandsTest : public worldtest::WorldTest {
 
   CGPC* pc = nullptr;
   CGCreatureObj* figure = nullptr;
-  CKeyInput input{nullptr};
-  KeyRouter router{&input};
+  ConsoleKeys keys;
   ConsoleCapture capture;
 };
 

@@ -32,21 +32,14 @@ class MagicCommandsTest : public MapFilesTest {
     MapFilesTest::SetUp();
     InstallMap(10, 10);
     game.mapGameData.reset(new CGMapGameData);
-    pc = AddActiveCharacter();
-    pc->figure->def->maxHP = 20;
-    pc->figure->hp = 20;
+    pc = AddHeroAt(kPartyX, kPartyY);
     pc->inventory->items.reset(new CVPList);
     ASSERT_EQ(pc->inventory->items->Init(8), 1);
-    game.partyX = pc->figure->x = kPartyX;
-    game.partyY = pc->figure->y = kPartyY;
-    game.gameRunning = 1;
     game.fxAttack = 0;
-    SetWindowMessageHandler(&router);
-    SetConsoleInput(&input);
+    keys.Attach();
   }
   void TearDown() override {
-    ClearConsole();
-    SetWindowMessageHandler(nullptr);
+    keys.Detach();
     MapFilesTest::TearDown();
   }
 
@@ -101,8 +94,7 @@ class MagicCommandsTest : public MapFilesTest {
   }
 
   CGPC* pc = nullptr;
-  CKeyInput input{nullptr};
-  KeyRouter router{&input};
+  ConsoleKeys keys;
   ConsoleCapture capture;
 };
 

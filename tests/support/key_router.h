@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "framework/console.h"
 #include "framework/key_input.h"
 #include "framework/message_loop.h"
 #include "framework/window.h"
@@ -24,4 +25,18 @@ class KeyRouter : public CWindowMessageHandler {
   }
   CKeyInput* input = nullptr;
   std::function<void(std::uint32_t, plat::WParam)> onMessage;
+};
+
+// The console reading its keys from the main window, as play does: attached in SetUp, detached in TearDown.
+struct ConsoleKeys {
+  void Attach() {
+    SetWindowMessageHandler(&router);
+    SetConsoleInput(&input);
+  }
+  void Detach() {
+    ClearConsole();
+    SetWindowMessageHandler(nullptr);
+  }
+  CKeyInput input{nullptr};
+  KeyRouter router{&input};
 };

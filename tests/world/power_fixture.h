@@ -25,14 +25,8 @@ class PowerTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     InstallMap(9, 9);
-    pc = AddActiveCharacter();
+    pc = AddHeroAt(kPartyX, kPartyY);
     figure = pc->figure;
-    figure->def->name.Set("Hero");
-    figure->def->maxHP = 20;
-    figure->hp = 20;
-    game.partyX = figure->x = kPartyX;
-    game.partyY = figure->y = kPartyY;
-    game.gameRunning = 1;
     game.verbosity = 2;
     game.effectTable.reset(new CVPList);
     ASSERT_EQ(game.effectTable->Init(16), 1);

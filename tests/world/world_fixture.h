@@ -56,6 +56,19 @@ class WorldTest : public HeadlessTest {
     return pc;
   }
 
+  // The active character as a hero of 20 HP at x, y (the party there too), play running: what most rules under
+  // test act on.
+  CGPC* AddHeroAt(int x, int y) {
+    CGPC* pc = AddActiveCharacter();
+    pc->figure->def->name.Set("Hero");
+    pc->figure->def->maxHP = 20;
+    pc->figure->hp = 20;
+    game.partyX = pc->figure->x = x;
+    game.partyY = pc->figure->y = y;
+    game.gameRunning = 1;
+    return pc;
+  }
+
   // A tile with one frame of its own.
   void AddTile(std::uint16_t id, std::uint8_t blocking, std::uint16_t terrain) {
     frametest::AddFrame(&frames, id, 2, 2, [](std::uint16_t f, int, int) { return f * 0x10u; });
