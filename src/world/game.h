@@ -809,6 +809,8 @@ class CGame
   // The n-th (from 1) item definition passing the filter; *count (may be null) the passing ones counted.
   CGItemDef* GetNthItemDef(int filter, int n, int* count) const;
   int UseItemCharge(CGItemObj* item);
+  // count charges at once; 0 (nothing spent) when the item is not used up by use or holds fewer.
+  int UseItemCharges(CGItemObj* item, int count);
   int ListPCInvItems(int style, std::uint16_t filter) const;
   CGItemObj* GetListedPCInvItem(std::uint16_t filter, int n) const;
   // 1 with a cell the movement class may stand on (0 means EMPTY), 0 when none was found.

@@ -72,3 +72,20 @@ int CGame::UseItemCharge(CGItemObj* item) {
   }
   return 1;
 }
+
+int CGame::UseItemCharges(CGItemObj* item, int count) {
+  if (!item || !item->def) {
+    PrintMessage("ERROR (UseItemCharges): Missing item object parameter");
+    return 0;
+  }
+  const CGItemDef* def = item->def.get();
+  if (!def->useCharges || count < 0) return 0;
+  if (def->charges == 0) return item->quantity >= count ? DecInvItem(item, count) : 0;
+  if (item->charges < count) return 0;
+  item->charges = static_cast<decltype(item->charges)>(item->charges - count);
+  if (item->charges <= 0) {
+    DecInvItemOne(item);
+    item->charges = def->charges;
+  }
+  return 1;
+}
