@@ -9,7 +9,7 @@
 namespace {
 
 // Tile IDs of the sample tile set ("TILESET.dat").
-constexpr TileChar kTiles[] = {{'.', 1}, {'~', 2}, {'#', 3}};
+constexpr TileChar kTiles[] = {{'.', 1}, {'~', 2}, {'#', 3}, {'^', 10}};
 
 struct MapArt {
   const char* name;
@@ -46,6 +46,17 @@ const MapArt kMaps[] = {
          ".#.#....#.#.",
          ".###....###.",
          "............",
+     }},
+    {"cave",
+     {
+         "########",
+         "#..^...#",
+         "#.#..#.#",
+         "#......#",
+         "#..##..#",
+         "#......#",
+         "#......#",
+         "###..###",
      }},
 };
 

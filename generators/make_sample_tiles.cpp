@@ -128,7 +128,9 @@ const char* const kTileSetText =
     "T: 6 9 ; UNBLOCKED LAND 0 \"archer\"\n"
     "T: 7 10 ; UNBLOCKED LAND 0 \"villager\"\n"
     "T: 8 11 ; UNBLOCKED LAND 0 \"guard\"\n"
-    "T: 9 12 ; UNBLOCKED LAND 0 \"brute\"\n";
+    "T: 9 12 ; UNBLOCKED LAND 0 \"brute\"\n"
+    "# The steam vent of the cave: the sparkle's frames, and the scalding steam of effects.dat (7).\n"
+    "T: 10 7 8 ; UNBLOCKED LAND 7 \"vent\"\n";
 
 bool SaveFrame(const std::string& folder, int id, const CBArray& frame) {
   const std::string path = folder + "/" + std::to_string(id) + ".til";

@@ -459,8 +459,8 @@ TEST_F(MagicSampleDataTest, TheSampleScenariosMagicItemsLoadCleanly) {
   struct Case {
     std::uint16_t id, kind, effect, charges, power;
   };
-  const Case cases[] = {{11, kItemTypeSpell, 7, 0, 0}, {12, kItemTypeSpell, 5, 0, 0}, {13, 13, 0, 3, 0},
-                        {14, kItemTypeLight, 0, 60, 2}};
+  const Case cases[] = {{6, kItemTypeSpell, 1, 0, 2},   {11, kItemTypeSpell, 7, 0, 0}, {12, kItemTypeSpell, 5, 0, 0},
+                        {13, 13, 0, 3, 0}, {14, kItemTypeLight, 0, 60, 2}};
   for (const Case& c : cases) {
     const CGItemDef* def = CItemDefList(game->itemDefs.get()).Get(c.id);
     ASSERT_NE(def, nullptr) << c.id;

@@ -452,8 +452,8 @@ TEST(SampleDynZoomMapTest, TheValeGeneratesWithTheSampleDefinitions) {
       {10, 8,
        "3 1 1 1 1 1 1 1 3\n3 1 1 1 1 1 1 1 3\n3 1 1 1 1 1 1 1 3\n3 1 1 1 1 1 1 1 3\n"
        "3 1 1 1 1 1 1 1 3\n3 1 1 1 1 1 1 1 3\n3 1 1 1 1 1 1 1 3\n"},
-      {0, 0,
-       "3 2 2 2 2 2 2 2 3\n2 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1\n"
+      {0, 0,  // the vale's northern edge shows the hillside's rock, its western edge the lake
+       "3 3 3 3 3 3 3 3 3\n2 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1\n"
        "2 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1\n3 1 1 1 1 1 1 1 3\n"},
   };
   for (const Case& c : cases) {

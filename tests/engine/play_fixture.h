@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "data/pc_file.h"
 #include "data/pc_record.h"
@@ -23,7 +24,11 @@ namespace playtest {
 class PacedPlatform : public plat::HeadlessPlatform {
  public:
   void QueueKey(int virtualKey, bool shift = false, bool control = false) {
-    keys_.push_back({virtualKey, shift, control});
+    keys_.push_back({virtualKey, shift, control, 0});
+  }
+  // Typed text (a line the game asks for): each character as its key with the character it types.
+  void QueueText(const std::string& text) {
+    for (char c : text) keys_.push_back({0, false, false, c});
   }
   bool KeysLeft() const { return !keys_.empty(); }
 
@@ -31,7 +36,11 @@ class PacedPlatform : public plat::HeadlessPlatform {
     if (!keys_.empty() && !InputPending() && GetASleepDepth() == 0) {
       const Key key = keys_.front();
       keys_.pop_front();
-      PushKey(key.virtualKey, key.shift, key.control);
+      if (key.typed) {
+        PushText(std::string(1, key.typed));
+      } else {
+        PushKey(key.virtualKey, key.shift, key.control);
+      }
     }
     return HeadlessPlatform::GetMessage(out);
   }
@@ -40,6 +49,7 @@ class PacedPlatform : public plat::HeadlessPlatform {
   struct Key {
     int virtualKey;
     bool shift, control;
+    char typed;
   };
   std::deque<Key> keys_;
 };

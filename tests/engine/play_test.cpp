@@ -259,3 +259,159 @@ TEST_F(RecordedPlayTest, TheMarshRatClosesInAndBitesWhileThePlayerWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, at every key the window takes, the state a fight and a dark cave are judged by: the rat's cell and its
+// neighbour's pixels while they are in view, and how bright the whole overhead view is.
+class FightAndLightRecorder : public StepRecorder {
+ public:
+  struct Seen {
+    int map = 0;
+    bool ratThere = false;
+    std::vector<std::uint32_t> ratCell, grassCell;  // empty while off the view
+    std::uint8_t darkness = 0;
+    std::int16_t lightLeft = 0;
+    std::uint16_t spellPoints = 0;
+    std::uint64_t brightness = 0;  // the sum of the view's colour bytes
+  };
+
+  bool GetMessage(plat::Message* out) override {
+    const bool got = StepRecorder::GetMessage(out);
+    CGameUI* ui = GetGameUI();
+    auto* game = ui ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
+    if (got && out->message == plat::WM_KEYDOWN && game && game->map && game->activeChar) {
+      const CMDisplay& display = *ui->ohDisplay;
+      Seen seen{game->map->id, false, {}, {}, game->darkness, game->lightLeft, game->activeChar->spellPoints, 0};
+      if (seen.map == 1) {
+        seen.ratThere = game->GetCreatureAtPos(kRatX, kRatY, 0) != nullptr;
+        seen.ratCell = Cell(display, kRatX, kRatY);
+        seen.grassCell = Cell(display, kRatX + 1, kRatY);
+      }
+      int left = 0, top = 0, columns = 0, rows = 0;
+      display.GetScreenPos(&left, &top);
+      display.GetScreenSize(&columns, &rows);
+      const int side = 32 * display.GetScale();
+      for (int py = 0; py < rows * side; ++py) {
+        for (int px = 0; px < columns * side; ++px) {
+          const std::uint32_t p = Pixel(left + px, top + py);
+          seen.brightness += (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF);
+        }
+      }
+      seen_.push_back(std::move(seen));
+    }
+    return got;
+  }
+  const std::vector<Seen>& Watched() const { return seen_; }
+
+  static constexpr int kRatX = 5, kRatY = 5;
+
+ private:
+  std::vector<std::uint32_t> Cell(const CMDisplay& display, int x, int y) const {
+    int column = 0, row = 0, left = 0, top = 0;
+    if (!display.MapToScreen(&column, &row, x, y)) return {};
+    display.GetScreenPos(&left, &top);
+    const int side = 32 * display.GetScale();
+    std::vector<std::uint32_t> pixels;
+    for (int py = 0; py < side; ++py) {
+      for (int px = 0; px < side; ++px) pixels.push_back(Pixel(left + column * side + px, top + row * side + py));
+    }
+    return pixels;
+  }
+
+  std::vector<Seen> seen_;
+};
+
+class FightAndLightTest : public RecordedPlayTest {
+ protected:
+  void StartWatchedPlay() {
+    auto owned = std::make_unique<FightAndLightRecorder>();
+    watcher = owned.get();
+    screen = owned.get();
+    plat::Install(std::move(owned));
+    StartSamplePlay();
+  }
+  FightAndLightRecorder* watcher = nullptr;
+};
+
+// The first index at or after from whose shown text holds what; -1 when none does.
+int FirstShowing(const std::vector<StepRecorder::Seen>& seen, std::size_t from, const std::string& what) {
+  for (std::size_t k = from; k < seen.size(); ++k) {
+    if (seen[k].text.find(what) != std::string::npos) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+TEST_F(FightAndLightTest, TheRatIsFoughtToDeathASpellCastAndTheDarkCaveLitByATorch) {
+  ASSERT_NO_FATAL_FAILURE(StartWatchedPlay());
+  // The creatures hold still (the developers' AI switch): the rat waits to be struck and the walk stays free.
+  game->npcAIOn = 0;
+  constexpr int kStrikes = 12;  // the rat's four hit points fall long before this many sword strokes
+  // East and north to stand west of the rat; strike east until it dies (then at its empty cell).
+  screen->QueueKey(plat::VK_RIGHT);
+  screen->QueueKey(plat::VK_UP);
+  for (int i = 0; i < kStrikes; ++i) {
+    screen->QueueKey('A');
+    screen->QueueKey(plat::VK_RIGHT);
+  }
+  // Cast the first known spell, Kindle, chosen by its place in the list.
+  screen->QueueKey('C');
+  screen->QueueText("1");
+  screen->QueueKey(plat::VK_RETURN);
+  // East along row 5 to the column clear of the lake, north to the vale's edge and through it into the cave, yes.
+  for (int i = 0; i < 4; ++i) screen->QueueKey(plat::VK_RIGHT);
+  for (int i = 0; i < 6; ++i) screen->QueueKey(plat::VK_UP);
+  screen->QueueKey('Y');
+  // A turn in the dark; light a torch; a turn in its light; then Ctrl-Q and Y.
+  screen->QueueKey(plat::VK_SPACE);
+  screen->QueueKey('I');
+  screen->QueueKey(plat::VK_SPACE);
+  screen->QueueKey('Q', false, true);
+  screen->QueueKey('Y');
+  PlayKeys();
+  EXPECT_FALSE(screen->Starved());
+  EXPECT_FALSE(screen->KeysLeft());
+  const auto& seen = screen->SeenAt();
+  const auto& watched = watcher->Watched();
+  ASSERT_EQ(seen.size(), 2u + 2 * kStrikes + 3 + 4 + 6 + 1 + 3 + 3);  // Ctrl-Q is two keys
+  ASSERT_EQ(watched.size(), seen.size());
+
+  // The fight: the rat stands on its cell, drawn unlike the grass, until a stroke kills it; then its cell is
+  // empty and shows the grass beside it.
+  const std::size_t fightStart = 2, castKey = fightStart + 2 * kStrikes;
+  const int killed = FirstShowing(seen, fightStart, "Marsh Rat KILLED!");
+  ASSERT_GT(killed, 0) << seen[castKey].text;
+  ASSERT_LE(static_cast<std::size_t>(killed), castKey);
+  ASSERT_FALSE(watched[fightStart].ratCell.empty());
+  EXPECT_TRUE(watched[fightStart].ratThere);
+  EXPECT_NE(watched[fightStart].ratCell, watched[fightStart].grassCell);
+  EXPECT_NE(seen[fightStart + 1].text.find("ATTACK--"), std::string::npos) << seen[fightStart + 1].text;
+  EXPECT_FALSE(watched[killed].ratThere);
+  EXPECT_EQ(watched[killed].ratCell, watched[killed].grassCell);
+  EXPECT_EQ(seen[castKey].text.find("ERROR"), std::string::npos) << seen[castKey].text;
+
+  // The spell: listed, chosen by its place, its words spoken; its points spent unless the flame guttered.
+  const std::string& cast = seen[castKey + 3].text;
+  EXPECT_NE(cast.find("CAST:"), std::string::npos) << cast;
+  EXPECT_NE(cast.find("Kindle"), std::string::npos) << cast;
+  EXPECT_NE(cast.find("You cup your hands and whisper to the spark."), std::string::npos) << cast;
+  const bool guttered = cast.find("The flame gutters and dies") != std::string::npos;
+  EXPECT_EQ(watched[castKey + 3].spellPoints, guttered ? 6 : 4) << cast;
+
+  // The cave: reached through the vale's northern edge, dark, and lit by the torch.
+  const std::size_t inCave = castKey + 3 + 4 + 6 + 1, dark = inCave + 1, lit = dark + 1, after = lit + 1;
+  EXPECT_NE(seen[inCave - 1].text.find("Are you sure you wish to exit?"), std::string::npos) << seen[inCave - 1].text;
+  EXPECT_EQ(seen[inCave].map, 4);
+  EXPECT_NE(seen[inCave].text.find("You duck under the hill into a cave."), std::string::npos) << seen[inCave].text;
+  EXPECT_NE(seen[dark].text.find("IT'S DARK!"), std::string::npos) << seen[dark].text;
+  EXPECT_NE(watched[dark].darkness, 0);
+  EXPECT_NE(seen[lit].text.find("IGNITE A Pitch Torch"), std::string::npos) << seen[lit].text;
+  EXPECT_EQ(watched[lit].darkness, 0);
+  EXPECT_GT(watched[lit].lightLeft, 0);
+  EXPECT_GT(watched[after].brightness, watched[dark].brightness);
+  // No further turn in the torch's light finds it dark.
+  EXPECT_EQ(CountOf(seen[after].text, "IT'S DARK!"), CountOf(seen[lit].text, "IT'S DARK!")) << seen[after].text;
+  EXPECT_EQ(seen[after].text.find("ERROR"), std::string::npos) << seen[after].text;
+}
+
+}  // namespace
