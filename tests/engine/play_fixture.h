@@ -1,6 +1,5 @@
-// Play on a copy of the sample scenario, driven by keys through the headless platform: the shell with a real game
-// object, the character created from the scenario's template "pc.dat", and play started. New games use the same
-// steps once they exist.
+// Play on a copy of the sample scenario, driven by keys through the headless platform: the shell on its title, a
+// new game from the scenario's template "pc.dat" through main menu 1, and play started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <deque>
 #include <memory>
 
-#include "data/pc_file.h"
 #include "data/pc_record.h"
 #include "framework/message_loop.h"
 #include "shell/game_ui.h"
@@ -51,25 +49,27 @@ struct SampleScenarioFolder : WorkFolder {
 
 class PlayTest : public HeadlessTest {
  protected:
-  // The shell on the sample's title, the game made, its character read and play started: the keys pushed after
-  // this are play's.
+  // The shell on the sample's title, a new game started with main menu 1 as a player would, and play waiting
+  // for its first command: the keys pushed after this are play's.
   void StartSamplePlay() {
     sample_.reset();  // a second start in one test leaves the first folder first
     sample_ = std::make_unique<SampleScenarioFolder>();
     ASSERT_EQ(StartGameUI(""), 1);
     ui = GetGameUI();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->InitGame(), 1);
-    game = dynamic_cast<CGame*>(ui->game.get());
-    ASSERT_NE(game, nullptr);
-    int unreadable = 0;
-    ASSERT_EQ(game->CreatePC("DATA1/pc.dat", &unreadable), 1);
-    ASSERT_EQ(unreadable, 0);
+    auto* screen = dynamic_cast<plat::HeadlessPlatform*>(&plat::Get());
+    ASSERT_NE(screen, nullptr);
+    screen->PushKey('1');
+    // The key's whole press is taken; the new game is made and play started inside its dispatch.
+    for (int pumped = 0; pumped < kStartMessageBound && !(Playing() && !screen->InputPending()); ++pumped) {
+      PumpMessage();
+    }
+    ASSERT_TRUE(Playing());
+    ASSERT_FALSE(screen->InputPending());
     CGPC* pc = game->activeChar;
     ASSERT_NE(pc, nullptr);
-    // The template leaves the name to the player.
+    // The template leaves the name to the player, and the shell has no naming step for a new game.
     ASSERT_EQ(SetDefName(pc->figure->def.get(), kCharacterName), 1);
-    ASSERT_EQ(ui->StartGame(), 1);
   }
 
   // Runs the pushed keys to the end of the session and frees the shell.
@@ -87,10 +87,18 @@ class PlayTest : public HeadlessTest {
   }
 
   static constexpr const char* kCharacterName = "Wren";
+  // Far more messages than one key press and the new game's paint and timer need.
+  static constexpr int kStartMessageBound = 200;
   CGameUI* ui = nullptr;
   CGame* game = nullptr;
 
  private:
+  // The game object of the shell once main menu 1 has made it and play runs.
+  bool Playing() {
+    game = ui->game ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
+    return game && game->gameRunning && game->map && game->activeChar;
+  }
+
   std::unique_ptr<SampleScenarioFolder> sample_;
 };
 
