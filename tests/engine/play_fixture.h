@@ -6,9 +6,11 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "data/pc_record.h"
 #include "framework/message_loop.h"
+#include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
 #include "support/work_folder.h"
@@ -21,15 +23,21 @@ namespace playtest {
 class PacedPlatform : public plat::HeadlessPlatform {
  public:
   void QueueKey(int virtualKey, bool shift = false, bool control = false) {
-    keys_.push_back({virtualKey, shift, control});
+    keys_.push_back({virtualKey, shift, control, {}});
   }
+  // Typed as one entry, character by character, as a line at a prompt is.
+  void QueueText(const std::string& text) { keys_.push_back({0, false, false, text}); }
   bool KeysLeft() const { return !keys_.empty(); }
 
   bool GetMessage(plat::Message* out) override {
     if (!keys_.empty() && !InputPending() && GetASleepDepth() == 0) {
       const Key key = keys_.front();
       keys_.pop_front();
-      PushKey(key.virtualKey, key.shift, key.control);
+      if (key.text.empty()) {
+        PushKey(key.virtualKey, key.shift, key.control);
+      } else {
+        PushText(key.text);
+      }
     }
     return HeadlessPlatform::GetMessage(out);
   }
@@ -38,6 +46,7 @@ class PacedPlatform : public plat::HeadlessPlatform {
   struct Key {
     int virtualKey;
     bool shift, control;
+    std::string text;
   };
   std::deque<Key> keys_;
 };
@@ -59,13 +68,13 @@ class PlayTest : public HeadlessTest {
     ASSERT_NE(ui, nullptr);
     auto* screen = dynamic_cast<plat::HeadlessPlatform*>(&plat::Get());
     ASSERT_NE(screen, nullptr);
-    screen->PushKey('1');
-    // The key's whole press is taken; the new game is made and play started inside its dispatch.
-    for (int pumped = 0; pumped < kStartMessageBound && !(Playing() && !screen->InputPending()); ++pumped) {
-      PumpMessage();
-    }
+    // Sent to the shell's own window: after a first start in one test the platform still holds that start's
+    // window, where scripted input would go.
+    const plat::WindowHandle window = GetMainWindow();
+    ASSERT_TRUE(screen->PostMessage(window, plat::WM_KEYDOWN, '1', 0));
+    // The new game is made and play started inside the key's dispatch (a release only matters for modifiers).
+    for (int pumped = 0; pumped < kStartMessageBound && !Playing(); ++pumped) PumpMessage();
     ASSERT_TRUE(Playing());
-    ASSERT_FALSE(screen->InputPending());
     CGPC* pc = game->activeChar;
     ASSERT_NE(pc, nullptr);
     // The template leaves the name to the player, and the shell has no naming step for a new game.
@@ -87,7 +96,7 @@ class PlayTest : public HeadlessTest {
   }
 
   static constexpr const char* kCharacterName = "Wren";
-  // Far more messages than one key press and the new game's paint and timer need.
+  // Far more messages than the key and any paint or timer before it need.
   static constexpr int kStartMessageBound = 200;
   CGameUI* ui = nullptr;
   CGame* game = nullptr;
