@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/inventory.h"
 #include "framework/files.h"
 #include "framework/message_loop.h"
 #include "framework/window.h"
+#include "play_fixture.h"
 #include "shell/game_ui.h"
 #include "support/display_lines.h"
 #include "support/headless.h"
@@ -227,6 +234,137 @@ TEST_F(EntryTest, MainMenuOneStartsANewGameFromTheTemplateWithoutAnErrorLine) {
   EXPECT_TRUE(FileExists("save/Default1/pc.dat"));
   plat::Uninstall();
   ReplacePlatform();
+}
+
+// Notes, at every key the window takes while a game is played, where the party stands, what the active character
+// carries and what the main text shows: the state the keys before it left.
+class PlayWatch : public playtest::PacedPlatform {
+ public:
+  struct Seen {
+    int key = 0;
+    int map = 0, x = 0, y = 0, facing = 0;
+    std::vector<std::int32_t> carried;  // the quantity of every item definition, by ID
+    std::string text;
+  };
+
+  bool GetMessage(plat::Message* out) override {
+    const bool got = PacedPlatform::GetMessage(out);
+    CGameUI* ui = GetGameUI();
+    auto* game = ui ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
+    if (got && out->message == plat::WM_KEYDOWN && game && game->gameRunning && game->map && game->activeChar) {
+      Seen seen{static_cast<int>(out->wParam), game->map->id, game->partyX, game->partyY, game->partyFacing, {},
+                ShownText(*ui->mainText)};
+      const CGInventory* inventory = game->activeChar->inventory;
+      const int slots = inventory && inventory->items ? inventory->items->GetCount() : 0;
+      for (int id = 1; id <= slots; ++id) {
+        seen.carried.push_back(GetInvItemQty(inventory, static_cast<std::uint16_t>(id)));
+      }
+      seen_.push_back(std::move(seen));
+    }
+    return got;
+  }
+  // What the first key of play with this code saw (the state the keys before it left); none when no such key
+  // came in play.
+  const Seen* At(int key) const {
+    for (const Seen& seen : seen_) {
+      if (seen.key == key) return &seen;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<Seen> seen_;
+};
+
+// One press for a session: a key (with Control or not) or a line typed at a prompt.
+struct Press {
+  int key;
+  bool control;
+  const char* text;
+};
+
+class SaveAndLoadTest : public EntryTest {
+ protected:
+  // One run of the engine, as the host makes it, on a fresh watching platform fed the presses as the game asks.
+  PlayWatch* RunSession(std::initializer_list<Press> presses) {
+    auto owned = std::make_unique<PlayWatch>();
+    PlayWatch* platform = owned.get();
+    plat::Install(std::move(owned));
+    for (const Press& press : presses) {
+      if (press.text) {
+        platform->QueueText(press.text);
+      } else {
+        platform->QueueKey(press.key, false, press.control);
+      }
+    }
+    EXPECT_EQ(ExeMain(nullptr, 0, ""), 1);
+    EXPECT_FALSE(platform->Starved());
+    EXPECT_FALSE(platform->KeysLeft());
+    EXPECT_EQ(GetGameUI(), nullptr);
+    return platform;
+  }
+  void TearDown() override {
+    plat::Uninstall();
+    ReplacePlatform();
+    EntryTest::TearDown();
+  }
+};
+
+// A game saved under a name by one run of the engine is played on by the next, where it was left. The save-name
+// prompt shows the last name as its default, which typed text would extend: Escape clears it first.
+TEST_F(SaveAndLoadTest, AGameSavedUnderANameIsLoadedByTheNextRunWhereItWasLeft) {
+  SampleScenarioFolder sample;
+  // The vale's creatures go for the closest target, and then no save is made while a hostile one is in sight
+  // within eleven cells, which the marsh rats always are: this copy's vale drops that rule.
+  std::string vale = sample.Read("DATA1/map1.dat");
+  const std::string closest = "AIATTACKTYPE: CLOSEST\n";
+  const auto at = vale.find(closest);
+  ASSERT_NE(at, std::string::npos);
+  sample.Write("DATA1/map1.dat", vale.erase(at, closest.size()));
+  const PlayWatch* first = RunSession({{'1', false, nullptr},  // a new game from the template
+                                       {plat::VK_LEFT, false, nullptr},
+                                       {plat::VK_LEFT, false, nullptr},
+                                       {plat::VK_UP, false, nullptr},
+                                       {plat::VK_F3, false, nullptr},
+                                       {plat::VK_ESCAPE, false, nullptr},
+                                       {0, false, "abc"},
+                                       {plat::VK_RETURN, false, nullptr},
+                                       {'Q', true, nullptr},  // quit without saving, yes
+                                       {'Y', false, nullptr}});
+  const PlayWatch::Seen* saved = first->At(plat::VK_F3);
+  const PlayWatch::Seen* quit = first->At(plat::VK_CONTROL);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(quit, nullptr);
+  const PlayWatch::Seen left = *saved;
+  EXPECT_NE(quit->text.find("Please enter save name: abc"), std::string::npos) << quit->text;
+  EXPECT_EQ(quit->text.find("ERROR"), std::string::npos) << quit->text;
+  EXPECT_EQ(quit->text.find("NOT "), std::string::npos) << quit->text;  // no refusal
+  // The arrows moved the party off the vale's start, so a load that fell back to it would show.
+  EXPECT_NE(std::pair(left.x, left.y), std::pair(3, 6));
+  ASSERT_FALSE(left.carried.empty());
+  // The scenario packs a named save into one file; nothing is left under a working name.
+  EXPECT_TRUE(FileExists("save/abc.cf"));
+  for (const auto& entry : std::filesystem::directory_iterator("save")) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+  // Only the named save carries the game into the next run.
+  ASSERT_GT(std::filesystem::remove_all("save/Default1"), 0u);
+
+  const PlayWatch* second = RunSession({{'4', false, nullptr},  // load a named save
+                                        {plat::VK_ESCAPE, false, nullptr},
+                                        {0, false, "abc"},
+                                        {plat::VK_RETURN, false, nullptr},
+                                        {'Q', true, nullptr},
+                                        {'Y', false, nullptr}});
+  const PlayWatch::Seen* loaded = second->At(plat::VK_CONTROL);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->text.find("ERROR"), std::string::npos) << loaded->text;
+  EXPECT_EQ(loaded->map, left.map);
+  EXPECT_EQ(loaded->x, left.x);
+  EXPECT_EQ(loaded->y, left.y);
+  EXPECT_EQ(loaded->facing, left.facing);
+  EXPECT_EQ(loaded->carried, left.carried);
+  EXPECT_TRUE(FileExists("save/abc.cf"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Play on a copy of the sample scenario, driven by keys through the headless platform: the shell with a real game
-// object, the character created from the scenario's template "pc.dat", and play started. New games use the same
-// steps once they exist.
+// Play on a copy of the sample scenario, driven by keys through the headless platform: the shell on its title, a
+// new game from the scenario's template "pc.dat" through main menu 1, and play started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "data/pc_file.h"
 #include "data/pc_record.h"
 #include "framework/message_loop.h"
+#include "framework/window.h"
 #include "shell/game_ui.h"
 #include "support/headless.h"
 #include "support/work_folder.h"
@@ -24,22 +23,20 @@ namespace playtest {
 class PacedPlatform : public plat::HeadlessPlatform {
  public:
   void QueueKey(int virtualKey, bool shift = false, bool control = false) {
-    keys_.push_back({virtualKey, shift, control, 0});
+    keys_.push_back({virtualKey, shift, control, {}});
   }
-  // Typed text (a line the game asks for): each character as its key with the character it types.
-  void QueueText(const std::string& text) {
-    for (char c : text) keys_.push_back({0, false, false, c});
-  }
+  // Typed as one entry, character by character, as a line at a prompt is.
+  void QueueText(const std::string& text) { keys_.push_back({0, false, false, text}); }
   bool KeysLeft() const { return !keys_.empty(); }
 
   bool GetMessage(plat::Message* out) override {
     if (!keys_.empty() && !InputPending() && GetASleepDepth() == 0) {
       const Key key = keys_.front();
       keys_.pop_front();
-      if (key.typed) {
-        PushText(std::string(1, key.typed));
-      } else {
+      if (key.text.empty()) {
         PushKey(key.virtualKey, key.shift, key.control);
+      } else {
+        PushText(key.text);
       }
     }
     return HeadlessPlatform::GetMessage(out);
@@ -49,7 +46,7 @@ class PacedPlatform : public plat::HeadlessPlatform {
   struct Key {
     int virtualKey;
     bool shift, control;
-    char typed;
+    std::string text;
   };
   std::deque<Key> keys_;
 };
@@ -61,25 +58,27 @@ struct SampleScenarioFolder : WorkFolder {
 
 class PlayTest : public HeadlessTest {
  protected:
-  // The shell on the sample's title, the game made, its character read and play started: the keys pushed after
-  // this are play's.
+  // The shell on the sample's title, a new game started with main menu 1 as a player would, and play waiting
+  // for its first command: the keys pushed after this are play's.
   void StartSamplePlay() {
     sample_.reset();  // a second start in one test leaves the first folder first
     sample_ = std::make_unique<SampleScenarioFolder>();
     ASSERT_EQ(StartGameUI(""), 1);
     ui = GetGameUI();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->InitGame(), 1);
-    game = dynamic_cast<CGame*>(ui->game.get());
-    ASSERT_NE(game, nullptr);
-    int unreadable = 0;
-    ASSERT_EQ(game->CreatePC("DATA1/pc.dat", &unreadable), 1);
-    ASSERT_EQ(unreadable, 0);
+    auto* screen = dynamic_cast<plat::HeadlessPlatform*>(&plat::Get());
+    ASSERT_NE(screen, nullptr);
+    // Sent to the shell's own window: after a first start in one test the platform still holds that start's
+    // window, where scripted input would go.
+    const plat::WindowHandle window = GetMainWindow();
+    ASSERT_TRUE(screen->PostMessage(window, plat::WM_KEYDOWN, '1', 0));
+    // The new game is made and play started inside the key's dispatch (a release only matters for modifiers).
+    for (int pumped = 0; pumped < kStartMessageBound && !Playing(); ++pumped) PumpMessage();
+    ASSERT_TRUE(Playing());
     CGPC* pc = game->activeChar;
     ASSERT_NE(pc, nullptr);
-    // The template leaves the name to the player.
+    // The template leaves the name to the player, and the shell has no naming step for a new game.
     ASSERT_EQ(SetDefName(pc->figure->def.get(), kCharacterName), 1);
-    ASSERT_EQ(ui->StartGame(), 1);
   }
 
   // Runs the pushed keys to the end of the session and frees the shell.
@@ -97,10 +96,18 @@ class PlayTest : public HeadlessTest {
   }
 
   static constexpr const char* kCharacterName = "Wren";
+  // Far more messages than the key and any paint or timer before it need.
+  static constexpr int kStartMessageBound = 200;
   CGameUI* ui = nullptr;
   CGame* game = nullptr;
 
  private:
+  // The game object of the shell once main menu 1 has made it and play runs.
+  bool Playing() {
+    game = ui->game ? dynamic_cast<CGame*>(ui->game.get()) : nullptr;
+    return game && game->gameRunning && game->map && game->activeChar;
+  }
+
   std::unique_ptr<SampleScenarioFolder> sample_;
 };
 

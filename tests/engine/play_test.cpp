@@ -37,8 +37,10 @@ TEST_F(PlayTest, TheValeShowsItsCreaturesOnTheirCellsAndCtrlQEndsThePlay) {
   ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
   ASSERT_NE(game->map, nullptr);
   EXPECT_EQ(game->map->id, 1);
+  // The new game starts where the template puts the character, the vale's start, beside the rats, not on one.
   EXPECT_EQ(game->partyX, 3);
   EXPECT_EQ(game->partyY, 6);
+  EXPECT_EQ(game->partyFacing, 1);
   const CMDisplay& display = *ui->ohDisplay;
   // The two marsh rats and the goat of the vale's list stand on their cells, drawn by their figure, and are
   // found there.
