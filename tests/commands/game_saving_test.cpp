@@ -1,11 +1,20 @@
 // Saving games from the player's side: the refusals of F3 and Q, hostile save names asked again, a cancel and
-// a declined overwrite, none of which writes anything.
+// a declined overwrite, none of which writes anything; and the sample's game saved with an I/O failure at each
+// step, which leaves the old save or the whole new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/map_game_data.h"
+#include "engine/play_fixture.h"
+#include "framework/files.h"
 #include "support/display_lines.h"
 #include "support/text_window.h"
 #include "support/work_folder.h"
@@ -95,6 +104,190 @@ TEST_F(GameSavingTest, DecliningTheOverwriteLeavesBothSaves) {
     fs::remove_all(dir.Path("save"));
   }
   EXPECT_FALSE(Headless().Starved());
+}
+
+}  // namespace
+
+// --- Saving the sample's running game, with an I/O failure at each step ---
+
+namespace {
+
+using SaveFiles = std::map<std::string, std::string>;
+
+// Every file under the folder (relative to the working folder) with its bytes.
+SaveFiles FilesUnder(const std::string& root) {
+  SaveFiles tree;
+  if (!fs::exists(root)) return tree;
+  if (fs::is_regular_file(root)) {
+    std::ifstream in(root, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tree[""] = bytes.str();
+    return tree;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tree[fs::relative(entry.path(), root).generic_string()] = bytes.str();
+  }
+  return tree;
+}
+
+void PutFilesUnder(const std::string& root, const SaveFiles& tree) {
+  for (const auto& [name, bytes] : tree) {
+    const fs::path path = name.empty() ? fs::path(root) : fs::path(root) / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+}
+
+// The entries of "save" by name: a working name left behind shows here.
+std::vector<std::string> SaveEntries() {
+  std::vector<std::string> names;
+  if (!fs::exists("save")) return names;
+  for (const auto& entry : fs::directory_iterator("save")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How many operations of the kind the run makes: each of them is a failure point.
+int CountFileOps(FileFault kind, const std::function<void()>& run) {
+  constexpr int kFar = 1000000;
+  SetFileFault(kind, kFar);
+  run();
+  int left = 1;
+  while (!FileFaultHits(kind)) ++left;
+  ClearFileFaults();
+  return kFar - left;
+}
+
+class SampleSavingTest : public playtest::PlayTest {
+ protected:
+  void TearDown() override {
+    ClearFileFaults();
+    SetSaveFileFault(SaveFileStep::kNone);
+    playtest::PlayTest::TearDown();
+  }
+  void StartSavablePlay() {
+    ASSERT_NO_FATAL_FAILURE(StartSamplePlay());
+    game->mapGameData->save = 1;
+    // The vale's rats stand near the start: saving is refused beside danger where creatures target the closest.
+    game->closestTarget = 0;
+  }
+  // Saves under the name, saying yes when asked to overwrite.
+  int SaveAs(const char* name, bool overwrite) {
+    game->saveName.clear();
+    Headless().PushText(name);
+    Headless().PushKey(plat::VK_RETURN);
+    if (overwrite) Headless().PushKey('Y');
+    return game->SaveNamedGame();
+  }
+  void ExpectGameKept(CGPC* character, CGMap* map, const std::string& what) {
+    EXPECT_EQ(game->activeChar, character) << what;
+    EXPECT_EQ(game->map.get(), map) << what;
+    EXPECT_EQ(game->gameRunning, 1) << what;
+  }
+};
+
+struct FaultKind {
+  const char* name;
+  FileFault kind;
+};
+constexpr FaultKind kFaultKinds[] = {
+    {"write", FileFault::kWrite}, {"flush", FileFault::kFlush}, {"rename", FileFault::kRename},
+    {"link", FileFault::kLink},   {"copy", FileFault::kCopy},
+};
+
+TEST_F(SampleSavingTest, EveryFailingStepOfASaveLeavesTheOldSaveOrTheWholeNewOne) {
+  struct Case {
+    const char* what;
+    const char* name;  // null: the current save alone
+    std::uint8_t combined;
+  } cases[] = {
+      {"current save", nullptr, 0},
+      {"named folder", "abc", 0},
+      {"named combined", "abc", 1},
+  };
+  ASSERT_NO_FATAL_FAILURE(StartSavablePlay());
+  CGPC* character = game->activeChar;
+  CGMap* map = game->map.get();
+  for (const Case& c : cases) {
+    game->cfSave = c.combined;
+    fs::remove_all("save");
+    const std::string target = !c.name ? "" : c.combined ? "save/abc.cf" : "save/abc";
+    // The old saves, and the new ones one step further on.
+    ASSERT_EQ(game->SaveCurrentGame(), 1) << c.what;
+    if (c.name) {
+      ASSERT_EQ(SaveAs(c.name, false), 1) << c.what;
+    }
+    const SaveFiles before = FilesUnder("save");
+    const SaveFiles oldCurrent = FilesUnder("save/Default1"), oldTarget = FilesUnder(target);
+    game->partyX += 1;
+    auto save = [&] { return c.name ? SaveAs(c.name, true) : game->SaveCurrentGame(); };
+    ASSERT_EQ(save(), 1) << c.what;
+    const SaveFiles newCurrent = FilesUnder("save/Default1"), newTarget = FilesUnder(target);
+    ASSERT_NE(newCurrent, oldCurrent) << c.what;
+    const std::vector<std::string> entries = SaveEntries();
+
+    for (const FaultKind& kind : kFaultKinds) {
+      fs::remove_all("save");
+      PutFilesUnder("save", before);
+      const int points = CountFileOps(kind.kind, [&] { save(); });
+      // Links and copies are made only for the files the new save does not write itself.
+      if (kind.kind != FileFault::kCopy && kind.kind != FileFault::kLink) {
+        EXPECT_GT(points, 0) << c.what << ": " << kind.name;
+      }
+      for (int n = 1; n <= points; ++n) {
+        const std::string what = std::string(c.what) + ": " + kind.name + " " + std::to_string(n);
+        fs::remove_all("save");
+        PutFilesUnder("save", before);
+        SetFileFault(kind.kind, n);
+        const int saved = save();
+        ClearFileFaults();
+        // A refused link is made good by a copy.
+        if (kind.kind == FileFault::kLink) {
+          EXPECT_EQ(saved, 1) << what;
+        }
+        const SaveFiles current = FilesUnder("save/Default1"), named = FilesUnder(target);
+        if (saved == 1) {
+          EXPECT_EQ(current, newCurrent) << what;
+          EXPECT_EQ(named, newTarget) << what;
+        } else {
+          EXPECT_TRUE(current == oldCurrent || current == newCurrent) << what;
+          EXPECT_EQ(named, oldTarget) << what;
+        }
+        EXPECT_EQ(SaveEntries(), entries) << what;
+        ExpectGameKept(character, map, what);
+      }
+    }
+    // The replacing writes' own steps: every one of them fails the save.
+    for (SaveFileStep step : {SaveFileStep::kOpen, SaveFileStep::kWrite, SaveFileStep::kFlush, SaveFileStep::kClose,
+                              SaveFileStep::kRename}) {
+      const std::string what = std::string(c.what) + ": step " + std::to_string(static_cast<int>(step));
+      fs::remove_all("save");
+      PutFilesUnder("save", before);
+      SetSaveFileFault(step);
+      EXPECT_NE(save(), 1) << what;
+      SetSaveFileFault(SaveFileStep::kNone);
+      EXPECT_EQ(FilesUnder("save"), before) << what;
+      ExpectGameKept(character, map, what);
+    }
+  }
+}
+
+// With CFSAVE on, "abc" and "abc.cf" name the same combined file.
+TEST_F(SampleSavingTest, ACombinedSaveNamedWithOrWithoutItsExtensionIsTheSameFile) {
+  ASSERT_NO_FATAL_FAILURE(StartSavablePlay());
+  game->cfSave = 1;
+  ASSERT_EQ(SaveAs("abc", false), 1);
+  const SaveFiles first = FilesUnder("save/abc.cf");
+  ASSERT_FALSE(first.empty());
+  game->saveName.clear();
+  ASSERT_EQ(SaveAs("abc.cf", true), 1);
+  EXPECT_EQ(FilesUnder("save/abc.cf"), first);
+  EXPECT_EQ(SaveEntries(), (std::vector<std::string>{"Default1", "abc.cf"}));
 }
 
 }  // namespace

@@ -180,6 +180,15 @@ TEST_F(SaveSwapTest, RecoveryAfterAStoppedSwapLeavesOneCompleteSave) {
       {"old not yet deleted", {{"Default1", &newSave}, {"Default1-old.tmp", &oldSave}}, {{"Default1", &newSave}}},
       {"staged load committed halfway", {{"Default1-old.tmp", &oldSave}, {"Default1-stage.tmp", &newSave}},
        {{"Default1", &oldSave}}},
+      // A staged load stopped at each of its other steps; a failed load's putting back passes through the
+      // same states in reverse.
+      {"staged load unpacked, not yet committed", {{"Default1", &oldSave}, {"Default1-stage.tmp", &newSave}},
+       {{"Default1", &oldSave}}},
+      {"staged load committed, its backup kept", {{"Default1", &newSave}, {"Default1-old.tmp", &oldSave}},
+       {{"Default1", &newSave}}},
+      {"staged load committed, a stale new save beside",
+       {{"Default1", &newSave}, {"Default1-old.tmp", &oldSave}, {"Default1-new.tmp", &part}},
+       {{"Default1", &newSave}}},
       {"unfinished new game", {{"Default1-new.tmp", &newSave}}, {}},
       {"stale working folders", {{"Default1", &oldSave}, {"Default1-stage.tmp", &part}, {"Default1-new.tmp", &part}},
        {{"Default1", &oldSave}}},
