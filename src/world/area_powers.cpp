@@ -57,36 +57,6 @@ bool FilterLetsCreature(const CGame& game, const SideFilter& filter, const CGCre
   return filter.userPeaceful ? !peaceful : peaceful;
 }
 
-// The plain values of a power, for a call that must see it as another kind without touching the shared record.
-void CopyPowerValues(const CGPower& from, CGPower* to) {
-  to->gameID = from.gameID;
-  to->name = from.name;
-  to->type = from.type;
-  to->range = from.range;
-  to->checkLOS = from.checkLOS;
-  to->duration = from.duration;
-  to->pLevel = from.pLevel;
-  to->saveType = from.saveType;
-  to->frequency = from.frequency;
-  to->turnRate = from.turnRate;
-  to->save = from.save;
-  to->resItem = from.resItem;
-  to->resRepItem = from.resRepItem;
-  to->resItemAmount = from.resItemAmount;
-  to->rid = from.rid;
-  for (int i = 0; i < 3; ++i) to->damage[i] = from.damage[i];
-  for (int i = 0; i < 2; ++i) {
-    to->fx[i] = from.fx[i];
-    to->riFX[i] = from.riFX[i];
-  }
-  to->rangeFX = from.rangeFX;
-  to->idLow = from.idLow;
-  to->idHigh = from.idHigh;
-  to->chance = from.chance;
-  to->message = from.message;
-  to->flags = from.flags;
-}
-
 }  // namespace
 
 int CGame::DoAreaPowerCircle(int mode, const CGPower* circle, CGCreatureObj* centre, CGCreatureObj* user,
@@ -142,20 +112,12 @@ int CGame::DoAreaPowerCircle(int mode, const CGPower* circle, CGCreatureObj* cen
   filter.active = (circle->flags & kPowerFlag1) && user;
   filter.userPeaceful = filter.active && IsCreatureNonHostile(user);
 
-  // A sleep laid over an area lets each member wake on its own, as a deep sleep does.
-  CGPower asSleepEx;
-  const CGPower* memberPower = power;
-  if (power->type == kPowerTypeSleep) {
-    CopyPowerValues(*power, &asSleepEx);
-    asSleepEx.type = kPowerTypeSleepEx;
-    memberPower = &asSleepEx;
-  }
-
   auto apply = [&](CGCreatureObj* target, bool isParty, int x, int y) {
     int result = 1;
     if (isParty) {
       // The active character alone until the party exists; then every living member (DoPowerParty).
-      if (FilterLetsParty(filter)) result = DoPower(memberPower, user, target);
+      // A sleep laid over an area lets each member wake on its own, as a deep sleep does.
+      if (FilterLetsParty(filter)) result = DoPowerAs(power, user, target, true);
     } else if (FilterLetsCreature(*this, filter, target)) {
       result = DoPowerNPC(power, target, user, modifiers);
     }

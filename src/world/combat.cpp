@@ -337,7 +337,7 @@ int CGame::DoAttack(CGCreatureObj* attacker, CGCreatureObj* defender) {
   // The attacker's on-hit effect (a bite's poison, a touch that paralyses) lands only on a defender still
   // standing; nothing of either side is used after it, since its script may remove them.
   const std::uint16_t onHit = attack.arEffect;
-  if (onHit && SignedHP(defender->hp) > 0) {
+  if (onHit && IsCreatureLiving(defender)) {
     const int applied = sides.pcDefends ? DoEffect(onHit, attacker, defender)
                                         : DoEffectNPC(onHit, defender, attacker, nullptr);
     if (!applied) PrintMessage("ERROR (DoAttack): Effect %d failed", onHit);

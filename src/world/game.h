@@ -798,8 +798,16 @@ class CGame
   // On the active character's resistance list; message (may be null) names what was resisted.
   int CheckPCResistance(std::uint16_t type, const char* message);
   int DoTerrainEffect(std::uint16_t index, CGCreatureObj* user, CGCreatureObj* target);
+  // The percent of a DAMAGE power's blow that a made saving throw lets through (its reduction, 1 to 99), or 0
+  // when the throw evades it all: a reduction of 100 or more would not reduce, so it is no reduction.
+  static int SavedDamagePercent(const CGPower& power);
+  // A blow cut to the percent, truncated but at least 1, as the rules' other percentages are.
+  static int ScaledPowerDamage(std::int64_t damage, int percent);
 
  private:
+  // DoPower; sleepIsDeep turns SLEEP into SLEEPEX, for a power laid over an area where each member wakes on
+  // its own.
+  int DoPowerAs(const CGPower* power, CGCreatureObj* user, CGCreatureObj* target, bool sleepIsDeep);
   // One power applied on the party's side: its kinds' handlers (power_kinds.cpp) reach the game's own parts.
   friend class CGPowerRun;
 

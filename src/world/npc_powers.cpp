@@ -7,6 +7,7 @@
 #include "framework/console.h"
 #include "framework/rules_helpers.h"
 #include "graphics/sound_set.h"
+#include "world/combat_values.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -31,7 +32,6 @@ constexpr int kSaveEvaded = 2;
 const char* PowerName(const NPCPowerCall& call) { return call.power->name.Show(); }
 const char* TargetName(const NPCPowerCall& call) { return GetCreatureObjName(call.target); }
 
-int SignedHP(std::uint16_t hp) { return static_cast<std::int16_t>(hp); }
 int MaxHP(const CGCreatureObj* creature) { return creature->def ? creature->def->maxHP : 0; }
 
 // Creatures save on their definition's values alone; a total below 1 is simply a failed throw.
@@ -85,19 +85,19 @@ int Damage(const NPCPowerCall& call) {
     if (!call.game.GetPowerSave(&total, power, kPowerSaveFort, call.target, nullptr)) return 0;
     PrintDebug("Damage save=%d (%d)", total, call.save);
     if (total >= call.save) {
-      if (power->idLow == 0) {
+      percent = CGame::SavedDamagePercent(*power);
+      if (percent == 0) {
         PrintMessage("%s evaded by %s!", PowerName(call), TargetName(call));
         call.game.PlaySoundEffect(kSoundBlip, kSoundPlay);
         return 1;
       }
-      percent = power->idLow;
       PrintMessage("%s partially evaded by %s! (%d%% damage)", PowerName(call), TargetName(call), percent);
       call.game.PlaySoundEffect(kSoundBlip, kSoundPlay);
     }
   }
   std::int64_t damage = DiceRoll(power->damage[0], power->damage[1], power->damage[2]);
   // Even a mostly evaded blow still hurts a little.
-  if (percent != 100) damage = std::max<std::int64_t>(damage * percent / 100, 1);
+  if (percent != 100) damage = CGame::ScaledPowerDamage(damage, percent);
   // A creature may be driven below 0 here; the kill check then sees how far.
   call.target->hp = HPAfterDamage(call.target->hp, damage);
   PrintMessage("%s causes %d damage to %s!", PowerName(call), static_cast<int>(damage), TargetName(call));
@@ -142,10 +142,10 @@ int TransferHP(const NPCPowerCall& call) {
     PrintMessage("ERROR (DoPowerNPC/TRANSFERHP): No user defined");
     return 0;
   }
-  if (SignedHP(user->hp) >= MaxHP(user)) return 1;
+  if (combatvalue::Read(user->hp) >= MaxHP(user)) return 1;
   int result = 0;
   if (!SaveLets(call, kPowerSaveWill, "Transfer HP", false, &result)) return result;
-  const std::int64_t room = std::int64_t{MaxHP(user)} - SignedHP(user->hp);
+  const std::int64_t room = std::int64_t{MaxHP(user)} - combatvalue::Read(user->hp);
   const CGPower* power = call.power;
   const std::int64_t amount =
       std::clamp<std::int64_t>(DiceRoll(power->damage[0], power->damage[1], power->damage[2]), 0, room);

@@ -1,7 +1,9 @@
 // The powers used on the party: each kind's saving throw and what it changes, and theft from the inventory.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "data/definition_records.h"
 #include "data/inventory.h"
@@ -20,16 +22,11 @@
 
 namespace {
 
-// Power kinds.
-constexpr std::uint16_t kLParalyze = 1, kAParalyze = 2, kTheft = 3, kDarkness = 4, kDamage = 5, kPoison = 6,
-                        kSleep = 7, kStun = 8, kHealSelf = 9, kTransferHP = 10, kSleepEx = 11, kPenalty = 12,
-                        kScript = 13, kCircle = 14, kTest = 15;
-constexpr int kSaveFort = 1, kSaveRef = 2, kSaveWill = 3;
 // A sleeping party sleeps through at most this many world turns, each followed by this pause.
 constexpr int kMaxSleepTurns = 64;
 constexpr std::uint32_t kSleepTurnMs = 250;
-// The most IDs a theft's range list may span: every try is a lookup, so the walk stays short.
-constexpr std::int64_t kMaxTheftListSize = 1 << 20;
+// Item definition IDs are 16-bit.
+constexpr std::int64_t kLastItemID = 0xFFFF;
 
 std::int64_t DamageRoll(const CGPower& power) { return DiceRoll(power.damage[0], power.damage[1], power.damage[2]); }
 
@@ -48,8 +45,9 @@ class CGPowerRun {
   CGPowerRun(CGame& game, const CGPower& power, CGCreatureObj* user, CGCreatureObj* target, CGPC* pc)
       : game(game), power(power), user(user), target(target), pc(pc) {
     // A split party sees the effect where the member stands; otherwise the party is one cell.
-    fxX = game.partyTurn != 0 ? target->x : game.partyX;
-    fxY = game.partyTurn != 0 ? target->y : game.partyY;
+    const bool atTarget = game.partyTurn != 0 && target;
+    fxX = atTarget ? target->x : game.partyX;
+    fxY = atTarget ? target->y : game.partyY;
   }
 
   // The concerned character of a target: the member a party member's figure stands for, else the active one.
@@ -182,7 +180,7 @@ int CGPowerRun::CheckResistance() {
 }
 
 int CGPowerRun::LParalyze(CGPowerRun& run) {
-  const int save = run.SavingThrow(kSaveWill, "Immobilize movement", false);
+  const int save = run.SavingThrow(kPowerSaveWill, "Immobilize movement", false);
   if (save != 2) return save;
   run.target->legsParalysed = ToU8(std::min<int>(run.power.duration, 255));
   PrintMessage("Legs paralyzed!");
@@ -191,7 +189,7 @@ int CGPowerRun::LParalyze(CGPowerRun& run) {
 }
 
 int CGPowerRun::AParalyze(CGPowerRun& run) {
-  const int save = run.SavingThrow(kSaveWill, "Immobilize attacks", false);
+  const int save = run.SavingThrow(kPowerSaveWill, "Immobilize attacks", false);
   if (save != 2) return save;
   run.target->armsParalysed = ToU8(std::min<int>(run.power.duration, 255));
   PrintMessage("Arms paralyzed!");
@@ -218,25 +216,25 @@ int CGPowerRun::Damage(CGPowerRun& run) {
   int percent = 100;
   if (power.save) {
     int total = 0;
-    if (!run.game.GetPowerSave(&total, &power, kSaveFort, run.target, run.pc)) return CGame::kPowerError;
+    if (!run.game.GetPowerSave(&total, &power, kPowerSaveFort, run.target, run.pc)) return CGame::kPowerError;
     PrintDebug("Damage save=%d (%d)", total, power.save);
     if (total < power.save) {
       run.saveFailed = true;
-    } else if (power.idLow == 0 || power.idLow >= 100) {
+    } else if (CGame::SavedDamagePercent(power) == 0) {
       run.ShowEvaded();
       return CGame::kPowerApplied;
     } else {
-      percent = power.idLow;
+      percent = CGame::SavedDamagePercent(power);
       PrintMessage("%s partially evaded! (%d%% damage)", power.name.Show(), percent);
       run.game.PlaySoundEffect(kSoundBlip, kSoundPlay);
     }
   }
   std::int64_t damage = DamageRoll(power);
-  if (percent < 100) damage = std::max<std::int64_t>(1, damage * percent / 100);
+  if (percent < 100) damage = CGame::ScaledPowerDamage(damage, percent);
   CGVehicleObj* vehicle = run.game.activeChar ? run.game.activeChar->vehicle : nullptr;
-  if (vehicle && vehicle->hp > 0) {
-    // The hull takes the blow for those aboard.
-    vehicle->hp = static_cast<std::uint16_t>(std::max<std::int64_t>(0, vehicle->hp - damage));
+  if (vehicle && combatvalue::Read(vehicle->hp) > 0) {
+    // The hull takes the blow for those aboard, as it does in combat.
+    vehicle->hp = HPAfterDamage(vehicle->hp, damage);
   } else {
     run.target->hp = HPLessFloored(run.target->hp, damage);
   }
@@ -250,7 +248,7 @@ int CGPowerRun::Poison(CGPowerRun& run) {
   const CGPower& power = run.power;
   const bool already = run.target->poisoned != 0;
   if (already && !(power.flags & kPowerFlagDoSave)) return CGame::kPowerKept;
-  const int save = run.SavingThrow(kSaveFort, "Poison", false);
+  const int save = run.SavingThrow(kPowerSaveFort, "Poison", false);
   if (save == 0) return CGame::kPowerError;
   // A poison already running is left as it is, whatever the repeated throw gave.
   if (already) return CGame::kPowerKept;
@@ -281,7 +279,7 @@ int CGPowerRun::SleepThroughTurns() {
     sleeper = RefindTarget(handle, figure);
     if (!sleeper || !IsCreatureLiving(sleeper)) break;
     int total = 0;
-    if (!g.GetPowerSave(&total, &power, kSaveWill, sleeper, pc)) {
+    if (!g.GetPowerSave(&total, &power, kPowerSaveWill, sleeper, pc)) {
       sleeper->asleep = 0;
       return CGame::kPowerError;
     }
@@ -304,7 +302,7 @@ int CGPowerRun::SleepThroughTurns() {
 
 int CGPowerRun::Sleep(CGPowerRun& run) {
   if (run.target->asleep) return CGame::kPowerApplied;
-  const int save = run.SavingThrow(kSaveWill, "Sleep", true);
+  const int save = run.SavingThrow(kPowerSaveWill, "Sleep", true);
   if (save != 2) return save;
   run.target->asleep = run.power.gameID;
   run.ShowFX();
@@ -312,7 +310,7 @@ int CGPowerRun::Sleep(CGPowerRun& run) {
 }
 
 int CGPowerRun::Stun(CGPowerRun& run) {
-  const int save = run.SavingThrow(kSaveWill, "Stun", false);
+  const int save = run.SavingThrow(kPowerSaveWill, "Stun", false);
   if (save != 2) return save;
   const std::uint8_t turns = ToU8(std::min<int>(run.power.duration, 255));
   if (run.game.activeChar && run.target == run.game.activeChar->figure) {
@@ -350,7 +348,7 @@ int CGPowerRun::TransferHP(CGPowerRun& run) {
   const std::int64_t maxHP = user->def ? user->def->maxHP : 0;
   const std::int64_t before = combatvalue::Read(user->hp);
   if (before >= maxHP) return CGame::kPowerApplied;
-  const int save = run.SavingThrow(kSaveWill, "Take HP", false);
+  const int save = run.SavingThrow(kPowerSaveWill, "Take HP", false);
   if (save != 2) return save;
   const std::int64_t amount = std::clamp<std::int64_t>(DamageRoll(run.power), 0, maxHP - before);
   combatvalue::Add(&run.target->hp, -amount);
@@ -362,7 +360,7 @@ int CGPowerRun::TransferHP(CGPowerRun& run) {
 
 int CGPowerRun::SleepEx(CGPowerRun& run) {
   if (run.target->asleep) return CGame::kPowerApplied;
-  const int save = run.SavingThrow(kSaveWill, "Sleep", true);
+  const int save = run.SavingThrow(kPowerSaveWill, "Sleep", true);
   if (save != 2) return save;
   run.target->deepSleepCount = 0;
   run.target->asleep = run.power.gameID;
@@ -375,7 +373,7 @@ int CGPowerRun::SleepEx(CGPowerRun& run) {
 
 int CGPowerRun::Penalty(CGPowerRun& run) {
   const CGPower& power = run.power;
-  const int save = run.SavingThrow(kSaveWill, "Apply penalty", false);
+  const int save = run.SavingThrow(kPowerSaveWill, "Apply penalty", false);
   if (save != 2) return save;
   if (!run.pc || !CheckCreatePointCMList(&run.pc->pointMods)) return CGame::kPowerError;
   const std::uint8_t type = power.idHigh ? ToU8(power.idHigh) : kPointCMAll;
@@ -424,16 +422,21 @@ CGPowerRun::Handler CGPowerRun::Find(std::uint16_t kind) {
     Handler handler;
   };
   static constexpr Row kRows[] = {
-      {kLParalyze, LParalyze}, {kAParalyze, AParalyze}, {kTheft, Theft},       {kDarkness, Darkness},
-      {kDamage, Damage},       {kPoison, Poison},       {kSleep, Sleep},       {kStun, Stun},
-      {kHealSelf, HealSelf},   {kTransferHP, TransferHP}, {kSleepEx, SleepEx}, {kPenalty, Penalty},
-      {kScript, Script},       {kCircle, Circle},       {kTest, Test},
+      {kPowerTypeLParalyze, LParalyze}, {kPowerTypeAParalyze, AParalyze},   {kPowerTypeTheft, Theft},
+      {kPowerTypeDarkness, Darkness},   {kPowerTypeDamage, Damage},         {kPowerTypePoison, Poison},
+      {kPowerTypeSleep, Sleep},         {kPowerTypeStun, Stun},             {kPowerTypeHealSelf, HealSelf},
+      {kPowerTypeTransferHP, TransferHP}, {kPowerTypeSleepEx, SleepEx},     {kPowerTypePenalty, Penalty},
+      {kPowerTypeScript, Script},       {kPowerTypeCircle, Circle},         {kPowerTypeTest, Test},
   };
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [kind](const Row& r) { return r.kind == kind; });
   return row == std::end(kRows) ? nullptr : row->handler;
 }
 
 int CGame::DoPower(const CGPower* power, CGCreatureObj* user, CGCreatureObj* target) {
+  return DoPowerAs(power, user, target, false);
+}
+
+int CGame::DoPowerAs(const CGPower* power, CGCreatureObj* user, CGCreatureObj* target, bool sleepIsDeep) {
   if (!power) return kPowerApplied;
   PrintDebug("Power: %s", power->name.Show());
   if (redrawPending && !RedrawAll()) return kPowerError;
@@ -445,7 +448,8 @@ int CGame::DoPower(const CGPower* power, CGCreatureObj* user, CGCreatureObj* tar
   CGPowerRun run(*this, *power, user, target, CGPowerRun::ConcernedCharacter(*this, target));
   if (run.CheckResistance() == kPowerResisted) return kPowerResisted;
   // A split party's members sleep one by one, each trying to wake on its own turns.
-  const std::uint16_t kind = power->type == kSleep && partyTurn != 0 ? kSleepEx : power->type;
+  const bool deep = sleepIsDeep || partyTurn != 0;
+  const std::uint16_t kind = power->type == kPowerTypeSleep && deep ? kPowerTypeSleepEx : power->type;
   const CGPowerRun::Handler handler = CGPowerRun::Find(kind);
   if (!handler) {
     PrintMessage("ERROR (DoPower): Undefined power %d", power->type);
@@ -472,56 +476,66 @@ int CGame::DoPowerTheft(const CGPower* power, CGCreatureObj* thief, CGCreatureOb
   const CGIDRange single{power->idLow, std::max(power->idLow, power->idHigh)};
   const CGIDRange* ranges = listed ? power->ranges.get() : &single;
   const int count = listed ? power->rangeCount : 1;
-  auto sizeOf = [](const CGIDRange& r) -> std::int64_t { return r.high >= r.low ? r.high - r.low + 1 : 0; };
+  CGPowerRun run(*this, *power, thief, target, pc);
 
-  if (power->save) {
-    int total = 0;
-    if (!GetPowerSave(&total, power, kSaveRef, target, pc)) return 0;
-    PrintDebug("Theft save=%d (%d)", total, power->save);
-    if (total >= power->save) {
-      PrintMessage("%s evaded!", power->name.Show());
-      PlaySoundEffect(kSoundBlip, kSoundPlay);
-      return 1;
-    }
+  const int save = run.SavingThrow(kPowerSaveRef, "Theft", false);
+  if (save != 2) return save;
+
+  // IDs past the item definitions name nothing anyone can hold, so only those up to the last definition
+  // are counted and searched; the ranges' sizes are summed wide, as a list may repeat the widest range.
+  const CVPList* defs = itemDefs.get();
+  const std::int64_t lastID = std::min<std::int64_t>(defs ? defs->GetCount() : 0, kLastItemID);
+  auto sizeOf = [](const CGIDRange& r, std::int64_t last) -> std::int64_t {
+    const std::int64_t high = std::min<std::int64_t>(r.high, last);
+    return high >= r.low ? high - r.low + 1 : 0;
+  };
+  std::int64_t listedSize = 0, size = 0;
+  for (int i = 0; i < count; ++i) {
+    listedSize += sizeOf(ranges[i], kLastItemID);
+    size += sizeOf(ranges[i], lastID);
   }
-
-  std::int64_t size = 0;
-  for (int i = 0; i < count; ++i) size += sizeOf(ranges[i]);
-  if (size == 0) {
+  if (listedSize == 0) {
     PrintMessage("ERROR (DoPowerTheft): List size 0");
-    return 0;
-  }
-  if (size > kMaxTheftListSize) {
-    PrintMessage("ERROR (DoPowerTheft): List size %lld too large", static_cast<long long>(size));
-    return 0;
-  }
-  // The first ID: the r-th of the ranges counted in order.
-  int range = 0;
-  std::int64_t id = 0;
-  if (listed) {
-    std::int64_t r = RandomInt(1, static_cast<int>(size));
-    while (r > sizeOf(ranges[range])) r -= sizeOf(ranges[range++]);
-    id = ranges[range].low + r - 1;
-  } else {
-    id = RandomInt(single.low, single.high);
-  }
-  if (id == 0) {
-    PrintMessage("ERROR (DoPowerTheft): Invalid ID 0");
     return 0;
   }
 
   CGItemObj* stolen = nullptr;
-  for (std::int64_t tried = 0; tried < size && !stolen; ++tried) {
-    auto* item = id <= items->GetCount() ? static_cast<CGItemObj*>(items->Find(static_cast<int>(id))) : nullptr;
-    if (item && item->quantity > 0) {
-      stolen = item;
-      break;
+  if (size > 0) {
+    // The first ID: the r-th of the ranges counted in order. The generator's draws are far below INT_MAX, so
+    // holding the count there changes no start.
+    int range = 0;
+    std::int64_t id = 0;
+    if (listed) {
+      std::int64_t r = RandomInt(1, static_cast<int>(std::min<std::int64_t>(size, INT_MAX)));
+      while (r > sizeOf(ranges[range], lastID)) r -= sizeOf(ranges[range++], lastID);
+      id = ranges[range].low + r - 1;
+    } else {
+      id = RandomInt(single.low, static_cast<int>(std::min<std::int64_t>(single.high, lastID)));
     }
-    // On to the next ID: past a range's end the next range begins, after the last the first.
-    while (++id > ranges[range].high || sizeOf(ranges[range]) == 0) {
-      range = (range + 1) % count;
-      id = static_cast<std::int64_t>(ranges[range].low) - 1;
+    if (id == 0) {
+      PrintMessage("ERROR (DoPowerTheft): Invalid ID 0");
+      return 0;
     }
+    // From the first ID on through its range, the later ranges, the earlier ones, and the first range's IDs
+    // before it: the first held item met. The next held ID from each ID makes each range one look-up.
+    std::vector<std::int32_t> nextHeld(static_cast<std::size_t>(lastID) + 2, static_cast<std::int32_t>(lastID) + 1);
+    for (std::int64_t held = lastID; held >= 1; --held) {
+      const int slot = static_cast<int>(held);
+      const auto* item = slot <= items->GetCount() ? static_cast<const CGItemObj*>(items->Find(slot)) : nullptr;
+      nextHeld[slot] = item && item->quantity > 0 ? slot : nextHeld[slot + 1];
+    }
+    nextHeld[0] = nextHeld[1];
+    auto firstHeld = [&](std::int64_t from, std::int64_t to) -> std::int64_t {
+      to = std::min(to, lastID);
+      if (from > to) return 0;
+      return nextHeld[from] <= to ? nextHeld[from] : 0;
+    };
+    std::int64_t found = firstHeld(id, ranges[range].high);
+    for (int step = 1; step <= count && !found; ++step) {
+      const CGIDRange& next = ranges[(range + step) % count];
+      found = firstHeld(next.low, step == count ? id - 1 : std::int64_t{next.high});
+    }
+    if (found) stolen = static_cast<CGItemObj*>(items->Find(static_cast<int>(found)));
   }
   if (stolen) {
     const char* itemName = stolen->def ? stolen->def->name.Show() : "";
@@ -537,7 +551,6 @@ int CGame::DoPowerTheft(const CGPower* power, CGCreatureObj* thief, CGCreatureOb
       PrintMessage("%s stole %s!", GetCreatureObjName(thief), itemName);
     }
   }
-  const bool atTarget = partyTurn != 0 && target;
-  ShowTileFX(power->fx[0], power->fx[1], atTarget ? target->x : partyX, atTarget ? target->y : partyY);
+  run.ShowFX();
   return 1;
 }

@@ -1,4 +1,5 @@
 // Effects and powers: the effect lookups, applying an effect, the saving throw and the character's resistances.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -8,26 +9,22 @@
 #include "data/pc_resistances.h"
 #include "framework/console.h"
 #include "framework/random.h"
+#include "framework/rules_helpers.h"
+#include "world/combat_values.h"
 #include "world/game.h"
 
 namespace {
 
-constexpr int kSaveFort = 1, kSaveRef = 2, kSaveWill = 3;
 constexpr int kVerbosityExtra = 3, kVerbosityAdvanced = 4;
 
-// The save letters and the roll-modifier kinds of FORT, REF and WILL, by save type.
+// By save type (FORT, REF, WILL): the save's letter, its roll-modifier kind and its position among the
+// definition's saves, which are kept REF, FORT, WILL as the character files write them.
 struct SaveRow {
   char letter;
   int rollMod;
+  int position;
 };
-constexpr SaveRow kSaveRows[] = {{'F', 4}, {'R', 5}, {'W', 6}};
-
-// Whether the item can pay n charges: a charged item from its charges, any other from its pieces.
-bool HasItemCharges(const CGItemObj* item, int n) {
-  if (!item) return false;
-  if (item->def && item->def->charges > 0) return item->charges >= n;
-  return item->quantity >= n;
-}
+constexpr SaveRow kSaveRows[] = {{'F', 4, 1}, {'R', 5, 0}, {'W', 6, 2}};
 
 }  // namespace
 
@@ -82,15 +79,15 @@ int CGame::GetPowerSave(int* total, const CGPower* power, int defaultType, const
     return 0;
   }
   const int type = power->saveType ? power->saveType : defaultType;
-  if (type < kSaveFort || type > kSaveWill) {
+  if (type < kPowerSaveFort || type > kPowerSaveWill) {
     PrintMessage("ERROR (GetPowerSave): Invalid save type (%d)", type);
     return 0;
   }
   const SaveRow& row = kSaveRows[type - 1];
   const int roll = RandomInt(1, 100);
-  // Saves and modifiers are 16-bit values, so the sum stays far inside an int.
+  // Saves and modifiers are signed 16-bit values, so the sum stays far inside an int.
   std::int64_t sum = roll;
-  if (target && target->def) sum += target->def->saves[type - 1];
+  if (target && target->def) sum += combatvalue::Read(target->def->saves[row.position]);
   if (character) sum += UsePCRollMods(row.rollMod, character);
   const int modified = static_cast<int>(sum);
   const bool member = target && target->def && target->def->behavior == kBehaviorPartyMember;
@@ -109,18 +106,37 @@ int CGame::GetPowerSave(int* total, const CGPower* power, int defaultType, const
   return 1;
 }
 
+int CGame::SavedDamagePercent(const CGPower& power) {
+  constexpr int kWholeBlow = 100;
+  return power.idLow < kWholeBlow ? power.idLow : 0;
+}
+
+int CGame::ScaledPowerDamage(std::int64_t damage, int percent) {
+  constexpr std::int64_t kLargestBlow = 0xFFFF;
+  return PercentOfMin1(static_cast<std::uint16_t>(std::clamp<std::int64_t>(damage, 0, kLargestBlow)), percent);
+}
+
 int CGame::CheckPCResistance(std::uint16_t type, const char* message) {
   CPCResList* list = activeChar ? activeChar->resistances : nullptr;
   CPCRes* entry = list ? FindPCRes(list, type) : nullptr;
   if (!entry) return 0;
 
-  CGItemObj* item = nullptr;
+  // Spending may take the entry away with the item's last piece, so what the check needs is read first.
+  const bool itemEntry = entry->kind == kPCResItem;
+  const int chance = entry->chance;
+  const std::uint16_t repItem = entry->repItem;
   const char* thing = "charge-based resistance";
   bool usable = true;
-  if (entry->kind == kPCResItem) {
-    item = activeChar->inventory ? activeChar->inventory->GetItem(entry->itemID) : nullptr;
-    usable = item && item->quantity >= 1 && (entry->points <= 0 || HasItemCharges(item, entry->points));
+  bool usedUp = false;
+  if (itemEntry) {
+    CGItemObj* item = activeChar->inventory ? activeChar->inventory->GetItem(entry->itemID) : nullptr;
     if (item && item->def) thing = item->def->name.Show();
+    usable = item && item->quantity >= 1;
+    if (usable && entry->points > 0) {
+      const std::int32_t before = item->quantity;
+      usable = UseItemCharges(item, entry->points) != 0;
+      usedUp = item->quantity < before;
+    }
   } else {
     // A point entry pays from its pool when it has one, else one point of its own.
     CPCRes* payer = entry->pool ? entry->pool : entry;
@@ -131,39 +147,25 @@ int CGame::CheckPCResistance(std::uint16_t type, const char* message) {
     } else {
       payer->points = static_cast<std::int16_t>(payer->points - cost);
     }
+    if (entry->pool) {
+      RemovePCResPoolIfEmpty(list, entry->pool);
+    } else if (entry->points <= 0) {
+      RemovePCResEntry(list, entry);
+    }
   }
 
   bool resisted = false;
   if (usable) {
-    if (entry->chance >= 100) {
+    if (chance >= 100) {
       resisted = true;
     } else {
       const int roll = RandomInt(1, 100);
       if (verbosity == kVerbosityExtra || verbosity == kVerbosityAdvanced) PrintMessage("Resist roll (%%): %d", roll);
-      resisted = roll <= entry->chance;
+      resisted = roll <= chance;
     }
     if (resisted && message) PrintMessage("%s resisted by %s", message, thing);
   }
-
-  // What the check spent is settled whatever its outcome.
-  if (entry->kind == kPCResItem) {
-    if (usable && entry->points > 0) {
-      const std::int32_t before = item->quantity;
-      // Using up the last piece may take the item's entries away, this one too.
-      const std::uint16_t repItem = entry->repItem;
-      const int charges = entry->points;
-      for (int spent = 0; spent < charges; ++spent) {
-        if (!UseItemCharge(item)) return 0;
-      }
-      // The replacement goes in through GiveInvItem once the inventory's giving exists.
-      if (item->quantity < before && repItem) {
-        PrintMessage("ERROR (CheckPCResistance): Could not give replacement item %d", repItem);
-      }
-    }
-  } else if (entry->pool) {
-    RemovePCResPoolIfEmpty(list, entry->pool);
-  } else if (entry->points <= 0) {
-    RemovePCResEntry(list, entry);
-  }
+  // The replacement goes in through GiveInvItem once the inventory's giving exists.
+  if (usedUp && repItem) PrintMessage("ERROR (CheckPCResistance): Could not give replacement item %d", repItem);
   return resisted ? 1 : 0;
 }

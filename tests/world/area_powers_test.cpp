@@ -94,6 +94,23 @@ TEST_F(AreaPowersTest, ACircleOfItselfStopsAtTheNestingBound) {
   EXPECT_EQ(rat->legsParalysed, 3);
 }
 
+TEST_F(AreaPowersTest, ASleepOverAnAreaIsADeepSleepThatLeavesTheWorldAndThePowerAlone) {
+  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
+  CGPower* circle = MakeCircle(0);
+  CGPower* sleep = GetEffectAt(game.effectTable.get(), kHoldIndex)->GetPower();
+  sleep->type = kPowerTypeSleep;
+  sleep->save = 200;
+  sleep->gameID = 6;
+  ASSERT_TRUE(ForceNextRoll(1, 100, 50));
+  EXPECT_EQ(game.DoAreaPowerCircle(1, circle, nullptr, nullptr, nullptr), 1);
+  const std::string said = console.Take();
+  EXPECT_EQ(said.find("You are asleep!"), std::string::npos) << said;
+  EXPECT_EQ(figure->asleep, 6);
+  EXPECT_EQ(figure->deepSleepDifficulty, 200);
+  EXPECT_EQ(pc->statusFlags & kPCStatusAsleep, kPCStatusAsleep);
+  EXPECT_EQ(sleep->type, kPowerTypeSleep);
+}
+
 TEST_F(AreaPowersTest, AMissingReferenceIsReported) {
   CGPower circle;
   circle.type = kPowerTypeCircle;

@@ -205,5 +205,30 @@ TEST_F(NPCPowersTest, ASavedThrowEvadesOrHalvesTheBlow) {
   EXPECT_EQ(rat->hp, 19);
 }
 
+TEST_F(NPCPowersTest, AReductionOfAWholeBlowOrMoreIsNoneAndTheSaveEvadesAsOnTheParty) {
+  struct Case {
+    std::uint16_t reduction;
+    const char* said;
+    std::uint16_t hp;
+  };
+  // A creature's range keyword may hold any reduction; the blow of 3 is never raised by a made save.
+  const Case cases[] = {
+      {100, "Bolt evaded by Rat!\n", 20}, {150, "Bolt evaded by Rat!\n", 20},
+      {60, "Bolt partially evaded by Rat! (60% damage)\nBolt causes 1 damage to Rat!\n", 19},
+  };
+  for (const Case& c : cases) {
+    rat->hp = 20;
+    CGPower power;
+    Shape(&power, kPowerTypeDamage);
+    power.idLow = c.reduction;
+    ASSERT_TRUE(ForceNextRoll(1, 100, 100));
+    console.Take();
+    EXPECT_EQ(game.DoPowerNPC(&power, rat, figure, nullptr), 1);
+    const std::string said = console.Take();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(rat->hp, c.hp) << c.reduction;
+  }
+}
+
 }  // namespace
 }  // namespace worldtest

@@ -23,8 +23,6 @@ namespace {
 
 using worldtest::TurnTest;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // Kinds.
 constexpr std::uint16_t kLParalyze = 1, kAParalyze = 2, kTheft = 3, kDarkness = 4, kDamage = 5, kPoison = 6,
                         kSleep = 7, kStun = 8, kHealSelf = 9, kTransferHP = 10, kSleepEx = 11, kPenalty = 12,
@@ -163,11 +161,35 @@ TEST_F(PowerKindsTest, TheftWithoutRangesOrWithAnEmptyListIsAnError) {
   transcript.Clear();
   EXPECT_EQ(game.DoPower(power.get(), nullptr, nullptr), 0);
   EXPECT_EQ(transcript.Text(), "ERROR (DoPowerTheft): Invalid ID 0\n");
-  // Every range at its widest stays a bounded walk.
+  // Every range at its widest, with no item definitions: nothing can be held, so nothing is taken, quietly.
   ASSERT_TRUE(power->AllocRanges(65535));
   for (int i = 0; i < 65535; ++i) power->ranges[i] = {1, 65535};
-  EXPECT_EQ(Apply(*power, 0), 0);
-  EXPECT_TRUE(Has(transcript.Text(), "too large"));
+  EXPECT_EQ(Apply(*power, 0), 1);
+  EXPECT_EQ(transcript.Text(), "");
+}
+
+TEST_F(PowerKindsTest, TheftSearchesOnlyTheIDsOfItemDefinitionsHoweverWideItsList) {
+  struct Case {
+    std::vector<CGIDRange> ranges;
+    bool taken;
+  };
+  // The ring is definition 10 of a table of 16.
+  const Case cases[] = {
+      {{{20, 65535}, {17, 19}}, false},
+      {{{20, 65535}, {5, 65535}}, true},
+      {std::vector<CGIDRange>(65535, CGIDRange{1, 65535}), true},
+      {std::vector<CGIDRange>(65535, CGIDRange{11, 65535}), false},
+  };
+  CGItemObj* ring = Give(10, 2);
+  for (const Case& c : cases) {
+    ring->quantity = 2;
+    auto power = Power(kTheft);
+    ASSERT_TRUE(power->AllocRanges(static_cast<int>(c.ranges.size())));
+    for (std::size_t i = 0; i < c.ranges.size(); ++i) power->ranges[i] = c.ranges[i];
+    EXPECT_EQ(Apply(*power, 0), 1) << c.ranges.size();
+    EXPECT_EQ(ring->quantity, c.taken ? 1 : 2) << c.ranges.size();
+    EXPECT_EQ(transcript.Text(), c.taken ? "Ring was stolen!\n" : "") << c.ranges.size();
+  }
 }
 
 TEST_F(PowerKindsTest, DarknessPutsOutTheLightOnlyOnADarkMap) {
@@ -200,6 +222,8 @@ TEST_F(PowerKindsTest, DamageIsScaledByAPartialSaveAndTakenByABoardedVehicle) {
       // A partial save still deals at least 1.
       {50, 50, 60, 1, 1, 19, "Hex partially evaded! (50% damage)\nHex causes 1 damage!\n"},
       {50, 50, 60, 9, 1, 16, "Hex partially evaded! (50% damage)\nHex causes 4 damage!\n"},
+      // The percentage is the rules' own: a product that is a whole multiple of 100 comes out one lower.
+      {50, 50, 60, 4, 1, 19, "Hex partially evaded! (50% damage)\nHex causes 1 damage!\n"},
       // Never below 0, however large the blow.
       {0, 0, 0, 60000, 1, 0, "Hex causes 60000 damage!\n"},
   };
@@ -219,8 +243,12 @@ TEST_F(PowerKindsTest, DamageIsScaledByAPartialSaveAndTakenByABoardedVehicle) {
   auto power = Power(kDamage);
   power->damage[2] = 7;
   EXPECT_EQ(Apply(*power, 0), 1);
-  EXPECT_EQ(vehicle.hp, 0);
+  // The hull is a signed number that may go below 0, as in combat; a wrecked one shields nobody.
+  EXPECT_EQ(static_cast<std::int16_t>(vehicle.hp), -2);
   EXPECT_EQ(HP(), 20);
+  EXPECT_EQ(Apply(*power, 0), 1);
+  EXPECT_EQ(static_cast<std::int16_t>(vehicle.hp), -2);
+  EXPECT_EQ(HP(), 13);
   pc->vehicle = nullptr;
 }
 

@@ -61,7 +61,8 @@ TEST_F(PowersTest, TheSavingThrowIsTheRollPlusSavesWithCriticalEndsAndNegativeTo
 
 TEST_F(PowersTest, TheSavingThrowShowsItsRollToPartyMembersAtHighVerbosity) {
   pc->figure->def->behavior = kBehaviorPartyMember;
-  pc->figure->def->saves[0] = 5;
+  // The definition keeps its saves REF, FORT, WILL.
+  pc->figure->def->saves[1] = 5;
   game.verbosity = 3;
   power.saveType = 1;
   ASSERT_TRUE(ForceNextRoll(1, 100, 40));
@@ -69,6 +70,30 @@ TEST_F(PowersTest, TheSavingThrowShowsItsRollToPartyMembersAtHighVerbosity) {
   EXPECT_EQ(game.GetPowerSave(&total, &power, 3, pc->figure, nullptr), 1);
   EXPECT_EQ(total, 45);
   EXPECT_EQ(transcript.Text(), "Save: F  Roll: 40  Modified: 45\n");
+}
+
+TEST_F(PowersTest, EachSaveTypeAddsItsOwnSaveReadAsASignedNumber) {
+  struct Case {
+    int type;
+    std::int16_t ref, fort, will;
+    int total;
+  };
+  // A roll of 40 and saves kept REF, FORT, WILL; a negative save lowers the total.
+  const Case cases[] = {
+      {kPowerSaveFort, 7, 5, 3, 45}, {kPowerSaveRef, 7, 5, 3, 47},  {kPowerSaveWill, 7, 5, 3, 43},
+      {kPowerSaveFort, 0, -30, 0, 10}, {kPowerSaveRef, -50, 0, 0, -10},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t* saves = pc->figure->def->saves;
+    saves[0] = static_cast<std::uint16_t>(c.ref);
+    saves[1] = static_cast<std::uint16_t>(c.fort);
+    saves[2] = static_cast<std::uint16_t>(c.will);
+    ASSERT_TRUE(ForceNextRoll(1, 100, 40));
+    int total = 0;
+    EXPECT_EQ(game.GetPowerSave(&total, &power, c.type, pc->figure, nullptr), 1);
+    EXPECT_EQ(total, c.total) << c.type << " " << c.ref << " " << c.fort;
+  }
+  EXPECT_EQ(transcript.Text(), "");
 }
 
 TEST_F(PowersTest, ASavingThrowWithoutPowerOrOfAnUnknownTypeIsAnError) {
@@ -111,6 +136,35 @@ TEST_F(PowersTest, AnItemEntryWithAChargeCostNeedsThatManyCharges) {
   EXPECT_EQ(game.CheckPCResistance(4, "Venom"), 0);
   wand->charges = 3;
   EXPECT_EQ(game.CheckPCResistance(4, "Venom"), 1);
+  EXPECT_EQ(wand->charges, 5);
+  EXPECT_EQ(wand->quantity, 0);
+}
+
+TEST_F(PowersTest, AnItemEntryWithACostSpendsItsChargesOnlyFromAnItemThatUsesThemUp) {
+  struct Case {
+    std::uint8_t useCharges;
+    std::uint16_t charges;  // of the definition: 0 spends pieces
+    int resisted;
+    std::int32_t quantity;
+    std::int32_t charged;
+  };
+  // A cost of 2 from 4 pieces, each with 4 charges where the item is charged; without the flag nothing is paid.
+  const Case cases[] = {{1, 5, 1, 4, 2}, {1, 0, 1, 2, 0}, {0, 5, 0, 4, 4}, {0, 0, 0, 4, 0}};
+  CGItemDef* def = AddItemDef(5, worldtest::kGrass);
+  pc->inventory->itemDefs = game.itemDefs.get();
+  CGItemObj* wand = pc->inventory->GetCreateItem(5);
+  ASSERT_NE(wand, nullptr);
+  for (const Case& c : cases) {
+    def->useCharges = c.useCharges;
+    def->charges = c.charges;
+    wand->quantity = 4;
+    wand->charges = c.charges ? 4 : 0;
+    FreePCResList(pc->resistances);
+    ASSERT_NE(AddPCResItem(pc->resistances, 4, 100, 5, 2, 0), nullptr);
+    EXPECT_EQ(game.CheckPCResistance(4, "Venom"), c.resisted) << int{c.useCharges} << " " << c.charges;
+    EXPECT_EQ(wand->quantity, c.quantity) << int{c.useCharges} << " " << c.charges;
+    EXPECT_EQ(wand->charges, c.charged) << int{c.useCharges} << " " << c.charges;
+  }
 }
 
 TEST_F(PowersTest, PointEntriesPayTheirCostAndAnEmptiedPoolTakesEveryEntryThatUsesIt) {
