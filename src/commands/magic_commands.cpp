@@ -23,6 +23,7 @@
 #include "graphics/map_set.h"
 #include "script/script_engine.h"
 #include "script/script_loader.h"
+#include "world/combat_values.h"
 #include "world/game.h"
 #include "world/game_utilities.h"
 
@@ -30,8 +31,6 @@ namespace {
 
 using ProgramPtr = std::unique_ptr<CScriptProgram, CScriptProgramDeleter>;
 
-constexpr std::uint16_t kItemTypeNegate = 13;
-constexpr int kIntelligence = 3, kWisdom = 4;
 constexpr const char* kSpellFailed = "Error (CastSSpell): Could not complete spell";
 constexpr const char* kCSpellFailed = "Error (CastCSpell): Could not complete spell";
 
@@ -51,22 +50,14 @@ enum SpellEffect : std::uint16_t {
 // What applying a spell came to.
 enum SpellResult { kSpellFailedStep, kSpellDone, kSpellTurnTaken };
 
-// The spell under way: its item definition, its record and the target cell (when the effect has one).
+// The spell under way: its item definition, its record and the target cell (when the effect has one), which in
+// the first-person view may lie beyond the map's edge.
 struct SpellCast {
   const CGItemDef* def;
   const CGItemSpell* spell;
   int x, y;
+  bool onMap;
 };
-
-std::int16_t ToI16(std::int64_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
-int MapDarkness(const CGame& game) { return game.mapGameData ? game.mapGameData->darkness : 0; }
-
-bool InsideMap(const CGame& game, int x, int y) {
-  return x >= 0 && y >= 0 && x < game.mapWidth && y < game.mapHeight;
-}
 
 // The active character with its figure and inventory; without them an error line names the command.
 CGPC* CastingCharacter(const CGame& game, const char* operation) {
@@ -80,7 +71,7 @@ CGPC* CastingCharacter(const CGame& game, const char* operation) {
 
 // The darkness lifts when a new light starts on a dark map that no light shone on.
 void LightUpDarkMap(CGame& game) {
-  if (MapDarkness(game) != 0 && game.lightLeft < 1) {
+  if (game.GetMapDarkness() != 0 && game.lightLeft < 1) {
     game.SetDarkness(0);
     game.redrawPending = 1;
   }
@@ -93,12 +84,12 @@ int NoEffect() {
 
 int SpellLight(CGame& game, const SpellCast& cast) {
   LightUpDarkMap(game);
-  const int dark = MapDarkness(game);
+  const int dark = game.GetMapDarkness();
   const std::int16_t power = static_cast<std::int16_t>(cast.def->power);
   if (dark >= 2 && power < dark) return NoEffect();
   const CGItemSpell& s = *cast.spell;
   game.lightStrength = power;
-  game.lightLeft = ToI16(DiceRoll(s.spm[1], s.spm[2], s.spm[0]));
+  game.lightLeft = combatvalue::Held<std::int16_t>(DiceRoll(s.spm[1], s.spm[2], s.spm[0]));
   game.lightStepCounter = 0;
   return kSpellDone;
 }
@@ -132,24 +123,14 @@ int SpellExit(CGame& game, const SpellCast&) {
 }
 
 int SpellRemoveMapObj(CGame& game, const SpellCast& cast) {
-  // The cell ahead in the first-person view may lie beyond the edge: only cells of the map are ever written.
-  if (!InsideMap(game, cast.x, cast.y) || !game.mapCells) return NoEffect();
+  // The first-person cell ahead may lie beyond the edge: it matches no terrain and no cell is written.
+  if (!cast.onMap) return NoEffect();
   const CGItemSpell& s = *cast.spell;
   if (game.GetTileTerrain(game.GetMapTile(cast.x, cast.y)) != static_cast<std::uint16_t>(s.a)) return NoEffect();
   const std::uint16_t tile = static_cast<std::uint16_t>(game.ChooseByDisplayKind(s.b, s.c));
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(tile), static_cast<std::uint8_t>(tile >> 8)};
-  game.mapCells->SetCell(bytes, cast.x, cast.y);
+  if (!WriteMapCell(game.mapCells, cast.x, cast.y, tile)) return NoEffect();
   game.redrawPending = 1;
   return kSpellDone;
-}
-
-// The creature at the target, or none (a miss still spends the spell).
-CGCreatureObj* SpellTarget(CGame& game, const SpellCast& cast) {
-  if (!InsideMap(game, cast.x, cast.y)) {
-    PrintMessage("--MISS");
-    return nullptr;
-  }
-  return game.TargetCreatureAt(cast.x, cast.y, 0);
 }
 
 int KillCheck(CGame& game, CGCreatureObj* creature) {
@@ -159,7 +140,7 @@ int KillCheck(CGame& game, CGCreatureObj* creature) {
 }
 
 int SpellDamage(CGame& game, const SpellCast& cast) {
-  CGCreatureObj* creature = SpellTarget(game, cast);
+  CGCreatureObj* creature = game.TargetCreatureAt(cast.x, cast.y, 0);
   if (!creature) return kSpellDone;
   PrintMessageInline("--HIT!!!");
   game.ShowCreatureHit(creature);
@@ -167,7 +148,7 @@ int SpellDamage(CGame& game, const SpellCast& cast) {
   std::int64_t damage = DiceRoll(s.spm[1], s.spm[2], s.spm[0]);
   if (!s.pure) {
     const CGPC& pc = *game.activeChar;
-    damage += (static_cast<std::int64_t>(pc.attributes[kIntelligence]) + pc.attributes[kWisdom]) / 2 +
+    damage += (static_cast<std::int64_t>(pc.attributes[kPCIntelligence]) + pc.attributes[kPCWisdom]) / 2 +
               game.pcAttribMod + pc.level;
   }
   creature->hp = HPAfterDamage(creature->hp, damage);
@@ -186,7 +167,7 @@ int SpellDamage(CGame& game, const SpellCast& cast) {
 }
 
 int SpellKill(CGame& game, const SpellCast& cast) {
-  CGCreatureObj* creature = SpellTarget(game, cast);
+  CGCreatureObj* creature = game.TargetCreatureAt(cast.x, cast.y, 0);
   if (!creature) return kSpellDone;
   PrintMessage("--HIT!!!");
   game.ShowCreatureHit(creature);
@@ -226,18 +207,6 @@ const SpellEffectRow* FindSpellEffect(std::uint16_t effect) {
     if (row.effect == effect) return &row;
   }
   return nullptr;
-}
-
-// The spell's target: a direction in the overhead view; in the first-person view the cell ahead, which is left
-// as it is even beyond the edge, so that the spell is spent on nothing there. 0 when the player cancelled.
-int SpellTargetPos(CGame& game, int* x, int* y) {
-  if (game.displayKind != kDisplayTypeFirstPerson) return game.PromptTargetPos(x, y);
-  int dx = 0, dy = 0;
-  game.GetFacingOffset(&dx, &dy, 1);
-  *x = game.partyX + dx;
-  *y = game.partyY + dy;
-  game.GetBorderForPos(nullptr, nullptr, x, y);
-  return 1;
 }
 
 void SetTextPause(CGame& game, int on) {
@@ -346,8 +315,13 @@ int CGame::CastSSpell() {
     return 0;
   }
   const std::uint16_t spellID = pc->spellItem;
-  SpellCast cast{def, def->spell.get(), 0, 0};
-  if (row->targeted && !SpellTargetPos(*this, &cast.x, &cast.y)) return ShowCmdPrompt();
+  SpellCast cast{def, def->spell.get(), 0, 0, false};
+  if (row->targeted) {
+    // The first-person cell ahead beyond the edge is still the target: the spell is spent on nothing there.
+    const int target = PromptTargetPos(&cast.x, &cast.y);
+    if (target == 0) return ShowCmdPrompt();
+    cast.onMap = target == 1;
+  }
   if (row->lineEnd) PrintLineEnd();
   ShowPartyTileFX(cast.spell->d, cast.spell->e);
   const int result = row->apply(*this, cast);
@@ -502,7 +476,7 @@ int CGame::Ignite() {
   }
   const CGItemDef* def = item->def.get();
   if (!def) return 0;
-  const int dark = MapDarkness(*this);
+  const int dark = GetMapDarkness();
   if (dark >= 2 && def->power < dark) {
     PrintMessage("NO EFFECT!");
     return ShowCmdPrompt();
@@ -512,13 +486,10 @@ int CGame::Ignite() {
   const std::uint16_t charges = def->charges;
   const std::string name = def->name.Show();
   if (!DecInvItemOne(item)) return 0;
-  lightStrength = ToI16(power);
-  if (dark != 0 && lightLeft <= 0) {
-    SetDarkness(0);
-    redrawPending = 1;
-  }
+  lightStrength = combatvalue::Held<std::int16_t>(power);
+  LightUpDarkMap(*this);
   lightStepCounter = 0;
-  lightLeft = ToI16(charges);
+  lightLeft = combatvalue::Held<std::int16_t>(charges);
   PrintMessage("IGNITE A %s", name.c_str());
   if (!zoomAttack) return EndPlayerTurn();
   if (redrawPending && !RedrawAll()) return 0;

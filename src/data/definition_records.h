@@ -375,6 +375,7 @@ constexpr std::uint16_t kItemTypeAmmo = 9;
 constexpr std::uint16_t kItemTypeSpell = 10;
 constexpr std::uint16_t kItemTypeLight = 11;
 constexpr std::uint16_t kItemTypeContainer = 12;
+constexpr std::uint16_t kItemTypeNegate = 13;
 constexpr std::uint16_t kItemTypeVehicle = 15;
 constexpr std::uint16_t kItemTypeIContainer = 16;
 constexpr std::uint16_t kItemTypeScript = 17;

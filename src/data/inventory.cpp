@@ -258,9 +258,8 @@ int CombineItemCharges(std::int32_t* quantity, CGItemObj* held, std::uint16_t ad
   return 1;
 }
 
-bool InvItemPassesFilter(const CGItemObj* item, std::uint16_t filter) {
+bool ItemDefPassesFilter(const CGItemDef* def, std::uint16_t filter) {
   if (filter == kInvFilterAll) return true;
-  const CGItemDef* def = item ? item->def.get() : nullptr;
   const std::uint8_t flags = def ? def->itemFlags : 0;
   const std::uint16_t type = def ? def->kind : 0;
   for (const CInvFilterRow& row : kInvFilterRows) {
@@ -270,6 +269,10 @@ bool InvItemPassesFilter(const CGItemObj* item, std::uint16_t filter) {
     return match != row.inverted;
   }
   return type == filter;
+}
+
+bool InvItemPassesFilter(const CGItemObj* item, std::uint16_t filter) {
+  return ItemDefPassesFilter(item ? item->def.get() : nullptr, filter);
 }
 
 int DisplayInventory(const CGInventory* inventory, int showWeights, const CWList* order) {

@@ -80,6 +80,9 @@ int IsItemInUse(const CGItemObj* item, const CGPC* pc);
 // caller adds the quantity afterwards. 1, or 0 for a missing parameter or a quantity that would go below 0.
 int CombineItemCharges(std::int32_t* quantity, CGItemObj* held, std::uint16_t addedCharges);
 
+// Whether the definition passes the filter; no definition counts as one without type or flags. The listings
+// and the n-th item definition share these filters.
+bool ItemDefPassesFilter(const CGItemDef* def, std::uint16_t filter);
 // Whether the object's definition passes the listing filter.
 bool InvItemPassesFilter(const CGItemObj* item, std::uint16_t filter);
 

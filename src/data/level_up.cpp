@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::int64_t kNeverReached = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kAlwaysReached = std::numeric_limits<std::int64_t>::min();
-// Positions in the character's attributes.
-constexpr int kIntelligence = 3;
-constexpr int kWisdom = 4;
 
 // a x b, or the end of the 64-bit range on the product's side when it does not fit.
 std::int64_t SaturatingProduct(std::int64_t a, std::int64_t b) {
@@ -103,9 +100,9 @@ std::uint16_t CalcSpellPointGain(const CGPC* pc, std::uint8_t percent) {
   const int share = percent ? percent : 100;
   int attribute = 0;
   if (cls->spellAttribute == kSpellAttribIntelligence) {
-    attribute = pc->attributes[kIntelligence];
+    attribute = pc->attributes[kPCIntelligence];
   } else if (cls->spellAttribute == kSpellAttribWisdom) {
-    attribute = pc->attributes[kWisdom];
+    attribute = pc->attributes[kPCWisdom];
   } else {
     return 0;
   }

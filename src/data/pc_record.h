@@ -17,6 +17,14 @@ class CVPList;
 constexpr std::int16_t kNotAboard = -1;
 // Status flag: put to sleep by the extended sleep power.
 constexpr std::uint8_t kPCStatusAsleep = 1;
+// Positions in a character's attributes, in the order of the character file.
+constexpr int kPCStrength = 0;
+constexpr int kPCAgility = 1;
+constexpr int kPCStamina = 2;
+constexpr int kPCIntelligence = 3;
+constexpr int kPCWisdom = 4;
+constexpr int kPCCharisma = 5;
+constexpr int kPCAttributeCount = 6;
 
 // The copies of the game's per-character turn state kept while another party member is active; never saved.
 struct CPCSwitchState {
@@ -40,7 +48,7 @@ class CGPC {
   std::uint16_t race = 0;
   std::uint8_t gender = 0;
   // Strength, agility, stamina, intelligence, wisdom, charisma.
-  std::uint16_t attributes[6] = {};
+  std::uint16_t attributes[kPCAttributeCount] = {};
   std::uint16_t baseAC = 0;
   std::uint16_t baseAB = 0;
   std::uint16_t baseDiceCount = 0;

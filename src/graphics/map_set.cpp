@@ -837,12 +837,26 @@ int WrapInto(int value, int size) {
   return wrapped < 0 ? wrapped + size : wrapped;
 }
 
+namespace {
+
+// Whether the position names a 16-bit cell of the array.
+bool IsMapCell(const CBArray* cells, int x, int y) {
+  return cells && cells->Data() && cells->BytesPerCell() == kMapBytesPerCell && x >= 0 && y >= 0 &&
+         x < cells->Width() && y < cells->Height();
+}
+
+}  // namespace
+
 std::uint16_t ReadMapCell(const CBArray* cells, int x, int y) {
-  if (!cells || !cells->Data() || cells->BytesPerCell() != kMapBytesPerCell || x < 0 || y < 0 ||
-      x >= cells->Width() || y >= cells->Height()) {
-    return 0;
-  }
+  if (!IsMapCell(cells, x, y)) return 0;
   const std::uint8_t* p =
       cells->Data() + kMapBytesPerCell * (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * cells->Width());
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+int WriteMapCell(CBArray* cells, int x, int y, std::uint16_t tile) {
+  if (!IsMapCell(cells, x, y)) return 0;
+  const std::uint8_t bytes[kMapBytesPerCell] = {static_cast<std::uint8_t>(tile & 0xFF),
+                                                static_cast<std::uint8_t>(tile >> 8)};
+  return cells->SetCell(bytes, x, y);
 }

@@ -119,6 +119,9 @@ int GetBorderSlot(int x, int y, int width, int height);
 int WrapInto(int value, int size);
 // The 16-bit tile of a cell; 0 outside the cells or for cells of another width.
 std::uint16_t ReadMapCell(const CBArray* cells, int x, int y);
+// Writes the tile into a cell, low byte first; 0, writing nothing, outside the cells or for cells of another
+// width.
+int WriteMapCell(CBArray* cells, int x, int y, std::uint16_t tile);
 
 // On success the new map is handed out through out; on failure out is untouched.
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId);

@@ -26,13 +26,6 @@ constexpr std::uint16_t kMoveClassLandWord = 5;
 // The vehicle's movement sound: the step sound while it is boarded.
 constexpr int kVehicleMoveSoundSlot = 0;
 
-// Positions of the attributes.
-constexpr int kStrength = 0;
-constexpr int kAgility = 1;
-constexpr int kStamina = 2;
-constexpr int kIntelligence = 3;
-constexpr int kWisdom = 4;
-constexpr int kAttributeCount = 6;
 // Positions of the definition's saves.
 constexpr int kSaveRef = 0;
 constexpr int kSaveFort = 1;
@@ -63,17 +56,17 @@ struct DerivedRow {
 };
 using combatvalue::Add;
 constexpr DerivedRow kDerivedRows[] = {
-    {kStrength, "STR", "DDB", &CGame::ccDDBMult,
+    {kPCStrength, "STR", "DDB", &CGame::ccDDBMult,
      [](CGPC* pc, CGCreatureDef* def, std::int64_t d) { Add(&pc->damageBonus, d); Add(&def->dice[2], d); }},
-    {kAgility, "DEX", "AB", &CGame::ccABMult,
+    {kPCAgility, "DEX", "AB", &CGame::ccABMult,
      [](CGPC* pc, CGCreatureDef* def, std::int64_t d) { Add(&pc->baseAB, d); Add(&def->toHit, d); }},
-    {kAgility, "DEX", "REF save", nullptr,
+    {kPCAgility, "DEX", "REF save", nullptr,
      [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveRef], d); }},
-    {kStamina, "CON", "AC", nullptr,
+    {kPCStamina, "CON", "AC", nullptr,
      [](CGPC* pc, CGCreatureDef* def, std::int64_t d) { Add(&pc->baseAC, d); Add(&def->defence, d); }},
-    {kStamina, "CON", "FORT save", nullptr,
+    {kPCStamina, "CON", "FORT save", nullptr,
      [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveFort], d); }},
-    {kWisdom, "WIS", "WILL save", nullptr,
+    {kPCWisdom, "WIS", "WILL save", nullptr,
      [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveWill], d); }},
 };
 
@@ -162,7 +155,7 @@ int CGame::CreatePCFromSave(int* unreadable) { return CreatePC(nullptr, unreadab
 
 void CGame::SetWeightLimit(CGPC* pc) const {
   const std::int64_t limit =
-      static_cast<std::int64_t>(ccWeightMult) * (Attribute(pc, kStamina) + Attribute(pc, kStrength)) * kWeightUnit;
+      static_cast<std::int64_t>(ccWeightMult) * (Attribute(pc, kPCStamina) + Attribute(pc, kPCStrength)) * kWeightUnit;
   pc->capacity = ToS32(limit);
 }
 
@@ -173,7 +166,7 @@ void CGame::SetVehicleAC(CGPC* pc) const {
     vehicleDefence = combatvalue::Read(pc->vehicle->def->defence);
   }
   const std::int64_t vac =
-      (Attribute(pc, kIntelligence) + Attribute(pc, kAgility)) / 2 + vehicleDefence + pcAttribMod;
+      (Attribute(pc, kPCIntelligence) + Attribute(pc, kPCAgility)) / 2 + vehicleDefence + pcAttribMod;
   // A negative VAC would read as being on foot.
   pc->vehicleAC = combatvalue::Held<std::int16_t>(std::max<std::int64_t>(vac, 0));
 }
@@ -208,24 +201,25 @@ int CGame::ResetAttribVals() {
   using combatvalue::Read;
   const std::int32_t level = pc->level;
 
-  const std::int64_t ac = Held<std::int16_t>(race->baseStats.ac + cls->baseStats.ac + Attribute(pc, kStamina) +
+  const std::int64_t ac = Held<std::int16_t>(race->baseStats.ac + cls->baseStats.ac + Attribute(pc, kPCStamina) +
                                              PerLevel(cls->levelStats.ac, cls->acInterval, level));
   combatvalue::Add(&def->defence, ac - Read(pc->baseAC));
   pc->baseAC = Held<std::uint16_t>(ac);
 
   const std::int64_t ab =
-      Held<std::int16_t>(combatvalue::TruncatedProduct(Attribute(pc, kAgility), ccABMult) + race->baseStats.ab +
+      Held<std::int16_t>(combatvalue::TruncatedProduct(Attribute(pc, kPCAgility), ccABMult) + race->baseStats.ab +
                          cls->baseStats.ab + PerLevel(cls->levelStats.ab, cls->abInterval, level));
   combatvalue::Add(&def->toHit, ab - Read(pc->baseAB));
   pc->baseAB = Held<std::uint16_t>(ab);
 
   const std::int64_t ddb = Held<std::int16_t>(
-      combatvalue::TruncatedProduct(Attribute(pc, kStrength), ccDDBMult) + race->baseStats.damageBonus +
+      combatvalue::TruncatedProduct(Attribute(pc, kPCStrength), ccDDBMult) + race->baseStats.damageBonus +
       cls->baseStats.damageBonus + PerLevel(cls->levelStats.damageBonus, cls->damageBonusInterval, level));
   combatvalue::Add(&def->dice[2], ddb - pc->damageBonus);
   pc->damageBonus = Held<std::int16_t>(ddb);
 
-  const std::int64_t saveAttributes[3] = {Attribute(pc, kAgility), Attribute(pc, kStamina), Attribute(pc, kWisdom)};
+  const std::int64_t saveAttributes[3] = {Attribute(pc, kPCAgility), Attribute(pc, kPCStamina),
+                                          Attribute(pc, kPCWisdom)};
   for (int save = kSaveRef; save <= kSaveWill; ++save) {
     def->saves[save] = Held<std::uint16_t>(cls->baseSaves[save] + saveAttributes[save] + ccSaveMod +
                                            PerLevel(cls->saveGains[save], cls->saveIntervals[save], level));
@@ -242,7 +236,7 @@ CGCreatureDef* CGame::ActiveCharacterDef(const char* operation) const {
 }
 
 int CGame::AdjustAttrib(int attribute, int change) {
-  if (attribute < 0 || attribute >= kAttributeCount) {
+  if (attribute < 0 || attribute >= kPCAttributeCount) {
     PrintMessage("ERROR (AdjustAttrib): Invalid type %d", attribute);
     return 0;
   }
@@ -270,8 +264,8 @@ int CGame::AdjustAttrib(int attribute, int change) {
     }
     row.apply(pc, def, difference);
   }
-  if (attribute == kStrength || attribute == kStamina) SetWeightLimit(pc);
-  if (attribute == kAgility || attribute == kIntelligence) SetVehicleAC(pc);
+  if (attribute == kPCStrength || attribute == kPCStamina) SetWeightLimit(pc);
+  if (attribute == kPCAgility || attribute == kPCIntelligence) SetVehicleAC(pc);
   return result;
 }
 

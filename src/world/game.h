@@ -308,6 +308,10 @@ class CGame
   int GetBorderForPos(CGMapBorder** border, int* side, int* x, int* y) const;
   // Sides north (0), east (1), south (2), west (3).
   CGMapBorder* GetMapBorder(int direction) const;
+  // The target cell of a command: a direction asked for in the overhead view, the cell ahead in the first-person
+  // view (possibly wrapped into the map). 1 with a cell of the map; 0 when cancelled, or with "NOT HERE!" for a
+  // direction off the map; 2 with the first-person cell ahead that lies beyond the edge, which the player did not
+  // choose, so that the command decides (nothing printed).
   int PromptTargetPos(int* x, int* y);
   void GetFacingOffset(int* dx, int* dy, int distance) const;
 

@@ -2,48 +2,19 @@
 #include <cstdint>
 
 #include "data/definition_records.h"
+#include "data/inventory.h"
 #include "data/map_objects.h"
 #include "framework/console.h"
 #include "world/game.h"
 
-namespace {
-
-// The definition filters that are no plain item type: a definition passes when it has one of the flags or is
-// of one of the types. Any other filter (but 0, all) passes the item type of its number.
-struct CItemDefFilterRow {
-  int filter;
-  std::uint8_t flags;
-  std::uint16_t types[2];
-};
-
-constexpr CItemDefFilterRow kItemDefFilterRows[] = {
-    {kItemTypeWeapon, kItemFlagWeapon, {0, 0}},
-    {kItemTypeArmor, kItemFlagArmor, {0, 0}},
-    {20, kItemFlagWeapon, {kItemTypeShield, kItemTypeAmmo}},
-};
-
-bool ItemDefPassesFilter(const CGItemDef* def, int filter) {
-  if (filter == 0) return true;
-  for (const CItemDefFilterRow& row : kItemDefFilterRows) {
-    if (row.filter != filter) continue;
-    if ((def->itemFlags & row.flags) != 0) return true;
-    for (std::uint16_t type : row.types) {
-      if (type != 0 && def->kind == type) return true;
-    }
-    return false;
-  }
-  return def->kind == filter;
-}
-
-}  // namespace
-
 CGItemDef* CGame::GetNthItemDef(int filter, int n, int* count) const {
   int passed = 0;
   CGItemDef* found = nullptr;
-  const CVPList* defs = itemDefs.get();
+  // No item type lies outside 16 bits: such a filter passes nothing.
+  const CVPList* defs = filter >= 0 && filter <= UINT16_MAX ? itemDefs.get() : nullptr;
   for (int id = 1; defs && id <= defs->GetCount(); ++id) {
     CGItemDef* def = GetItemDef(defs, static_cast<std::uint16_t>(id));
-    if (!def || !ItemDefPassesFilter(def, filter)) continue;
+    if (!def || !ItemDefPassesFilter(def, static_cast<std::uint16_t>(filter))) continue;
     if (++passed == n) {
       found = def;
       break;

@@ -153,14 +153,14 @@ int CGame::PromptTargetPos(int* x, int* y) {
   }
   int targetX = partyX + dx, targetY = partyY + dy;
   GetBorderForPos(nullptr, nullptr, &targetX, &targetY);
-  // Only a cell of the map is a target: the commands that ask read and write it directly.
-  if (targetX < 0 || targetY < 0 || targetX >= mapWidth || targetY >= mapHeight) {
+  const bool onMap = targetX >= 0 && targetY >= 0 && targetX < mapWidth && targetY < mapHeight;
+  if (!onMap && displayKind != kDisplayTypeFirstPerson) {
     PrintMessage("NOT HERE!");
     return 0;
   }
   *x = targetX;
   *y = targetY;
-  return 1;
+  return onMap ? 1 : 2;
 }
 
 void CGame::GetFacingOffset(int* dx, int* dy, int distance) const {

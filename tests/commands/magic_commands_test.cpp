@@ -14,7 +14,11 @@
 #include "data/map_game_data.h"
 #include "data/pc_record.h"
 #include "framework/key_input.h"
+#include "framework/sound_mixer.h"
+#include "framework/sound_test_files.h"
+#include "framework/wave_sound.h"
 #include "framework/window.h"
+#include "graphics/sound_set.h"
 #include "support/headless.h"
 #include "support/key_router.h"
 #include "support/work_folder.h"
@@ -156,9 +160,16 @@ TEST_F(MagicCommandsTest, ARefusedSimpleSpellCostsNothing) {
       {"none readied", [this] { pc->spellItem = 0; }, "CAST-None\nCMD: "},
       {"not held", [this] { pc->inventory->GetItem(kSpellID)->quantity = 0; }, "CAST-Bolt\nNO SPELL!\nCMD: "},
       {"target cancelled", [this] { Headless().PushKey('X'); }, "CAST-Bolt-NOTHING!\nCMD: "},
+      {"target off the map",
+       [this] {
+         game.partyY = pc->figure->y = 0;
+         Headless().PushKey(plat::VK_UP);
+       },
+       "CAST-Bolt-NORTHNOT HERE!\nCMD: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    game.partyY = pc->figure->y = kPartyY;
     ReadySpell(7);
     c.setUp();
     StartCommand();
@@ -190,6 +201,44 @@ TEST_F(MagicCommandsTest, RemovingAMapObjectBeyondTheEdgeAheadWritesNoCell) {
   EXPECT_EQ(std::vector<std::uint16_t>(game.mapTileData, game.mapTileData + 100), before);
   EXPECT_EQ(Held(kSpellID), 0);
   EXPECT_TRUE(TurnUsed());
+}
+
+TEST_F(MagicCommandsTest, ATargetedSpellAtTheCellAheadBeyondTheEdgeIsSpentOnNothing) {
+  // The miss sound, to hear that the blows at nothing miss as a fight's do.
+  constexpr std::uint16_t kMissSound = 4;
+  game.soundSet.reset(new CVPIList);
+  ASSERT_EQ(game.soundSet->Init(8, 0), 1);
+  TempDir soundDir;
+  WriteRampWave(soundDir, std::to_string(kMissSound) + ".wav", kMixerRate / 100);
+  ASSERT_EQ(LoadSoundIntoSet(game.soundSet.get(), kMissSound, soundDir.Path().c_str()), 1);
+  CWaveSound* sound = GetSoundByID(game.soundSet.get(), kMissSound);
+  ASSERT_NE(sound, nullptr);
+  game.partyY = pc->figure->y = 0;
+  game.partyFacing = 0;
+  game.displayKind = kDisplayTypeFirstPerson;
+  game.mapDisplayOn = 0;
+  struct Case {
+    std::uint16_t effect;
+    const char* printed;
+    int missSounds;
+  };
+  // Removing a map object there: RemovingAMapObjectBeyondTheEdgeAheadWritesNoCell.
+  const Case cases[] = {{7, "CAST-Bolt--MISS\n", 1}, {8, "CAST-Bolt--MISS\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    sound->Stop();
+    game.missSound = kMissSound;
+    ReadySpell(c.effect);
+    StartCommand();
+    EXPECT_EQ(game.CastSSpell(), 1);
+    const std::string printed = capture.Take();
+    EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
+    EXPECT_EQ(sound->CountBuffers(), c.missSounds);
+    EXPECT_EQ(Held(kSpellID), 0);
+    EXPECT_TRUE(TurnUsed());
+  }
+  // Sounds stop their plays on the device, so they go before the platform does.
+  game.soundSet.reset();
 }
 
 TEST_F(MagicCommandsTest, ADamageSpellPrintsByVerbosityAndAddsTheCastersBonusUnlessPure) {

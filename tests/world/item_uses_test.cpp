@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/inventory.h"
 #include "data/pc_record.h"
 #include "support/console_capture.h"
 #include "world/world_fixture.h"
@@ -58,6 +59,36 @@ TEST_F(ItemUsesTest, TheNthDefinitionPassesTheFilterAndTheCountIsOfThosePassed) 
   int count = -1;
   EXPECT_EQ(game.GetNthItemDef(0, 1, &count), nullptr);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(ItemUsesTest, TheNthDefinitionSharesTheListingsFiltersAndNoneBeyond16Bits) {
+  // 1 a boat, 2 a scroll script, 3 a spell, 4 a lamp, 5 a weapon-flagged club.
+  struct Def {
+    std::uint16_t id, kind;
+    std::uint8_t flags;
+  } defs[] = {{1, kItemTypeVehicle, 0}, {2, kItemTypeScript, 0}, {3, kItemTypeSpell, 0}, {4, kItemTypeLight, 0},
+              {5, 0, kItemFlagWeapon}};
+  for (const Def& d : defs) {
+    CGItemDef* def = AddItemDef(d.id, kGrass);
+    def->kind = d.kind;
+    def->itemFlags |= d.flags;
+  }
+  struct Case {
+    int filter;
+    int count;
+  } cases[] = {
+      {kInvFilterVehiclesScripts, 2},
+      {kInvFilterOther, 3},  // all but the spell and the club
+      {kInvFilterShields, 0},
+      {0x10000 + kItemTypeSpell, 0},
+      {-1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    int count = -1;
+    EXPECT_EQ(game.GetNthItemDef(c.filter, 0, &count), nullptr);
+    EXPECT_EQ(count, c.count);
+  }
 }
 
 TEST_F(ItemUsesTest, OneUseSpendsACharge_ThePieceWhoseLastChargeWent_OrAPiece) {

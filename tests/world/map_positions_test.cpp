@@ -2,11 +2,15 @@
 // definitions the set lacks, and the target cell of a command.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "framework/console.h"
 #include "framework/key_input.h"
 #include "framework/message_loop.h"
+#include "graphics/cell_array.h"
+#include "graphics/map_set.h"
 #include "graphics/vector_tile.h"
 #include "platform/platform.h"
 #include "support/console_capture.h"
@@ -45,6 +49,30 @@ class MapPositionsTest : public WorldTest {
     return border;
   }
 };
+
+TEST_F(MapPositionsTest, AMapCellIsWrittenOnlyInsideTheCellsOfTileWidth) {
+  struct Case {
+    int x, y;
+    int result;
+  };
+  const Case cases[] = {{0, 0, 1}, {kWidth - 1, kHeight - 1, 1}, {-1, 2, 0}, {kWidth, 2, 0},
+                        {3, -1, 0},  {3, kHeight, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    const std::vector<std::uint16_t> before(game.mapTileData, game.mapTileData + kWidth * kHeight);
+    EXPECT_EQ(WriteMapCell(game.mapCells, c.x, c.y, 0xBEEF), c.result);
+    std::vector<std::uint16_t> expected = before;
+    if (c.result) expected[static_cast<std::size_t>(c.x + c.y * kWidth)] = 0xBEEF;
+    EXPECT_EQ(std::vector<std::uint16_t>(game.mapTileData, game.mapTileData + kWidth * kHeight), expected);
+    if (c.result) {
+      EXPECT_EQ(game.GetMapTile(c.x, c.y), 0xBEEF) << "low byte first, as it is read";
+    }
+  }
+  CBArray bytes;
+  ASSERT_EQ(bytes.Create(2, 2, 1), 1);
+  EXPECT_EQ(WriteMapCell(&bytes, 0, 0, 1), 0) << "cells of another width";
+  EXPECT_EQ(WriteMapCell(nullptr, 0, 0, 1), 0);
+}
 
 TEST_F(MapPositionsTest, ResolveMapPosShowsEachBorderKindAndTellsRealCells) {
   struct Case {
@@ -249,7 +277,9 @@ TEST_F(TargetPromptTest, PromptTargetPosGivesTheCellOfTheKeyOrTheCellAhead) {
       {kDisplayTypeOverhead, 5, 2, 0, 'A', -1, 0, -7, -7, "-NOTHING!\n"},
       {kDisplayTypeFirstPerson, 5, 2, 1, 0, -1, 1, 6, 2, ""},
       {kDisplayTypeFirstPerson, 0, 3, 3, 0, kBorderActionWrap, 1, 9, 3, ""},
-      {kDisplayTypeFirstPerson, 5, 4, 2, 0, -1, 0, -7, -7, "NOT HERE!\n"},
+      // The cell ahead beyond the edge is still given: the command decides what it comes to.
+      {kDisplayTypeFirstPerson, 5, 4, 2, 0, -1, 2, 5, 5, ""},
+      {kDisplayTypeFirstPerson, 0, 3, 3, 0, kBorderActionExit, 2, -1, 3, ""},
   };
   ConsoleCapture capture;
   for (const Case& c : cases) {
