@@ -61,7 +61,7 @@ char* HeapCopy(const std::string& text) {
 // copy is what FinishStagedLoad puts back, and the current save is complete.
 void RecoverUnlessStaged(std::uint16_t dataSet) {
   const std::string current = DefaultSaveDir(dataSet);
-  if (FileExists(current.c_str()) && FileExists(OldSaveDir(dataSet).c_str())) return;
+  if (FileExists(current.c_str()) && FileExists(KeptSaveDir(dataSet).c_str())) return;
   RecoverSaveFolders(dataSet);
 }
 
@@ -205,7 +205,9 @@ int CGame::NewGameDChar() {
     return 0;
   }
   pc.reset();
-  if (!LoadCurrentGame()) {
+  const int loaded = LoadCurrentGame();
+  FinishStagedLoad(dataSet, loaded);
+  if (!loaded) {
     PrintMessage("ERROR (NewGameDChar): LoadCurrentGame failed");
     return 0;
   }

@@ -28,14 +28,6 @@ std::string EntryName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// A heap copy for the prompts that keep their answer in a heap text; null for an empty name.
-char* HeapCopy(const std::string& text) {
-  if (text.empty()) return nullptr;
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
 }  // namespace
 
 int CGame::SaveCurrentGame() {
@@ -46,7 +38,7 @@ int CGame::SaveCurrentGame() {
   const std::uint16_t mapId = map->id;
   PrintDebug("Saving map %d", static_cast<int>(mapId));
   // A crash during an earlier save may have left the complete save under a working name.
-  if (!RecoverSaveFolders(dataSet)) return 0;
+  if (!RecoverCurrentSave(dataSet)) return 0;
   std::string folder;
   if (!BeginNewSave(dataSet, &folder)) return 0;
   const char* dir = folder.c_str();
@@ -65,18 +57,17 @@ int CGame::SaveCurrentGame() {
     AbandonNewSave(dataSet);
     return 0;
   }
-  // A stacking order with no stacks leaves no file: the old save's one must not come back with the rest.
-  const std::vector<std::string> removed = {EntryName(QMStackPathInFolder(dir, mapId))};
-  return FinishNewSave(dataSet, removed);
+  // The current map's files are the savers' whole word on it: one they left out (a stacking order with no
+  // stacks writes none) is gone from the save, so the old save's copy never comes back with the rest.
+  const std::vector<std::string> owned = {EntryName(MapSavePathInFolder(dir, mapId)),
+                                          EntryName(QMStackPathInFolder(dir, mapId))};
+  return FinishNewSave(dataSet, owned);
 }
 
 int CGame::PrepNewGame() {
-  if (!RecoverSaveFolders(dataSet)) return 0;
+  if (!RecoverCurrentSave(dataSet)) return 0;
   std::string folder;
-  if (!BeginNewSave(dataSet, &folder)) {
-    PrintMessage("ERROR (PrepNewGame): Could not create %s", folder.c_str());
-    return 0;
-  }
+  if (!BeginNewSave(dataSet, &folder)) return 0;
   if (!saveVersion.empty() && !SaveVersionFileToDir(folder.c_str(), saveVersion.c_str())) {
     AbandonNewSave(dataSet);
     return 0;
@@ -85,13 +76,8 @@ int CGame::PrepNewGame() {
 }
 
 int CGame::FinishNewGame() {
-  // Nothing of the old game goes with the new one: every entry of the current save is left out.
-  std::vector<std::string> old;
-  CDirScan scan;
-  if (scan.Open(DefaultSaveDir(dataSet).c_str())) {
-    while (scan.Next()) old.emplace_back(scan.GetName());
-  }
-  if (FinishNewSave(dataSet, old)) return 1;
+  // Nothing of the old game goes with the new one; the old save is kept until the new game has loaded.
+  if (FinishNewSave(dataSet, {}, CarryOver::kNothing, StagedCommit::kKeepOld)) return 1;
   PrintMessage("ERROR (FinishNewGame): Could not put the new game in place");
   return 0;
 }
@@ -118,12 +104,17 @@ int CGame::AskSaveOnQuit() {
 }
 
 int CGame::SaveNamedGame() {
+  // The check for an existing save below must see a named save whose replacement stopped half way.
+  if (!RecoverNamedSaves()) {
+    ShowCmdPrompt();
+    return 0;
+  }
   if (SaveRefusal("")) {
     ShowCmdPrompt();
     return 2;
   }
   char path[kSavePathSize];
-  char* kept = HeapCopy(saveName);
+  char* kept = saveName.empty() ? nullptr : AllocString(saveName.c_str());
   const int named = PromptSaveName(path, sizeof(path), 0, &kept);
   if (kept) saveName = kept;
   std::free(kept);
@@ -141,18 +132,8 @@ int CGame::SaveNamedGame() {
       return 2;
     }
   }
-  if (!SaveCurrentGame()) {
-    PrintMessage("ERROR (SaveNamedGame): Could not save game");
-    ShowCmdPrompt();
-    return 0;
-  }
-  const std::string current = DefaultSaveDir(dataSet);
-  if (!WriteNamedSave(dataSet, target.c_str(), cfSave)) {
-    if (cfSave) {
-      PrintMessage("ERROR (SaveNamedGame): Failed to combine %s to %s", current.c_str(), target.c_str());
-    } else {
-      PrintMessage("ERROR (SaveNamedGame): Could not copy directory %s to %s", current.c_str(), target.c_str());
-    }
+  // Each step prints the one line that names what failed.
+  if (!SaveCurrentGame() || !WriteNamedSave(dataSet, target.c_str(), cfSave)) {
     ShowCmdPrompt();
     return 0;
   }

@@ -429,8 +429,7 @@ int SavePCToDefault(const CGPC* pc, std::uint16_t dataSet) {
 }
 
 int SavePCToFolder(const CGPC* pc, const char* folder) {
-  const std::string path = std::string(folder ? folder : "") + "\\" + kPCFileName;
-  return SavePC(pc, path.c_str());
+  return SavePC(pc, PCPathInFolder(folder).c_str());
 }
 
 int LoadPC(CGPC* pc, const char* path, const std::uint16_t* minInvSize, int isSave) {

@@ -60,24 +60,6 @@ std::string InFolder(const char* folder, const std::string& name) {
   return std::string(folder) + "\\" + name;
 }
 
-std::string DataSetPath(std::uint16_t dataSet, const char* suffix) {
-  char text[kSavePathSize];
-  Format(text, sizeof(text), "%s%u%s", kDefaultSavePrefix, static_cast<unsigned>(dataSet), suffix);
-  return text;
-}
-
-bool IsFolder(const char* path) {
-  CDirScan scan;
-  if (!scan.Open(path)) return false;
-  scan.Close();
-  return true;
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  std::size_t n = std::strlen(tail);
-  return text.size() >= n && EqualNoCaseN(text.c_str() + text.size() - n, tail, static_cast<int>(n));
-}
-
 bool IsReserved(const std::string& name) {
   for (const ReservedName& r : kReservedNames) {
     std::size_t n = std::strlen(r.text);
@@ -146,6 +128,8 @@ std::string DefaultSaveDir(std::uint16_t dataSet) { return kDefaultSavePrefix + 
 
 std::string BufferSaveDir(std::uint16_t group) { return kBufferSavePrefix + std::to_string(group); }
 
+std::string StagedSaveDir(std::uint16_t dataSet) { return DefaultSaveDir(dataSet) + kStagedSuffix; }
+
 std::string MapSavePathInFolder(const char* folder, std::uint16_t mapNumber) {
   return InFolder(folder, "map" + std::to_string(mapNumber) + ".dat");
 }
@@ -159,6 +143,8 @@ std::string TrigSavePathInFolder(const char* folder, std::uint16_t listNumber) {
   std::snprintf(name, sizeof(name), kTrigSaveFilePattern, static_cast<unsigned>(listNumber));
   return InFolder(folder, name);
 }
+
+std::string PCPathInFolder(const char* folder) { return InFolder(folder, kPCFileName); }
 
 int GetDefaultSaveDir(char* buffer, std::size_t size, std::uint16_t dataSet) {
   return Copy(buffer, size, DefaultSaveDir(dataSet));
@@ -177,7 +163,7 @@ int GetDefaultMapSavePath(char* buffer, std::size_t size, std::uint16_t dataSet,
 }
 
 int GetDefaultPCPath(char* buffer, std::size_t size, std::uint16_t dataSet) {
-  return Copy(buffer, size, InFolder(DefaultSaveDir(dataSet).c_str(), kPCFileName));
+  return Copy(buffer, size, PCPathInFolder(DefaultSaveDir(dataSet).c_str()));
 }
 
 int GetDefaultQMStackPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::uint16_t mapNumber) {
@@ -193,7 +179,7 @@ int GetBufferDir(char* buffer, std::size_t size, std::uint16_t group) {
 }
 
 int GetStagedSaveDir(char* buffer, std::size_t size, std::uint16_t dataSet) {
-  return Format(buffer, size, "%s%u%s", kDefaultSavePrefix, static_cast<unsigned>(dataSet), kStagedSuffix);
+  return Copy(buffer, size, StagedSaveDir(dataSet));
 }
 
 int VerifyCreateBaseDirs() {
@@ -282,7 +268,7 @@ int PromptSetupLoad(char* path, std::size_t size, char** keptName, std::uint16_t
   }
 
   // The archive is unpacked beside the current game, which stays as it is until the save is accepted.
-  std::string staged = DataSetPath(dataSet, kStagedSuffix);
+  std::string staged = StagedSaveDir(dataSet);
   if (FileExists(staged.c_str()) && !ADeleteDir(staged.c_str())) {
     PrintMessage("ERROR (PromptSetupLoad): Could not delete %s", staged.c_str());
     return 0;
@@ -305,7 +291,7 @@ int PromptSetupLoad(char* path, std::size_t size, char** keptName, std::uint16_t
 int CommitStagedSave(std::uint16_t dataSet) { return CommitStagedSaveMode(dataSet, StagedCommit::kDropOld); }
 
 int DiscardStagedSave(std::uint16_t dataSet) {
-  std::string staged = DataSetPath(dataSet, kStagedSuffix);
+  std::string staged = StagedSaveDir(dataSet);
   if (!FileExists(staged.c_str()) || ADeleteDir(staged.c_str())) return 1;
   PrintMessage("ERROR (DiscardStagedSave): Could not delete %s", staged.c_str());
   return 0;

@@ -25,12 +25,16 @@ constexpr std::size_t kMaxSaveNameLength = 46;
 // The folders as texts: "save\Default%d", the current game of a data set, and "save\Buffer%d".
 std::string DefaultSaveDir(std::uint16_t dataSet);
 std::string BufferSaveDir(std::uint16_t group);
+// Where a save waits before it replaces the current game of a data set ("save\Default%d-stage.tmp").
+std::string StagedSaveDir(std::uint16_t dataSet);
 // A saved map's files in a folder (a current game, a buffer group, a staged save): "<folder>\map%d.dat",
 // "<folder>\qmstack%d.dat" and, by trigger-list number, "<folder>\trigsave%d.dat". The Default forms below
 // are these in DefaultSaveDir.
 std::string MapSavePathInFolder(const char* folder, std::uint16_t mapNumber);
 std::string QMStackPathInFolder(const char* folder, std::uint16_t mapNumber);
 std::string TrigSavePathInFolder(const char* folder, std::uint16_t listNumber);
+// "<folder>\pc.dat": a save's active character.
+std::string PCPathInFolder(const char* folder);
 
 // Path builders: each writes into buffer (of size bytes) and returns 1, or leaves "" and returns 0 when the
 // path does not fit. None touches the disk.

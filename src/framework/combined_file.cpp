@@ -192,6 +192,8 @@ int CFCombineDirFiles(const char* folder, const char* archive) {
   std::string dir = ResolvePath(folder);
   std::FILE* out = nullptr;
   int ok = 1;
+  // An entry that fails names itself; the archive's own line is for the header, the flush and the close.
+  bool reported = false;
   while (const char* name = scan.NextFile()) {
     if (!out) {
       out = CreateFileNoFollow(archive);
@@ -205,16 +207,14 @@ int CFCombineDirFiles(const char* folder, const char* archive) {
     if (!ok) break;
     if (!WriteEntry(out, dir, name)) {
       ok = 0;
+      reported = true;
       break;
     }
   }
   // A flush or close that fails may have lost the last bytes: the archive is then not whole.
   if (out && ok && (std::fflush(out) != 0 || FileFaultHits(FileFault::kFlush))) ok = 0;
   if (out && std::fclose(out) != 0) ok = 0;
-  if (out && !ok) {
-    PrintMessage("ERROR (CFCombineDirFiles): Could not write file: %s", archive);
-    ok = 0;
-  }
+  if (out && !ok && !reported) PrintMessage("ERROR (CFCombineDirFiles): Could not write file: %s", archive);
   return ok;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/last_error.h"
 #include "framework/path.h"
 #include "framework/token_reader.h"
+#include "framework/utilities.h"
 #include "platform/platform.h"
 
 namespace {
@@ -377,6 +378,18 @@ int CDirScan::Open(const char* folder) {
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   open_ = true;
   return 1;
+}
+
+int IsFolder(const char* path) {
+  CDirScan scan;
+  if (!scan.Open(path)) return 0;
+  scan.Close();
+  return 1;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* tail) {
+  const std::size_t n = tail ? std::strlen(tail) : 0;
+  return text.size() >= n && EqualNoCaseN(text.c_str() + text.size() - n, tail ? tail : "", static_cast<int>(n)) != 0;
 }
 
 int CDirScan::Next() {

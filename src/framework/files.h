@@ -26,6 +26,10 @@ using CFilePtr = std::unique_ptr<std::FILE, CFileCloser>;
 // it. -1 when refused.
 int OpenForRead(const char* path);
 int FileExists(const char* path);
+// 1 when the path names a folder that can be scanned.
+int IsFolder(const char* path);
+// Whether the text ends with tail in any letter case (names on disk match without regard to case).
+bool EndsWithNoCase(const std::string& text, const char* tail);
 int GetFileLength(std::int64_t* length, const char* path);
 // A name holding a folder separator is copied unchanged; else folder + "/" + name. 0 when out is too small.
 int JoinPathUnlessQualified(char* out, std::size_t outSize, const char* name, const char* folder);

@@ -72,13 +72,19 @@ std::string DataMapPath(std::uint16_t dataSet, const std::string& name) {
   return DataSetFolder(dataSet) + "\\" + name + kMapFileExtension;
 }
 
-// The saved copy of a map's cells, built without a format: it is made at every map load.
-std::string SavedMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
+// A saved copy of a map's cells in a folder (a current game, a save being written), built without a format:
+// it is made at every map load.
+std::string SavedMapPathInFolder(const std::string& folder, std::uint16_t mapId) {
   std::string path;
-  path.reserve(32);
-  path.append(kSavedMapPrefix).append(std::to_string(dataSet)).append("\\").append(std::to_string(mapId));
-  path.append(kMapFileExtension);
+  path.reserve(folder.size() + 16);
+  // No folder is the working folder, never the root.
+  if (!folder.empty()) path.append(folder).append("\\");
+  path.append(std::to_string(mapId)).append(kMapFileExtension);
   return path;
+}
+
+std::string SavedMapPath(std::uint16_t dataSet, std::uint16_t mapId) {
+  return SavedMapPathInFolder(kSavedMapPrefix + std::to_string(dataSet), mapId);
 }
 
 // Loads a cell file into target only when it holds 16-bit map cells; target is untouched otherwise.
@@ -821,7 +827,7 @@ int SaveMap(const CGMap* map, std::uint16_t dataSet) {
 
 int SaveMapToFolder(const CGMap* map, const char* folder) {
   if (!HasCells(map)) return 0;
-  return SaveMapCellsTo(map, std::string(folder ? folder : "") + "\\" + std::to_string(map->id) + kMapFileExtension);
+  return SaveMapCellsTo(map, SavedMapPathInFolder(folder ? folder : "", map->id));
 }
 
 int GetBorderSlot(int x, int y, int width, int height) {

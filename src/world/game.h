@@ -379,8 +379,7 @@ class CGame
   int LoadMap(std::uint16_t mapId);
   int GoToMap(std::uint16_t mapId, int x, int y, int takeMapFacing);
   int LeaveMap(int forceSave);
-  // The map's state into folder (a save being written); without one into the current save.
-  int SaveMapState();
+  // The map's state into folder (a save being written).
   int SaveMapState(const char* folder);
   int InstallLoadedMap(std::unique_ptr<CGMap> newMap);
   // The current map's cell fields (its cells, their tile IDs, width and height) taken from the map object; all
@@ -862,8 +861,10 @@ class CGame
   // range 0 or below means 11.
   int CheckDangerNearby(int range) const;
   // PrepNewGame leaves the new game in NewSaveDir (with its version file); once its character is saved there,
-  // this puts it in place as the whole current save. On failure the new folder goes and the old save stays
-  // (AbandonNewSave drops a new game that is given up). 1 or 0.
+  // this puts it in place as the whole current save, nothing of the old one carried over. The replaced save
+  // is kept until the new game has loaded: FinishStagedLoad(dataSet, loaded) after the load deletes it or puts
+  // it back. On failure the new folder goes and the old save stays (AbandonNewSave drops a new game that is
+  // given up). 1 or 0.
   int FinishNewGame();
 
  private:

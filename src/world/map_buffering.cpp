@@ -131,8 +131,6 @@ int CGame::SetBufferGroup() {
   return 1;
 }
 
-int CGame::SaveMapState() { return SaveMapState(DefaultSaveDir(dataSet).c_str()); }
-
 int CGame::SaveMapState(const char* folder) {
   if (!map || !mapGameData) {
     PrintMessage("ERROR (SaveMapState): No current map");

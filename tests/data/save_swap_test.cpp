@@ -193,7 +193,7 @@ TEST_F(SaveSwapTest, RecoveryAfterAStoppedSwapLeavesOneCompleteSave) {
       {"stale working folders", {{"Default1", &oldSave}, {"Default1-stage.tmp", &part}, {"Default1-new.tmp", &part}},
        {{"Default1", &oldSave}}},
       {"named: copy being made", {{"abc", &oldSave}, {"abc.tmp", &part}}, {{"Default1", &oldSave}, {"abc", &oldSave}}},
-      {"named: target moved aside", {{"abc.old.tmp", &oldSave}, {"abc.tmp", &newSave}},
+      {"named: target moved aside", {{"abc.old.tmp", &oldSave}, {"abc.new.tmp", &newSave}},
        {{"Default1", &oldSave}, {"abc", &newSave}}},
       {"named: old not yet deleted", {{"abc", &newSave}, {"abc.old.tmp", &oldSave}},
        {{"Default1", &oldSave}, {"abc", &newSave}}},
@@ -232,7 +232,7 @@ TEST_F(SaveSwapTest, AStagedLoadKeepsTheOldSaveUntilTheGameHasLoaded) {
     WriteTree("save/Default1-stage.tmp", staged);
     ASSERT_EQ(CommitStagedSaveMode(1, StagedCommit::kKeepOld), 1);
     EXPECT_EQ(Save(), staged);
-    EXPECT_EQ(Save("save/Default1-old.tmp"), kOldSave);
+    EXPECT_EQ(Save("save/Default1-kept.tmp"), kOldSave);
     ASSERT_EQ(FinishStagedLoad(1, loaded), 1);
     EXPECT_EQ(Save(), loaded ? staged : kOldSave) << loaded;
     EXPECT_EQ(Entries(), std::vector<std::string>{"Default1"}) << loaded;
