@@ -13,6 +13,7 @@
 #include "data/inventory.h"
 #include "data/inventory_order.h"
 #include "data/map_game_data.h"
+#include "data/object_lists.h"
 #include "data/pc_file.h"
 #include "data/pc_record.h"
 #include "data/save_folders.h"
@@ -20,6 +21,9 @@
 #include "framework/console.h"
 #include "framework/files.h"
 #include "framework/path.h"
+#include "framework/token_reader.h"
+#include "framework/utilities.h"
+#include "graphics/facing.h"
 #include "graphics/map_set.h"
 #include "world/combat_values.h"
 #include "world/game.h"
@@ -31,10 +35,6 @@ constexpr std::uint8_t kArrivalLoadedGame = 1;
 constexpr std::uint8_t kArrivalNewGame = 2;
 // Party flag: characters carried by creatures must be saved; it belongs to the game that set it.
 constexpr std::uint8_t kPartyFlagSaveCarried = 1;
-// The movement-class word LAND: what a template character that could not be read walks by.
-constexpr std::uint16_t kMoveClassLandWord = 5;
-// A creature's facing that says "none".
-constexpr std::uint8_t kNoFigureFacing = 255;
 // Attribute positions and the definition's saves.
 constexpr int kStrength = 0;
 constexpr int kAgility = 1;
@@ -49,20 +49,28 @@ struct PCDeleter {
   void operator()(CGPC* pc) const { DeletePC(pc); }
 };
 
-// A heap copy of a name for the save-folder prompts, which keep their answer in a std::free text.
-char* HeapCopy(const std::string& text) {
-  if (text.empty()) return nullptr;
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
+// Whether folder is the data set's staging folder, where the caller unpacked a combined save.
+bool IsStagingFolder(const char* folder, std::uint16_t dataSet) {
+  char staged[kSavePathSize] = "";
+  return GetStagedSaveDir(staged, sizeof(staged), dataSet) && EqualNoCaseN(folder, staged, 0);
 }
 
-// A load may skip recovery only while a staged load keeps the previous save beside the current one: that
-// copy is what FinishStagedLoad puts back, and the current save is complete.
-void RecoverUnlessStaged(std::uint16_t dataSet) {
-  const std::string current = DefaultSaveDir(dataSet);
-  if (FileExists(current.c_str()) && FileExists(KeptSaveDir(dataSet).c_str())) return;
-  RecoverSaveFolders(dataSet);
+// The saved object lists of a map, read and freed: a list the save holds but that cannot be read would be
+// replaced by the scenario's once the map is current, and the next save would write that over the player's.
+int CheckSavedObjectLists(std::uint16_t dataSet, std::uint16_t mapId) {
+  const std::string path = MapSavePathInFolder(DefaultSaveDir(dataSet).c_str(), mapId);
+  if (!FileExists(path.c_str())) return 1;
+  for (const char letter : {kCreatureListLetter, kVehicleListLetter, kItemListLetter}) {
+    CDataFileReader reader;
+    const std::string key = std::string(1, letter) + "LIST:";
+    // A section the save does not hold comes from the scenario, as it always did.
+    if (!reader.Open(path.c_str()) || !reader.SkipToKeyword(key.c_str())) continue;
+    reader.Close();
+    CVPList* list = nullptr;
+    if (!LoadObjectList(&list, letter, path.c_str())) return 0;
+    FreeObjectList(list, letter);
+  }
+  return 1;
 }
 
 }  // namespace
@@ -123,14 +131,9 @@ CGPC* CGame::LoadPCTemplate() const {
   char name[kSavePathSize] = "";
   const int named = CopyPCFileName(name, sizeof(name));
   const std::string path = JoinPath(DataSetFolder(dataSet), name);
-  const std::uint16_t minInvSize = itemDefs ? static_cast<std::uint16_t>(std::min(itemDefs->GetCount(), 65535)) : 0;
-  if (!named || !LoadPC(pc.get(), path.c_str(), &minInvSize, 0)) {
-    PrintMessage("WARNING (LoadPCTemplate): Could not load PC template file; using internal defaults");
-    // What a failed read left is no template: the zeroed record walks the land.
-    if (!InitPC(pc.get()) || !CreatePCParts(pc.get())) return nullptr;
-    pc->baseMoveClass = kMoveClassLandWord;
-    pc->figure->def->movement = kMoveClassLandWord;
-  }
+  const int loaded = LoadPCOrBlank(pc.get(), named ? path.c_str() : nullptr, 0);
+  if (loaded < 0) return nullptr;
+  if (loaded == 0) PrintMessage("WARNING (LoadPCTemplate): Could not load PC template file; using internal defaults");
   return pc.release();
 }
 
@@ -205,9 +208,9 @@ int CGame::NewGameDChar() {
     return 0;
   }
   pc.reset();
-  const int loaded = LoadCurrentGame();
-  FinishStagedLoad(dataSet, loaded);
-  if (!loaded) {
+  // The new game is in place: recovery now would take it for a swap cut short. The save it replaced, where
+  // one is kept, goes once the new game has loaded and comes back when it has not.
+  if (!LoadPlacedSave(0, true)) {
     PrintMessage("ERROR (NewGameDChar): LoadCurrentGame failed");
     return 0;
   }
@@ -252,6 +255,10 @@ int CGame::ReadSaveForLoad(PendingLoad* pending) {
   }
   if (!LoadCreateMap(&pending->map, dataSet, pending->mapId) || !pending->map) {
     PrintMessage("ERROR (LoadCurrentGame): Could not load map %d", pending->mapId);
+    return 0;
+  }
+  if (!CheckSavedObjectLists(dataSet, pending->mapId)) {
+    PrintMessage("ERROR (LoadCurrentGame): The saved objects of map %d could not be read", pending->mapId);
     return 0;
   }
   const bool firstPerson = pending->map->displayType == kDisplayTypeFirstPerson;
@@ -328,7 +335,7 @@ int CGame::InstallPendingLoad(PendingLoad* pending) {
       partyX = figure->x;
       partyY = figure->y;
     }
-    if (figure->facing != kNoFigureFacing) partyFacing = figure->facing;
+    if (figure->facing != kNoFacing) partyFacing = figure->facing;
   }
   return MoveDisplayView(partyX, partyY);
 }
@@ -341,24 +348,47 @@ void CGame::EndPlayAfterFailedLoad() {
 
 // --- Loading ---
 
-int CGame::LoadCurrentSave(int inPlay) {
+int CGame::PlaceSaveForLoad(const char* folder, bool* staged) {
+  *staged = false;
+  const bool named = folder && *folder;
+  // An unpacked combined save was staged after its caller's recovery, which would now throw it away.
+  if (!named || !IsStagingFolder(folder, dataSet)) RecoverSaveFolders(dataSet);
+  if (!named) return 1;
+  if (!IsStagingFolder(folder, dataSet) && !StageNamedSave(folder)) return 0;
+  if (!CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
+    DiscardStagedSave(dataSet);
+    return 0;
+  }
+  *staged = true;
+  return 1;
+}
+
+int CGame::LoadPlacedSave(int inPlay, bool staged) {
   PendingLoad pending(*this);
   if (!ReadSaveForLoad(&pending)) {
+    // Play goes on with the game as it was, and with its save.
     DropPendingLoad(&pending);
+    if (staged) FinishStagedLoad(dataSet, 0);
     return 0;
   }
   if (inPlay) ResetForResume(&pending);
-  if (!InstallPendingLoad(&pending)) {
+  const int installed = InstallPendingLoad(&pending);
+  // From here the loaded save is the game's, whatever the rest of a resume does.
+  if (staged) FinishStagedLoad(dataSet, installed);
+  if (!installed) {
     if (inPlay) EndPlayAfterFailedLoad();
     return 0;
   }
   return 1;
 }
 
-int CGame::LoadCurrentGame() {
-  RecoverUnlessStaged(dataSet);
-  return LoadCurrentSave(0);
+int CGame::LoadSave(const char* folder, int inPlay) {
+  bool staged = false;
+  if (!PlaceSaveForLoad(folder, &staged)) return 0;
+  return LoadPlacedSave(inPlay, staged);
 }
+
+int CGame::LoadCurrentGame() { return LoadSave(nullptr, 0); }
 
 int CGame::StageNamedSave(const char* folder) {
   char staged[kSavePathSize] = "";
@@ -368,48 +398,15 @@ int CGame::StageNamedSave(const char* folder) {
     DiscardStagedSave(dataSet);
     return 0;
   }
-  if (!CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
-    DiscardStagedSave(dataSet);
-    return 0;
-  }
   return 1;
 }
 
-int CGame::LoadNamedGame(const char* folder) {
-  if (!folder || !*folder) return LoadCurrentGame();
-  RecoverSaveFolders(dataSet);
-  if (!StageNamedSave(folder)) return 0;
-  const int loaded = LoadCurrentSave(0);
-  FinishStagedLoad(dataSet, loaded);
-  return loaded;
-}
+int CGame::LoadNamedGame(const char* folder) { return LoadSave(folder, 0); }
 
-int CGame::LoadNamedOrCurrentGame(const char* folder) {
-  return folder && *folder ? LoadNamedGame(folder) : LoadCurrentGame();
-}
+int CGame::LoadNamedOrCurrentGame(const char* folder) { return LoadNamedGame(folder); }
 
 int CGame::LoadAndResumeGame(const char* folder) {
-  const bool named = folder && *folder;
-  if (named) {
-    RecoverSaveFolders(dataSet);
-    if (!StageNamedSave(folder)) return 0;
-  } else {
-    RecoverUnlessStaged(dataSet);
-  }
-  PendingLoad pending(*this);
-  if (!ReadSaveForLoad(&pending)) {
-    // Play goes on with the game as it was, and with its save.
-    DropPendingLoad(&pending);
-    if (named) FinishStagedLoad(dataSet, 0);
-    return 0;
-  }
-  ResetForResume(&pending);
-  if (!InstallPendingLoad(&pending)) {
-    if (named) FinishStagedLoad(dataSet, 0);
-    EndPlayAfterFailedLoad();
-    return 0;
-  }
-  if (named) FinishStagedLoad(dataSet, 1);
+  if (!LoadSave(folder, 1)) return 0;
 
   CopyPartyToFigure();
   if (wind && mapGameData) currentWind = mapGameData->wind;
@@ -432,23 +429,17 @@ int CGame::LoadAndResumeGame(const char* folder) {
 int CGame::LoadGamePrompt() {
   RecoverSaveFolders(dataSet);
   char path[kSavePathSize] = "";
-  char* kept = HeapCopy(loadName);
+  char* kept = loadName.empty() ? nullptr : AllocString(loadName.c_str());
   const int chosen = PromptSetupLoad(path, sizeof(path), &kept, dataSet);
   loadName = kept ? kept : "";
   std::free(kept);
   if (chosen != 1 && chosen != 2) return ReturnToPrompt();
-  const bool staged = chosen == 2;
   if (CheckSaveVersion(path) == 2) {
-    if (staged) DiscardStagedSave(dataSet);
+    if (chosen == 2) DiscardStagedSave(dataSet);
     return ReturnToPrompt();
   }
-  if (staged && !CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
-    DiscardStagedSave(dataSet);
-    return 0;
-  }
-  const int loaded = LoadAndResumeGame(staged ? nullptr : path);
-  if (staged) FinishStagedLoad(dataSet, loaded);
-  if (!loaded) return 0;
+  // A staged save is committed by the load, which keeps the current one until it knows the outcome.
+  if (!LoadAndResumeGame(path)) return 0;
   if (saveName.empty()) saveName = loadName;
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,15 +26,24 @@ constexpr const char* kInvOrderKey = "INVORDER:";
 constexpr const char* kInvOrderPrefix = "INVORDER: ";
 constexpr int kMaxGameDatValues = 4;
 
-// A value's field: the numbers it can hold. A number outside them is refused with an error line rather than
-// cut, because a cut light counter, won flag or direction would be a different game from the one saved.
+// A value's field: its width in bits and whether it is signed. A number that does not fit is cut to the
+// field, as the field itself would take it; only a number beyond 64 bits is refused.
 struct CGameDatRange {
-  std::int64_t low;
-  std::int64_t high;
+  int bits;
+  bool isSigned;
 };
-constexpr CGameDatRange kU8{0, 255};
-constexpr CGameDatRange kU16{0, 65535};
-constexpr CGameDatRange kS16{-32768, 32767};
+constexpr CGameDatRange kU8{8, false};
+constexpr CGameDatRange kU16{16, false};
+constexpr CGameDatRange kS16{16, true};
+
+// The number as a field of the range holds it: its low bits, sign-extended for a signed field.
+std::int64_t CutToField(std::int64_t number, CGameDatRange range) {
+  const std::uint64_t mask = (std::uint64_t{1} << range.bits) - 1;
+  const std::uint64_t low = static_cast<std::uint64_t>(number) & mask;
+  const std::uint64_t signBit = std::uint64_t{1} << (range.bits - 1);
+  if (range.isSigned && (low & signBit)) return static_cast<std::int64_t>(low) - static_cast<std::int64_t>(mask) - 1;
+  return static_cast<std::int64_t>(low);
+}
 
 using GameDatValues = std::int64_t[kMaxGameDatValues];
 
@@ -46,7 +56,7 @@ struct CGameDatKeyRow {
   bool (*written)(const CGame& game);
   void (*fetch)(const CGame& game, GameDatValues values);
   void (*store)(CGame& game, const GameDatValues values);
-  // Null: every number within the ranges is valid.
+  // Null: every number, once cut to its field, is valid.
   bool (*valid)(const GameDatValues values);
 };
 
@@ -155,12 +165,12 @@ std::string GameDatLine(const CGameDatKeyRow& row, const CGame& game) {
   return line;
 }
 
-// The row's values from the rest of its line, all or none: a line with a missing, textual or out-of-range value
-// prints why and leaves every field it names as it was.
+// The row's values from the rest of its line, all or none: a line with a missing or textual value, one beyond
+// 64 bits or one its row refuses prints why and leaves every field it names as it was.
 bool ReadGameDatValues(const CGameDatKeyRow& row, const char* rest, GameDatValues values) {
   CLineCursor cursor(rest, CLineRules{LineBlanks::kBlank});
   for (int i = 0; i < row.count; ++i) {
-    const RangedNumber found = cursor.NumberIn(row.ranges[i].low, row.ranges[i].high, &values[i]);
+    const RangedNumber found = cursor.NumberIn(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), &values[i]);
     const char next = cursor.Peek();
     // "5x" is text, not the number 5.
     if (found == RangedNumber::kNone || (next != '\0' && next != ' ' && next != '\t')) {
@@ -171,6 +181,7 @@ bool ReadGameDatValues(const CGameDatKeyRow& row, const char* rest, GameDatValue
       PrintMessage("ERROR (LoadGameDat): Invalid %s value %s", row.key, std::string(cursor.Taken()).c_str());
       return false;
     }
+    values[i] = CutToField(values[i], row.ranges[i]);
   }
   if (row.valid && !row.valid(values)) {
     PrintMessage("ERROR (LoadGameDat): Invalid %s value %d", row.key, static_cast<int>(values[0]));

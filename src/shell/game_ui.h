@@ -192,9 +192,8 @@ class CGameUI : public CWindowMessageHandler {
   int SpecialToolsMenu();
   // Asks for a save and starts it with the main menu's checks; convert runs the old-save conversion instead.
   int LoadSaveFromMenu(bool convert);
-  // Loads and resumes a save from the End Menu; 1 when the game goes on. loaded (may be null) says whether the
-  // save was loaded at all.
-  int ResumeFromEndMenu(const char* save, int* loaded = nullptr);
+  // Loads and resumes a save from the End Menu; 1 when the game goes on.
+  int ResumeFromEndMenu(const char* save);
   void SetLoadNameText(const char* text);
 };
 

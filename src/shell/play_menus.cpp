@@ -269,10 +269,9 @@ int CGameUI::CheckEndMenu() {
   return 1;
 }
 
-int CGameUI::ResumeFromEndMenu(const char* save, int* loaded) {
+int CGameUI::ResumeFromEndMenu(const char* save) {
   uiControl->endOfGame = 0;
   const int resumed = game->LoadAndResumeGame(save);
-  if (loaded) *loaded = resumed ? 1 : 0;
   if (!resumed) {
     uiControl->endOfGame = 1;
     return 0;
@@ -303,22 +302,13 @@ int CGameUI::EndMenu() {
           PressAnyKey();
           break;
         }
-        bool staged = chosen == 2;
         if (game->CheckSaveVersion(path) == 2) {
-          if (staged) DiscardStagedSave(dataSet);
+          if (chosen == 2) DiscardStagedSave(dataSet);
           PressAnyKey();
           break;
         }
-        // The replaced current save is kept until the staged one has loaded.
-        if (staged && !CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
-          DiscardStagedSave(dataSet);
-          PressAnyKey();
-          break;
-        }
-        int loaded = 0;
-        const int resumed = ResumeFromEndMenu(staged ? nullptr : path, &loaded);
-        if (staged) FinishStagedLoad(dataSet, loaded);
-        if (resumed) return 1;
+        // The load commits a staged save itself and keeps the current one until it knows the outcome.
+        if (ResumeFromEndMenu(path)) return 1;
         break;
       }
       case 'R':

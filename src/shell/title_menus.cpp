@@ -235,14 +235,7 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
     return 1;
   }
   // A combined save waits in its staging folder until it is accepted; the current save stays as it is.
-  bool staged = chosen == 2;
-  // False when a staged save could not take the current save's place (it is then thrown away).
-  // The replaced current save is kept until the load is known to have worked (finishStaged).
-  auto commitStaged = [&] {
-    if (!staged || CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) return true;
-    DiscardStagedSave(dataSet);
-    return false;
-  };
+  const bool staged = chosen == 2;
   if (!InitGame()) {
     if (staged) DiscardStagedSave(dataSet);
     ShowTitle();
@@ -250,8 +243,10 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
   }
   PrintLineEnd();
   if (convert) {
-    // Conversion works on the current save, so the unpacked save takes its place first.
-    if (!commitStaged()) {
+    // Conversion works on the current save, so the unpacked save takes its place first; the replaced current
+    // save is kept until the conversion is known to have worked.
+    if (staged && !CommitStagedSaveMode(dataSet, StagedCommit::kKeepOld)) {
+      DiscardStagedSave(dataSet);
       StartFailurePath();
       return 1;
     }
@@ -264,13 +259,8 @@ int CGameUI::LoadSaveFromMenu(bool convert) {
     StartFailurePath();
     return 1;
   }
-  if (!commitStaged()) {
-    StartFailurePath();
-    return 1;
-  }
-  const int loaded = game->LoadNamedOrCurrentGame(staged ? nullptr : path);
-  if (staged) FinishStagedLoad(dataSet, loaded);
-  return PlayLoadedGame(loaded, "ERROR: Failed to load saved game");
+  // The load commits a staged save itself and keeps the current one until it knows the outcome.
+  return PlayLoadedGame(game->LoadNamedOrCurrentGame(path), "ERROR: Failed to load saved game");
 }
 
 int CGameUI::AdvancedMenu() {

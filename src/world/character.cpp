@@ -80,6 +80,19 @@ bool CGame::PartyHolds(const CGPC* pc) const {
   return false;
 }
 
+std::uint16_t CGame::MinInventorySize() const {
+  return itemDefs ? ToU16(std::min(itemDefs->GetCount(), 65535)) : 0;
+}
+
+int CGame::LoadPCOrBlank(CGPC* pc, const char* file, int isSave) const {
+  const std::uint16_t minInvSize = MinInventorySize();
+  if (file && LoadPC(pc, file, &minInvSize, isSave)) return 1;
+  if (!InitPC(pc) || !CreatePCParts(pc)) return -1;
+  pc->baseMoveClass = kMoveClassLandWord;
+  pc->figure->def->movement = kMoveClassLandWord;
+  return 0;
+}
+
 int CGame::CreatePC(const char* path, int* unreadable) {
   if (unreadable) *unreadable = 0;
   // A party member stays the party's: only the game's own lone record is freed here.
@@ -94,23 +107,20 @@ int CGame::CreatePC(const char* path, int* unreadable) {
   CGPC* pc = made.release();
   activeChar = pc;
 
-  const std::uint16_t minInvSize = itemDefs ? ToU16(std::min(itemDefs->GetCount(), 65535)) : 0;
   // A named file may be a scenario's template, which need not reach an inventory; the current game's is a save.
   char defaultPath[kSavePathSize] = "";
   const char* file = path;
   if (!file && GetDefaultPCPath(defaultPath, sizeof(defaultPath), dataSet)) file = defaultPath;
-  const int loaded = file ? LoadPC(pc, file, &minInvSize, path ? 0 : 1) : 0;
-  if (!loaded) {
+  const int loaded = LoadPCOrBlank(pc, file, path ? 0 : 1);
+  if (loaded != 1) {
     if (unreadable && file && FileExists(file)) *unreadable = 1;
     if (path) {
       PrintMessage("WARNING (Create PC): Could not load PC from %s", path);
     } else {
       PrintMessage("WARNING (Create PC): Could not load PC");
     }
-    // What a failed read left behind is no character: play goes on with an empty one.
-    if (!InitPC(pc) || !CreatePCParts(pc)) return 0;
-    pc->baseMoveClass = kMoveClassLandWord;
-    pc->figure->def->movement = kMoveClassLandWord;
+    // Play goes on with the empty character.
+    if (loaded < 0) return 0;
   }
 
   if (pc->classID == 0) {
@@ -132,7 +142,7 @@ int CGame::CreatePC(const char* path, int* unreadable) {
   }
 
   // Flags, the item list and the boarded vehicle with its cargo, bound to the scenario's definitions.
-  if (!FinishPCParts(pc, minInvSize, itemDefs.get(), vehicleDefs.get())) return 0;
+  if (!FinishPCParts(pc, MinInventorySize(), itemDefs.get(), vehicleDefs.get())) return 0;
   if (!itemDefs) {
     delete pc->inventory;
     pc->inventory = nullptr;

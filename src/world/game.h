@@ -671,6 +671,12 @@ class CGame
   void ApplyReadiedWeapon(CGPC* pc, CGCreatureDef* def, const CGItemDef* weapon, const CGItemDef* ammo);
   // Whether the party list holds pc (the party then owns it).
   bool PartyHolds(const CGPC* pc) const;
+  // Reads pc from file (none: nothing to read; isSave: a save's character, which must reach an inventory).
+  // What a failed read left is no character: pc becomes a zeroed one that walks the land. 1 read, 0 made
+  // blank, -1 the blank record could not be made.
+  int LoadPCOrBlank(CGPC* pc, const char* file, int isSave) const;
+  // The smallest inventory a character may have: one slot for each item definition.
+  std::uint16_t MinInventorySize() const;
   // The active character's creature definition; without one, "ERROR (operation): Could not get PC creature
   // definition object" and null.
   CGCreatureDef* ActiveCharacterDef(const char* operation) const;
@@ -879,9 +885,17 @@ class CGame
   struct PendingLoad;
   // The new game's character into the save being made.
   int SaveNewGamePC(const CGPC* pc);
-  // A folder save copied into the staging folder and made the current save, the previous one kept until the
-  // load is finished (FinishStagedLoad).
+  // A folder save copied into the staging folder. 1 or 0 (nothing staged).
   int StageNamedSave(const char* folder);
+  // Puts the save a load reads in place: folder null or empty the current save, after recovery; the staging
+  // folder, where the caller unpacked a combined save after its own recovery; else a folder save, staged.
+  // A staged save is committed with the current save kept (*staged) until LoadPlacedSave knows the outcome.
+  int PlaceSaveForLoad(const char* folder, bool* staged);
+  // The load shared by the start of play, a load during play (inPlay) and a new game. With staged, the kept
+  // save goes once the load is installed and is put back when it failed before that.
+  int LoadPlacedSave(int inPlay, bool staged);
+  // PlaceSaveForLoad, then LoadPlacedSave.
+  int LoadSave(const char* folder, int inPlay);
   // Reads the current save into fresh records beside the running game; on 0 the game is as it was.
   int ReadSaveForLoad(PendingLoad* pending);
   // Gives the running game back what ReadSaveForLoad replaced.
@@ -892,8 +906,6 @@ class CGame
   void ResetForResume(PendingLoad* pending);
   // Play cannot go on after a load failed half way: the shell shows its End Menu.
   void EndPlayAfterFailedLoad();
-  // The load shared by the start of play and a load during play.
-  int LoadCurrentSave(int inPlay);
 
  public:
 

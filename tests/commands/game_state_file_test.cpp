@@ -139,13 +139,10 @@ TEST_F(GameStateFileTest, ABadLineIsRefusedWholeAndTheRestOfTheFileIsRead) {
     const char* printed;
   };
   const Case cases[] = {
-      {"LIGHTTIMER: 300", "ERROR (LoadGameDat): Invalid LIGHTTIMER value 300"},
-      {"WON: 256", "ERROR (LoadGameDat): Invalid WON value 256"},
       {"BORDERDIR: 99", "ERROR (LoadGameDat): Invalid BORDERDIR value 99"},
-      {"BORDERDIR: -1", "ERROR (LoadGameDat): Invalid BORDERDIR value -1"},
-      {"TESPOINTS: 70000 1 1 1", "ERROR (LoadGameDat): Invalid TESPOINTS value 70000"},
+      {"BORDERDIR: 262", "ERROR (LoadGameDat): Invalid BORDERDIR value 6"},
       {"EXITMAP: 1 2 99999999999999999999", "ERROR (LoadGameDat): Invalid EXITMAP value 99999999999999999999"},
-      {"LIGHT: -32769 0", "ERROR (LoadGameDat): Invalid LIGHT value -32769"},
+      {"LIGHT: -99999999999999999999 0", "ERROR (LoadGameDat): Invalid LIGHT value -99999999999999999999"},
       {"LIGHT: 5 abc", "ERROR (LoadGameDat): LIGHT needs 2 number(s)"},
       {"FOOD: 5x 3", "ERROR (LoadGameDat): FOOD needs 2 number(s)"},
       {"EXITMAP2: 1 2", "ERROR (LoadGameDat): EXITMAP2 needs 3 number(s)"},
@@ -173,6 +170,38 @@ TEST_F(GameStateFileTest, ABadLineIsRefusedWholeAndTheRestOfTheFileIsRead) {
     EXPECT_EQ(game.won, 9) << c.line;
     game.won = 0;
     EXPECT_EQ(Written(game), before) << c.line;
+  }
+}
+
+// A number that does not fit its field is cut to the field's width without a word, as the field takes it.
+TEST_F(GameStateFileTest, ANumberTooWideForItsFieldIsCutToIt) {
+  struct Case {
+    const char* line;
+    std::int64_t (*field)(const CGame& g);
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"LIGHTTIMER: 300", [](const CGame& g) -> std::int64_t { return g.lightStepCounter; }, 44},
+      {"WON: 256", [](const CGame& g) -> std::int64_t { return g.won; }, 0},
+      {"WON: -1", [](const CGame& g) -> std::int64_t { return g.won; }, 255},
+      {"XTURNS: 263", [](const CGame& g) -> std::int64_t { return g.timeStopTurns; }, 7},
+      {"BORDERDIR: -1", [](const CGame& g) -> std::int64_t { return g.lastMoveDirection; }, 255},
+      {"BORDERDIR: 259", [](const CGame& g) -> std::int64_t { return g.lastMoveDirection; }, 3},
+      {"LIGHT: -32769 0", [](const CGame& g) -> std::int64_t { return g.lightLeft; }, 32767},
+      {"LIGHT: 1 32768", [](const CGame& g) -> std::int64_t { return g.lightStrength; }, -32768},
+      {"EXITMAP: 65537 2 3", [](const CGame& g) -> std::int64_t { return g.returnStack[0].map; }, 1},
+      {"EXITMAP: 1 2 999999999999999999", [](const CGame& g) -> std::int64_t { return g.returnStack[0].y; },
+       static_cast<std::int16_t>(999999999999999999LL & 0xffff)},
+      {"TESPOINTS: 70000 1 1 1", [](const CGame& g) -> std::int64_t { return CurrentTerrainEffect(g.terrainCounters); },
+       70000 - 65536},
+  };
+  for (const Case& c : cases) {
+    SetEveryField(game);
+    WriteCurrent(std::string(kHeader) + c.line + "\n");
+    capture.Take();
+    EXPECT_EQ(game.LoadGameDat(nullptr), 1) << c.line;
+    EXPECT_EQ(capture.Take(), "") << c.line;
+    EXPECT_EQ(c.field(game), c.expected) << c.line;
   }
 }
 

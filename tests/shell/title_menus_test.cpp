@@ -192,7 +192,7 @@ TEST_F(TitleMenusTest, ACombinedSaveReplacesTheCurrentOnlyWhenAccepted) {
   EXPECT_EQ(Calls(), "InitScenario(1) SetLoadName(pack) SetSaveName(pack) CheckSaveVersion(save\\Default1-stage.tmp)");
   EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "pc");
   EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp")));
-  // Accepted: committed over the current save, which is then loaded.
+  // Accepted: handed to the load, which commits it over the current save (the recording game does not).
   gameResults.clear();
   gameLog.clear();
   std::free(ui->loadName);
@@ -200,9 +200,10 @@ TEST_F(TitleMenusTest, ACombinedSaveReplacesTheCurrentOnlyWhenAccepted) {
   TypeLine("pack");
   Key('4');
   EXPECT_EQ(Calls(), "InitScenario(1) SetLoadName(pack) SetSaveName(pack) "
-                     "CheckSaveVersion(save\\Default1-stage.tmp) LoadNamedOrCurrentGame(null) StartPlay");
-  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "packed");
-  EXPECT_FALSE(fs::exists(dir.Path("save/Default1-stage.tmp")));
+                     "CheckSaveVersion(save\\Default1-stage.tmp) LoadNamedOrCurrentGame(save\\Default1-stage.tmp) "
+                     "StartPlay");
+  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "pc");
+  EXPECT_EQ(dir.Read("save/Default1-stage.tmp/pc.dat"), "packed");
   EXPECT_FALSE(Headless().Starved());
 }
 
