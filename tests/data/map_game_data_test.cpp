@@ -417,7 +417,7 @@ TEST(SampleMapGameDataTest, TheSampleHeadsLoad) {
     const char* record;
   };
   const Case cases[] = {
-      {1, "wind=2 food=1 enctable=1 egtable=1 triggers=1 turn=3 aiattack=2 ranged=1 security=102 save=1 group=1 "
+      {1, "wind=2 food=1 enctable=1 egtable=1 triggers=1 turn=3 ranged=1 security=102 save=1 group=1 "
           "mbuffer=1"},
       {2, "start=4 turn=5 security=101 down=3 exit=1 x=14 y=6 group=1 fbuffer=1 split=2"},
       {3, "dark=3 food=0 novm=255 up=2 exit=2 x=5 y=4 bstart='Shapes stir between the barrels!'"},

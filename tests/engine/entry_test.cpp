@@ -314,13 +314,6 @@ class SaveAndLoadTest : public EntryTest {
 // prompt shows the last name as its default, which typed text would extend: Escape clears it first.
 TEST_F(SaveAndLoadTest, AGameSavedUnderANameIsLoadedByTheNextRunWhereItWasLeft) {
   SampleScenarioFolder sample;
-  // The vale's creatures go for the closest target, and then no save is made while a hostile one is in sight
-  // within eleven cells, which the marsh rats always are: this copy's vale drops that rule.
-  std::string vale = sample.Read("DATA1/map1.dat");
-  const std::string closest = "AIATTACKTYPE: CLOSEST\n";
-  const auto at = vale.find(closest);
-  ASSERT_NE(at, std::string::npos);
-  sample.Write("DATA1/map1.dat", vale.erase(at, closest.size()));
   const PlayWatch* first = RunSession({{'1', false, nullptr},  // a new game from the template
                                        {plat::VK_LEFT, false, nullptr},
                                        {plat::VK_LEFT, false, nullptr},
