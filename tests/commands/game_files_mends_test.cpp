@@ -12,34 +12,18 @@
 #include "data/pc_record.h"
 #include "engine/play_fixture.h"
 #include "support/display_lines.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using playtest::PlayTest;
 
-constexpr const char* kStagePath = "save\\Default1-stage.tmp";
-
 // Every file under "save" with its bytes: a save tree compared before and after.
-std::map<std::string, std::string> SaveTree() {
-  std::map<std::string, std::string> tree;
-  if (!fs::exists("save")) return tree;
-  for (const auto& entry : fs::recursive_directory_iterator("save")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    tree[entry.path().generic_string()] = bytes.str();
-  }
-  return tree;
-}
+savefiles::SaveFiles SaveTree() { return savefiles::FilesUnder("save"); }
+std::string ReadFile(const std::string& path) { return savefiles::ReadBytes(path); }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+constexpr const char* kStagePath = "save\\Default1-stage.tmp";
 
 class GameFilesMendsTest : public PlayTest {
  protected:
@@ -121,7 +105,7 @@ TEST_F(GameFilesMendsTest, ASavedObjectListThatCannotBeReadRefusesTheLoadBeforeA
     saved.replace(at, saved.find('\n', at) + 1 - at, c.section);
     std::ofstream("save/Default1/map1.dat", std::ios::binary) << saved;
     const auto before = SaveTree();
-    ASSERT_TRUE(before.count("save/Default1/map1.dat"));
+    ASSERT_TRUE(before.count("Default1/map1.dat"));
     CGPC* character = game->activeChar;
     CGMap* map = game->map.get();
     EXPECT_EQ(game->LoadAndResumeGame(nullptr), 0);

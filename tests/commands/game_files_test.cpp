@@ -26,25 +26,14 @@
 #include "framework/files.h"
 #include "shell/game_ui.h"
 #include "support/display_lines.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using playtest::PlayTest;
-
 // Every file under "save" with its bytes: a save tree compared before and after.
-std::map<std::string, std::string> SaveTree() {
-  std::map<std::string, std::string> tree;
-  if (!fs::exists("save")) return tree;
-  for (const auto& entry : fs::recursive_directory_iterator("save")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    tree[entry.path().generic_string()] = bytes.str();
-  }
-  return tree;
-}
+savefiles::SaveFiles SaveTree() { return savefiles::FilesUnder("save"); }
 
 TEST(ClampCombatValuesTest, HoldsArmourAttackAndDamageBonusWithinWhatTheDiceAllow) {
   struct Case {
@@ -191,53 +180,11 @@ TEST_F(GameFilesTest, ANewGameAddsASixthOfCCPointsToEachAttribute) {
 
 namespace {
 
-using SaveFiles = std::map<std::string, std::string>;
-
-// Every file under root (a folder, or one file under the key "") with its bytes.
-SaveFiles FilesUnder(const std::string& root) {
-  SaveFiles tree;
-  auto read = [](const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  if (!fs::exists(root)) return tree;
-  if (fs::is_regular_file(root)) {
-    tree[""] = read(root);
-    return tree;
-  }
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).generic_string()] = read(entry.path());
-  }
-  return tree;
-}
-
-void PutFilesUnder(const std::string& root, const SaveFiles& tree) {
-  for (const auto& [name, bytes] : tree) {
-    const fs::path path = name.empty() ? fs::path(root) : fs::path(root) / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-}
-
-std::vector<std::string> SaveEntries() {
-  std::vector<std::string> names;
-  if (!fs::exists("save")) return names;
-  for (const auto& entry : fs::directory_iterator("save")) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-int CountFileOps(FileFault kind, const std::function<void()>& run) {
-  constexpr int kFar = 1000000;
-  SetFileFault(kind, kFar);
-  run();
-  int left = 1;
-  while (!FileFaultHits(kind)) ++left;
-  ClearFileFaults();
-  return kFar - left;
-}
+using savefiles::SaveFiles;
+using savefiles::FilesUnder;
+using savefiles::PutFilesUnder;
+using savefiles::CountFileOps;
+std::vector<std::string> SaveEntries() { return savefiles::EntriesOf("save"); }
 
 class LoadPromptTest : public GameFilesTest {
  protected:

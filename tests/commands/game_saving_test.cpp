@@ -18,6 +18,7 @@
 #include "support/display_lines.h"
 #include "support/text_window.h"
 #include "support/work_folder.h"
+#include "support/save_files.h"
 #include "world/game.h"
 
 namespace {
@@ -112,56 +113,12 @@ TEST_F(GameSavingTest, DecliningTheOverwriteLeavesBothSaves) {
 
 namespace {
 
-using SaveFiles = std::map<std::string, std::string>;
-
-// Every file under the folder (relative to the working folder) with its bytes.
-SaveFiles FilesUnder(const std::string& root) {
-  SaveFiles tree;
-  if (!fs::exists(root)) return tree;
-  if (fs::is_regular_file(root)) {
-    std::ifstream in(root, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    tree[""] = bytes.str();
-    return tree;
-  }
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    tree[fs::relative(entry.path(), root).generic_string()] = bytes.str();
-  }
-  return tree;
-}
-
-void PutFilesUnder(const std::string& root, const SaveFiles& tree) {
-  for (const auto& [name, bytes] : tree) {
-    const fs::path path = name.empty() ? fs::path(root) : fs::path(root) / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-}
-
+using savefiles::SaveFiles;
+using savefiles::FilesUnder;
+using savefiles::PutFilesUnder;
+using savefiles::CountFileOps;
 // The entries of "save" by name: a working name left behind shows here.
-std::vector<std::string> SaveEntries() {
-  std::vector<std::string> names;
-  if (!fs::exists("save")) return names;
-  for (const auto& entry : fs::directory_iterator("save")) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// How many operations of the kind the run makes: each of them is a failure point.
-int CountFileOps(FileFault kind, const std::function<void()>& run) {
-  constexpr int kFar = 1000000;
-  SetFileFault(kind, kFar);
-  run();
-  int left = 1;
-  while (!FileFaultHits(kind)) ++left;
-  ClearFileFaults();
-  return kFar - left;
-}
+std::vector<std::string> SaveEntries() { return savefiles::EntriesOf("save"); }
 
 class SampleSavingTest : public playtest::PlayTest {
  protected:

@@ -16,12 +16,13 @@
 #include "framework/files.h"
 #include "support/console_capture.h"
 #include "support/work_folder.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Tree = std::map<std::string, std::string>;
+using Tree = savefiles::SaveFiles;
 
 const Tree kPlayer = {{"pc.dat", "player\n"}, {"save.dat", "player state\n"}};
 const Tree kLoaded = {{"pc.dat", "loaded\n"}};
@@ -33,25 +34,8 @@ class SaveKeptTest : public ::testing::Test {
   void WriteTree(const std::string& folder, const Tree& tree) const {
     for (const auto& [name, bytes] : tree) dir.Write(folder + "/" + name, bytes);
   }
-  Tree Save(const std::string& folder = "save/Default1") const {
-    Tree tree;
-    const fs::path root = dir.Path(folder);
-    if (!fs::exists(root)) return tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      tree[fs::relative(entry.path(), root).string()] = bytes.str();
-    }
-    return tree;
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path("save"))) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  Tree Save(const std::string& folder = "save/Default1") const { return savefiles::FilesUnder(dir.Path(folder)); }
+  std::vector<std::string> Entries() const { return savefiles::EntriesOf(dir.Path("save")); }
   // An entry the engine cannot delete, even with every right: a link to a folder is no folder to empty and
   // no file to remove.
   void MakeUndeletable(const std::string& entry) const {

@@ -17,26 +17,14 @@
 #include "framework/files.h"
 #include "support/console_capture.h"
 #include "support/work_folder.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Tree = std::map<std::string, std::string>;
-
-// Every file below the folder by its relative path, with its bytes.
-Tree Snapshot(const fs::path& root) {
-  Tree tree;
-  if (!fs::exists(root)) return tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    tree[fs::relative(entry.path(), root).string()] = bytes.str();
-  }
-  return tree;
-}
+using Tree = savefiles::SaveFiles;
+using savefiles::FilesUnder;
 
 const Tree kOldSave = {{"version.dat", "MAIN: 1\n"}, {"save.dat", "old state\n"}, {"pc.dat", "old hero\n"},
                        {"map1.dat", "map one\n"}, {"qmstack1.dat", "stacks\n"}};
@@ -47,13 +35,8 @@ class SaveSwapTest : public ::testing::Test {
   void WriteTree(const std::string& folder, const Tree& tree) const {
     for (const auto& [name, bytes] : tree) dir.Write(folder + "/" + name, bytes);
   }
-  Tree Save(const std::string& folder = "save/Default1") const { return Snapshot(dir.Path(folder)); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path("save"))) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  Tree Save(const std::string& folder = "save/Default1") const { return FilesUnder(dir.Path(folder)); }
+  std::vector<std::string> Entries() const { return savefiles::EntriesOf(dir.Path("save")); }
 
   WorkFolder dir;
   ConsoleCapture capture;
@@ -145,12 +128,12 @@ TEST_F(SaveSwapTest, ANamedSaveReplacesItsTargetWholeOrNotAtAll) {
     } else {
       WriteTree(target, kOldSave);
     }
-    const Tree before = Snapshot(dir.Path("save"));
+    const Tree before = FilesUnder(dir.Path("save"));
     SetFileFault(c.fault.kind, c.fault.nth);
     EXPECT_EQ(WriteNamedSave(1, c.combined ? "save\\abc.cf" : "save\\abc", c.combined), c.saved ? 1 : 0) << c.what;
     ClearFileFaults();
     if (!c.saved) {
-      EXPECT_EQ(Snapshot(dir.Path("save")), before) << c.what;
+      EXPECT_EQ(FilesUnder(dir.Path("save")), before) << c.what;
     } else if (c.combined) {
       EXPECT_EQ(dir.Read(target), dir.Read("expected.cf")) << c.what;
     } else {
