@@ -477,6 +477,9 @@ TEST_F(LoadPromptTest, AGameCarriedIntoAFreshGameObjectIsTheSame) {
     EXPECT_EQ(loaded.slot.y, saved.slot.y);
     EXPECT_EQ(loaded.light, saved.light);
     EXPECT_EQ(loaded.timeStop, saved.timeStop);
+    game = nullptr;
+    ui = nullptr;
+    DeleteGameUI();
   }
 }
 
