@@ -34,15 +34,6 @@ constexpr std::uint8_t kArrivalLoadedGame = 1;
 constexpr std::uint8_t kArrivalNewGame = 2;
 // Party flag: characters carried by creatures must be saved; it belongs to the game that set it.
 constexpr std::uint8_t kPartyFlagSaveCarried = 1;
-// Attribute positions and the definition's saves.
-constexpr int kStrength = 0;
-constexpr int kAgility = 1;
-constexpr int kStamina = 2;
-constexpr int kWisdom = 4;
-constexpr int kAttributeCount = 6;
-constexpr int kSaveRef = 0;
-constexpr int kSaveFort = 1;
-constexpr int kSaveWill = 2;
 
 struct PCDeleter {
   void operator()(CGPC* pc) const { DeletePC(pc); }
@@ -172,14 +163,14 @@ int CGame::NewGameDChar() {
   }
   using combatvalue::Add;
   using combatvalue::TruncatedProduct;
-  const int share = ccPoints / kAttributeCount;
+  const int share = ccPoints / kPCAttributeCount;
   for (std::uint16_t& attribute : pc->attributes) {
     attribute = static_cast<std::uint16_t>(std::min<int>(attribute + share, 65535));
   }
-  const std::int64_t strength = pc->attributes[kStrength];
-  const std::int64_t agility = pc->attributes[kAgility];
-  const std::int64_t stamina = pc->attributes[kStamina];
-  const std::int64_t wisdom = pc->attributes[kWisdom];
+  const std::int64_t strength = pc->attributes[kPCStrength];
+  const std::int64_t agility = pc->attributes[kPCAgility];
+  const std::int64_t stamina = pc->attributes[kPCStamina];
+  const std::int64_t wisdom = pc->attributes[kPCWisdom];
   Add(&pc->baseAC, stamina);
   Add(&pc->baseAB, TruncatedProduct(agility, ccABMult));
   Add(&pc->damageBonus, TruncatedProduct(strength, ccDDBMult));
@@ -191,9 +182,9 @@ int CGame::NewGameDChar() {
   def->dice[0] = pc->baseDiceCount;
   def->dice[1] = pc->baseDiceSides;
   def->dice[2] = static_cast<std::uint16_t>(pc->damageBonus);
-  Add(&def->saves[kSaveRef], ccSaveMod + agility);
-  Add(&def->saves[kSaveFort], ccSaveMod + stamina);
-  Add(&def->saves[kSaveWill], ccSaveMod + wisdom);
+  Add(&def->saves[kCreatureSaveRef], ccSaveMod + agility);
+  Add(&def->saves[kCreatureSaveFort], ccSaveMod + stamina);
+  Add(&def->saves[kCreatureSaveWill], ccSaveMod + wisdom);
 
   if (!pc->inventory || !pc->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
     PrintMessage("WARNING (NewGameDChar): Failed to initialize inventory");

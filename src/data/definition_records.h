@@ -172,6 +172,10 @@ class CGPower {
   std::uint8_t flags = 0;
 };
 
+// The positions of a creature definition's saves (SAVES: reads them in this order).
+constexpr int kCreatureSaveRef = 0;
+constexpr int kCreatureSaveFort = 1;
+constexpr int kCreatureSaveWill = 2;
 // Creature flags.
 constexpr std::uint8_t kCreatureFlagDefender = 1;
 constexpr std::uint8_t kCreatureFlagFearless = 2;
@@ -215,6 +219,7 @@ class CGCreatureDef : public CGDef {
   std::uint16_t range = 0;
   std::uint16_t rangeFX = 0;
   std::uint8_t attackDelay = 0;
+  // By position kCreatureSaveRef, kCreatureSaveFort, kCreatureSaveWill.
   std::uint16_t saves[3] = {0, 0, 0};
   std::uint8_t flags = 0;
   std::int32_t experience = 0;

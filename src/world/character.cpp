@@ -26,10 +26,6 @@ constexpr std::uint16_t kMoveClassLandWord = 5;
 // The vehicle's movement sound: the step sound while it is boarded.
 constexpr int kVehicleMoveSoundSlot = 0;
 
-// Positions of the definition's saves.
-constexpr int kSaveRef = 0;
-constexpr int kSaveFort = 1;
-constexpr int kSaveWill = 2;
 // The weight limit counts whole units of the attributes in thousandths.
 constexpr std::int64_t kWeightUnit = 1000;
 
@@ -61,13 +57,13 @@ constexpr DerivedRow kDerivedRows[] = {
     {kPCAgility, "DEX", "AB", &CGame::ccABMult,
      [](CGPC* pc, CGCreatureDef* def, std::int64_t d) { Add(&pc->baseAB, d); Add(&def->toHit, d); }},
     {kPCAgility, "DEX", "REF save", nullptr,
-     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveRef], d); }},
+     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kCreatureSaveRef], d); }},
     {kPCStamina, "CON", "AC", nullptr,
      [](CGPC* pc, CGCreatureDef* def, std::int64_t d) { Add(&pc->baseAC, d); Add(&def->defence, d); }},
     {kPCStamina, "CON", "FORT save", nullptr,
-     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveFort], d); }},
+     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kCreatureSaveFort], d); }},
     {kPCWisdom, "WIS", "WILL save", nullptr,
-     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kSaveWill], d); }},
+     [](CGPC*, CGCreatureDef* def, std::int64_t d) { Add(&def->saves[kCreatureSaveWill], d); }},
 };
 
 }  // namespace
@@ -230,7 +226,7 @@ int CGame::ResetAttribVals() {
 
   const std::int64_t saveAttributes[3] = {Attribute(pc, kPCAgility), Attribute(pc, kPCStamina),
                                           Attribute(pc, kPCWisdom)};
-  for (int save = kSaveRef; save <= kSaveWill; ++save) {
+  for (int save = kCreatureSaveRef; save <= kCreatureSaveWill; ++save) {
     def->saves[save] = Held<std::uint16_t>(cls->baseSaves[save] + saveAttributes[save] + ccSaveMod +
                                            PerLevel(cls->saveGains[save], cls->saveIntervals[save], level));
   }

@@ -24,7 +24,8 @@ struct SaveRow {
   int rollMod;
   int position;
 };
-constexpr SaveRow kSaveRows[] = {{'F', 4, 1}, {'R', 5, 0}, {'W', 6, 2}};
+constexpr SaveRow kSaveRows[] = {
+    {'F', 4, kCreatureSaveFort}, {'R', 5, kCreatureSaveRef}, {'W', 6, kCreatureSaveWill}};
 
 }  // namespace
 
