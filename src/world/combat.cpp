@@ -27,11 +27,6 @@ constexpr int kPeacefulAttackStanding = -100;
 // The d100 ends that decide an attack whatever the modifiers.
 constexpr int kCriticalHitRoll = 100;
 constexpr int kCriticalMissRoll = 1;
-// Verbosity levels: minimum, standard, extra, advanced; 0 prints nothing.
-constexpr int kVerbosityMinimum = 1;
-constexpr int kVerbosityStandard = 2;
-constexpr int kVerbosityExtra = 3;
-constexpr int kVerbosityAdvanced = 4;
 
 enum class Outcome { kCriticalHit, kHit, kCriticalMiss, kMiss };
 

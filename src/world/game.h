@@ -87,6 +87,11 @@ inline constexpr int kMaxScriptDepth = 8;
 inline constexpr std::uint8_t kWinKill = 1;
 inline constexpr std::uint8_t kWinFlag = 2;
 
+// Verbosity levels: minimum, standard, extra, advanced; 0 prints nothing.
+inline constexpr int kVerbosityMinimum = 1;
+inline constexpr int kVerbosityStandard = 2;
+inline constexpr int kVerbosityExtra = 3;
+inline constexpr int kVerbosityAdvanced = 4;
 // Inventory option flags: the order is the player's own, so it goes into the save.
 inline constexpr std::uint8_t kInvOptionCustomOrder = 1;
 // The slots of the game's terrain counters. The current effect is a 16-bit index over two bytes, low first.

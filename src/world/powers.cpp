@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kVerbosityExtra = 3, kVerbosityAdvanced = 4;
-
 // By save type (FORT, REF, WILL): the save's letter, its roll-modifier kind and its position among the
 // definition's saves, which are kept REF, FORT, WILL as the character files write them.
 struct SaveRow {
