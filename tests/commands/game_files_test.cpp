@@ -184,7 +184,7 @@ using savefiles::SaveFiles;
 using savefiles::FilesUnder;
 using savefiles::PutFilesUnder;
 using savefiles::CountFileOps;
-std::vector<std::string> SaveEntries() { return savefiles::EntriesOf("save"); }
+using savefiles::SaveEntries;
 
 class LoadPromptTest : public GameFilesTest {
  protected:

@@ -117,8 +117,7 @@ using savefiles::SaveFiles;
 using savefiles::FilesUnder;
 using savefiles::PutFilesUnder;
 using savefiles::CountFileOps;
-// The entries of "save" by name: a working name left behind shows here.
-std::vector<std::string> SaveEntries() { return savefiles::EntriesOf("save"); }
+using savefiles::SaveEntries;
 
 class SampleSavingTest : public playtest::PlayTest {
  protected:

@@ -483,7 +483,6 @@ TEST_F(MagicCommandsTest, IgniteAsksWhichOfSeveralLights) {
   EXPECT_EQ(printed.rfind("IGNITE:\n", 0), 0u) << printed;
   EXPECT_TRUE(Contains(printed, "? Aborted!\nCMD: ")) << printed;
   EXPECT_FALSE(TurnUsed());
-  if (!game.GetListedPCInvItem(kItemTypeLight, 2)) GTEST_SKIP() << "the inventory listing is not built yet";
   Type("2");
   StartCommand();
   EXPECT_EQ(game.Ignite(), 1);

@@ -59,6 +59,9 @@ inline std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
   return names;
 }
 
+// The entries of "save" by name: a working name left behind shows here.
+inline std::vector<std::string> SaveEntries() { return EntriesOf("save"); }
+
 // How many operations of the kind the run makes: each of them is a failure point.
 inline int CountFileOps(FileFault kind, const std::function<void()>& run) {
   constexpr int kFar = 1000000;

@@ -26,7 +26,6 @@ class AreaPowersTest : public PowerTest {
 };
 
 TEST_F(AreaPowersTest, FlagOneSparesTheUsersOwnSide) {
-  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
   struct Case {
     std::uint8_t userState;
     bool hostileHit, peacefulHit;
@@ -54,7 +53,6 @@ TEST_F(AreaPowersTest, FlagOneSparesTheUsersOwnSide) {
 }
 
 TEST_F(AreaPowersTest, SightIsNeededFromTheSecondRingOn) {
-  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
   // Walls beside the centre: the ring-1 creature next to one is hit, the ring-2 one behind the other is not.
   SetTile(4, 5, kWall);
   SetTile(3, 4, kWall);
@@ -79,7 +77,6 @@ TEST_F(AreaPowersTest, SightIsNeededFromTheSecondRingOn) {
 }
 
 TEST_F(AreaPowersTest, ACircleOfItselfStopsAtTheNestingBound) {
-  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
   CGPower* circle = MakeCircle(1);
   circle->idLow = kCircleIndex;
   CGCreatureObj* rat = Place(1, 6, 4);
@@ -95,7 +92,6 @@ TEST_F(AreaPowersTest, ACircleOfItselfStopsAtTheNestingBound) {
 }
 
 TEST_F(AreaPowersTest, ASleepOverAnAreaIsADeepSleepThatLeavesTheWorldAndThePowerAlone) {
-  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
   CGPower* circle = MakeCircle(0);
   CGPower* sleep = GetEffectAt(game.effectTable.get(), kHoldIndex)->GetPower();
   sleep->type = kPowerTypeSleep;

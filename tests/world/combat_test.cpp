@@ -111,21 +111,6 @@ class CombatTest : public MapFilesTest {
     return arrows;
   }
 
-  // Whether the inventory operations that take pieces away are in place (their stand-ins take nothing).
-  bool TakesPieces() {
-    CGItemObj probe;
-    probe.quantity = 2;
-    return game.DecInvItemOne(&probe) == 1 && probe.quantity == 1;
-  }
-  // Whether the hostility rules are in place (their stand-ins change no standing).
-  bool StandingChanges() {
-    const std::int16_t before = game.mapGameData->pcRep;
-    game.AdjustMapStanding(0, 1);
-    const bool changes = game.mapGameData->pcRep != before;
-    game.mapGameData->pcRep = before;
-    return changes;
-  }
-
   void WriteKillScript(std::uint16_t number, const std::string& action) const {
     dir.Write("DATA1/script" + std::to_string(number) + ".dat", "SCRIPT: 16\n1 CM " + action + "\n");
   }
@@ -340,7 +325,6 @@ TEST_F(CombatTest, RefusedAttacksKeepTheTurnAndRollNothing) {
 }
 
 TEST_F(CombatTest, AShotAtAnEmptyCellUsesAPieceAndMisses) {
-  if (!TakesPieces()) GTEST_SKIP() << "the inventory's taking-away operations are stand-ins";
   CGItemObj* arrows = ReadyArrows(5);
   const struct {
     int verbosity;
@@ -357,7 +341,6 @@ TEST_F(CombatTest, AShotAtAnEmptyCellUsesAPieceAndMisses) {
 }
 
 TEST_F(CombatTest, APeacefulTargetCostsStandingAndRousesItsFactionAndEveryDefender) {
-  if (!StandingChanges()) GTEST_SKIP() << "the hostility rules are stand-ins";
   CGCreatureObj* villager = PlaceRat(1, 6, 5);
   villager->behavior = kBehaviorWander;
   villager->groupID = kVillage;
@@ -628,16 +611,7 @@ TEST_F(CombatTest, RangedRetreatSendsAllAwayOnlyWhenNoneCanReachTheParty) {
 }
 
 TEST_F(CombatTest, ABiteCarriesItsEffectOnlyIntoAVictimStillStanding) {
-  game.effectTable.reset(new CVPList);
-  ASSERT_EQ(game.effectTable->Init(8), 1);
-  auto* venom = new CGEffect;
-  venom->kind = kEffectKindPower;
-  auto power = std::make_unique<CGPower>();
-  power->type = kPowerTypePoison;
-  power->gameID = 9;
-  venom->ReplaceRef(std::move(power));
-  game.effectTable->SetAt(4, venom);
-  if (!game.GetEffectPower(4)) GTEST_SKIP() << "effect lookups are not built yet";
+  AddPowerEffect(4, kPowerTypePoison)->gameID = 9;
   struct Case {
     std::uint16_t effect;
     std::uint16_t victimHP;
@@ -666,7 +640,6 @@ TEST_F(CombatTest, ABiteCarriesItsEffectOnlyIntoAVictimStillStanding) {
   biter->def->arEffect = 4;
   ASSERT_TRUE(ForceNextRoll(1, 100, 99));
   EXPECT_EQ(game.DoAttack(biter, figure), 1);
-  if (figure->poisoned == 0) GTEST_SKIP() << "the party's powers are not built yet";
   EXPECT_EQ(figure->poisoned, 9);
 }
 

@@ -184,7 +184,6 @@ TEST_F(NPCPowersTest, TheCastersModifiersAreHeldToTheirBytes) {
 }
 
 TEST_F(NPCPowersTest, ASavedThrowEvadesOrHalvesTheBlow) {
-  if (!SavesRoll()) GTEST_SKIP() << "saving throws are not rolled yet";
   CGPower power;
   Shape(&power, kPowerTypeStun);
   ASSERT_TRUE(ForceNextRoll(1, 100, 100));

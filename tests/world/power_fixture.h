@@ -34,19 +34,6 @@ class PowerTest : public WorldTest {
     console.Take();
   }
 
-  // A POWER effect at the index whose power has the kind; named "Bolt".
-  CGPower* AddPowerEffect(std::uint16_t index, std::uint16_t kind) {
-    auto* effect = new CGEffect;
-    effect->kind = kEffectKindPower;
-    auto power = std::make_unique<CGPower>();
-    CGPower* raw = power.get();
-    raw->type = kind;
-    raw->name.Set("Bolt");
-    effect->ReplaceRef(std::move(power));
-    game.effectTable->SetAt(index, effect);
-    return raw;
-  }
-
   // A rat in the state on the map at a list position.
   CGCreatureObj* Place(int position, int x, int y, std::uint8_t behavior = kBehaviorAttack, std::uint16_t hp = 20) {
     CGCreatureObj* creature = AddCreature(position, kRatID, x, y);
@@ -56,23 +43,6 @@ class PowerTest : public WorldTest {
     return creature;
   }
 
-  // Whether the effect lookups and the party's powers are in place (their stand-ins find no effect).
-  bool EffectsBuilt() {
-    if (game.GetEffectPower(15)) return true;
-    AddPowerEffect(15, kPowerTypeTest);
-    const bool built = game.GetEffectPower(15) != nullptr;
-    CGEffect* probe = GetEffectAt(game.effectTable.get(), 15);
-    game.effectTable->SetAt(15, nullptr);
-    delete probe;
-    return built;
-  }
-  // Whether the saving throw rolls (its stand-in always totals 1).
-  bool SavesRoll() {
-    CGPower probe;
-    int total = 0;
-    if (!ForceNextRoll(1, 100, 50)) return false;
-    return game.GetPowerSave(&total, &probe, 1, figure, nullptr) == 1 && total != 1;
-  }
 
   CGPC* pc = nullptr;
   CGCreatureObj* figure = nullptr;

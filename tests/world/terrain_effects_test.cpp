@@ -13,7 +13,6 @@ namespace {
 class TerrainEffectsTest : public PowerTest {};
 
 TEST_F(TerrainEffectsTest, TheFrequencyWaitsThatManyTurnsBetweenApplications) {
-  if (!EffectsBuilt()) GTEST_SKIP() << "effect lookups are not built yet";
   struct Case {
     std::uint8_t frequency;
     std::vector<int> turns;
@@ -38,11 +37,8 @@ TEST_F(TerrainEffectsTest, OnlyAPowerActsAndAMissingEffectIsReported) {
   auto* counter = new CGEffect;
   counter->kind = kEffectKindCounter;
   game.effectTable->SetAt(3, counter);
-  const bool built = EffectsBuilt();
-  if (built) {
-    EXPECT_EQ(game.DoTerrainEffect(3, nullptr, nullptr), 1);
-    EXPECT_EQ(console.Take(), "");
-  }
+  EXPECT_EQ(game.DoTerrainEffect(3, nullptr, nullptr), 1);
+  EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(game.DoTerrainEffect(9, nullptr, nullptr), 0);
   EXPECT_EQ(console.Take(), "ERROR (DoTerrainEffect): No effect defined\n");
 }

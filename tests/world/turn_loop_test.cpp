@@ -129,13 +129,7 @@ TEST_F(TurnLoopTest, AFreshArrivalGivesCreaturesNoTurnUnlessOnePassWasAskedFor) 
 }
 
 TEST_F(TurnLoopTest, TheNPCPassTakesAwayTheDeadOfPoisonAndSendsTheBadlyHurtFleeing) {
-  game.effectTable.reset(new CVPList);
-  ASSERT_EQ(game.effectTable->Init(4), 1);
-  auto* effect = new CGEffect;
-  auto power = std::make_unique<CGPower>();
-  power->damage[2] = 5;
-  effect->ReplaceRef(std::move(power));
-  game.effectTable->SetAt(2, effect);
+  AddPowerEffect(2, kPowerTypePoison)->damage[2] = 5;
   AddCreatureDef(1, worldtest::kFigure, 20);
   CGCreatureObj* poisoned = AddCreature(1, 1, 2, 2);
   poisoned->hp = 3;

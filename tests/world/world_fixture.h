@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "contracts/ui_control.h"
 #include "data/definition_list.h"
 #include "data/definition_records.h"
+#include "data/effects_table.h"
 #include "data/map_objects.h"
 #include "data/pc_record.h"
 #include "framework/pointer_lists.h"
@@ -67,6 +69,23 @@ class WorldTest : public HeadlessTest {
     game.partyY = pc->figure->y = y;
     game.gameRunning = 1;
     return pc;
+  }
+
+  // A POWER effect at the index (the game's table made on first use) whose power has the kind; named "Bolt".
+  CGPower* AddPowerEffect(std::uint16_t index, std::uint16_t kind) {
+    if (!game.effectTable) {
+      game.effectTable.reset(new CVPList);
+      EXPECT_EQ(game.effectTable->Init(16), 1);
+    }
+    auto* effect = new CGEffect;
+    effect->kind = kEffectKindPower;
+    auto power = std::make_unique<CGPower>();
+    CGPower* raw = power.get();
+    raw->type = kind;
+    raw->name.Set("Bolt");
+    effect->ReplaceRef(std::move(power));
+    game.effectTable->SetAt(index, effect);
+    return raw;
   }
 
   // A tile with one frame of its own.

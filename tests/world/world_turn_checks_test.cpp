@@ -73,13 +73,7 @@ TEST_F(WorldTurnChecksTest, TheFoodEntryIsFoundAfreshAfterTheInventoryReplacedIt
 }
 
 TEST_F(WorldTurnChecksTest, PoisonDamageIsWorkedOutWideAndHeldInRange) {
-  game.effectTable.reset(new CVPList);
-  ASSERT_EQ(game.effectTable->Init(4), 1);
-  auto* effect = new CGEffect;
-  auto power = std::make_unique<CGPower>();
-  power->damage[2] = 1000;  // no dice, a bonus of 1000
-  effect->ReplaceRef(std::move(power));
-  game.effectTable->SetAt(2, effect);
+  AddPowerEffect(2, kPowerTypePoison)->damage[2] = 1000;  // no dice, a bonus of 1000
   pc->figure->poisoned = 2;
   game.workingPoisonDamageRate = 40;
   EXPECT_EQ(game.CheckPoisonSleep(pc->figure), 1);
@@ -102,15 +96,7 @@ TEST_F(WorldTurnChecksTest, ACreatureSleepsItsTurnsOutAndWakes) {
 }
 
 TEST_F(WorldTurnChecksTest, ASleeperWakesEarlyOnlyByReachingTheWakeValue) {
-  game.effectTable.reset(new CVPList);
-  ASSERT_EQ(game.effectTable->Init(4), 1);
-  auto* effect = new CGEffect;
-  effect->kind = kEffectKindPower;
-  auto power = std::make_unique<CGPower>();
-  power->type = kPowerTypeSleep;
-  effect->ReplaceRef(std::move(power));
-  game.effectTable->SetAt(2, effect);
-  if (!game.GetEffectPower(2)) GTEST_SKIP() << "effect lookups are not built yet";
+  AddPowerEffect(2, kPowerTypeSleep);
   AddCreatureDef(1, worldtest::kFigure);
   CGCreatureObj* creature = AddCreature(1, 1, 2, 2);
   struct Case {
