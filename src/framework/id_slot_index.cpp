@@ -5,33 +5,35 @@
 
 int CIDSlotIndex::Insert(std::uint16_t id, int slot) {
   if (id == 0) return 1;
-  std::unique_ptr<Entry[]>& page = pages_[id >> 8];
+  std::unique_ptr<Page>& page = pages_[id >> 8];
   if (!page) {
-    page.reset(new (std::nothrow) Entry[256]);
+    page.reset(new (std::nothrow) Page);
     if (!page) return 0;
   }
-  Entry& e = page[id & 0xff];
-  if (e.count == 0 || slot < e.lowest) e.lowest = slot;
-  ++e.count;
+  int& lowest = page->lowest[id & 0xff];
+  int& count = page->count[id & 0xff];
+  if (count == 0 || slot < lowest) lowest = slot;
+  ++count;
   return 1;
 }
 
 void CIDSlotIndex::Erase(std::uint16_t id, int slot, const std::uint16_t* ids, int count) {
   if (id == 0) return;
-  Entry* page = pages_[id >> 8].get();
+  Page* page = pages_[id >> 8].get();
   if (!page) return;
-  Entry& e = page[id & 0xff];
-  if (e.count == 0) return;
-  if (--e.count == 0) {
-    e.lowest = -1;
+  int& lowest = page->lowest[id & 0xff];
+  int& held = page->count[id & 0xff];
+  if (held == 0) return;
+  if (--held == 0) {
+    lowest = -1;
     return;
   }
-  if (e.lowest != slot) return;
+  if (lowest != slot) return;
   // Only a duplicate ID (rare) costs a scan, and only when its lowest slot goes.
-  e.lowest = -1;
+  lowest = -1;
   for (int i = slot; i < count; ++i) {
     if (ids[i] == id) {
-      e.lowest = i;
+      lowest = i;
       return;
     }
   }

@@ -1,7 +1,9 @@
 // How a slot container finds the lowest slot holding a 16-bit ID: a paged index, or a plain scan.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 // Both lookups answer what a scan from slot 0 would. The container tells them of every change: Insert when a
@@ -15,8 +17,8 @@ class CIDSlotIndex {
   // The lowest slot of the ID, -1 when none.
   int Find(std::uint16_t id, const std::uint16_t* /*ids*/, int /*count*/) const {
     if (id == 0) return -1;
-    const Entry* page = pages_[id >> 8].get();
-    return page ? page[id & 0xff].lowest : -1;
+    const Page* page = pages_[id >> 8].get();
+    return page ? page->lowest[id & 0xff] : -1;
   }
   // 0 when the table could not grow (nothing recorded).
   int Insert(std::uint16_t id, int slot);
@@ -24,11 +26,14 @@ class CIDSlotIndex {
   void Clear();
 
  private:
-  struct Entry {
-    int lowest = -1;
-    int count = 0;
+  // The lowest slots lie together, apart from the counts that only changes read, so a redraw's lookups in a
+  // large set touch as little memory as they can.
+  struct Page {
+    Page() { std::fill(std::begin(lowest), std::end(lowest), -1); }
+    int lowest[256];
+    int count[256] = {};
   };
-  std::unique_ptr<Entry[]> pages_[256];
+  std::unique_ptr<Page> pages_[256];
 };
 
 // The scan, for small lists that are made often (every script program is one), which a table would
