@@ -161,7 +161,10 @@ std::string GameDatLine(const CGameDatKeyRow& row, const CGame& game) {
   GameDatValues values = {};
   row.fetch(game, values);
   std::string line = std::string(row.key) + ":";
-  for (int i = 0; i < row.count; ++i) line += " " + std::to_string(values[i]);
+  for (int i = 0; i < row.count; ++i) {
+    line += ' ';
+    line += std::to_string(values[i]);
+  }
   return line;
 }
 
