@@ -28,6 +28,7 @@ int g_inputMode = 0;
 CTextDisplay* g_display = nullptr;
 CKeyInput* g_keyInput = nullptr;
 CConsoleSink* g_sink = nullptr;
+std::uint64_t g_printCount = 0;
 
 void WriteOutside(const char* text, std::size_t length) {
   if (g_sink) {
@@ -39,6 +40,7 @@ void WriteOutside(const char* text, std::size_t length) {
 
 // Before any display exists (start-up failures) the text goes to standard error or the installed sink.
 int Write(const char* text, int lineEnd) {
+  ++g_printCount;
   if (!g_display) {
     WriteOutside(text, std::strlen(text));
     if (lineEnd) WriteOutside("\n", 1);
@@ -112,14 +114,20 @@ int PrintMessageInline(const char* format, ...) {
 
 int PrintLine(const char* text) { return Write(text ? text : "", 1); }
 
-int PrintLineEnd() { return g_display ? g_display->NewLine() : Write("", 1); }
+int PrintLineEnd() {
+  if (!g_display) return Write("", 1);
+  ++g_printCount;
+  return g_display->NewLine();
+}
 
 int PrintMultiLine(const char* text) {
   if (!g_display) return Write(text ? text : "", 0);
+  ++g_printCount;
   return g_display->WriteLines(text);
 }
 
 int PrintChar(char c) {
+  ++g_printCount;
   if (!g_display) {
     WriteOutside(&c, 1);
     return 1;
@@ -134,6 +142,7 @@ int PrintMessageClipped(const char* format, ...) {
   const char* text = Format(buffer, format, args);
   va_end(args);
   if (!g_display) return Write(text, 1);
+  ++g_printCount;
   return g_display->WriteClipped(text, 1, 0);
 }
 
@@ -166,6 +175,8 @@ int PrintDebugInline(const char* format, ...) {
   va_end(args);
   return Write(text, 0);
 }
+
+std::uint64_t GetConsolePrintCount() { return g_printCount; }
 
 int PrintDebugLineEnd() { return g_debug ? PrintLineEnd() : 1; }
 

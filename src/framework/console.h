@@ -32,6 +32,9 @@ int PrintDebugPlain(const char* format, ...) ORVANEL_PRINTF(1, 2);
 int PrintDebugInline(const char* format, ...) ORVANEL_PRINTF(1, 2);
 int PrintDebugLineEnd();
 int ToggleDebugMessages();
+// How many prints have written something so far: a loader that keeps what it read keeps only a read that
+// printed nothing, so that using it again prints what reading again would.
+std::uint64_t GetConsolePrintCount();
 
 // Display and key input.
 int SetConsoleInput(CKeyInput* keyInput);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/file_stamp.h"
+
 namespace {
 
 bool Exists(const std::string& path, struct stat* st = nullptr) {
@@ -27,11 +29,9 @@ std::string BestMatch(const std::vector<std::string>& names, const std::string& 
   return best;
 }
 
-// The names of folders read before, kept while the folder is unchanged, so a name missing as written (a
-// saved copy looked for at every map load) is matched without reading its folder each time. A folder counts
-// as unchanged while its identity and both its time stamps are; a folder changed so recently that a further
-// change could still get the same stamps (file systems keep times to a clock tick, some to whole seconds) is
-// read every time.
+// The names of folders read before, kept while the folder's stamp is unchanged, so a name missing as written
+// (a saved copy looked for at every map load) is matched without reading its folder each time; a folder that
+// has not settled is read every time.
 class FolderListings {
  public:
   // The kept names of folder, whose status was just taken; null when the folder must be read.
@@ -64,19 +64,8 @@ class FolderListings {
     struct stat status;
     std::vector<std::string> names;
   };
-  static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-  static bool Same(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && S_ISDIR(b.st_mode) && SameTime(a.st_mtim, b.st_mtim) &&
-           SameTime(a.st_ctim, b.st_ctim);
-  }
-  static double Seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
-  static bool Settled(const struct stat& st, const timespec& readAt) {
-    // Stamps without a fraction of a second come from a file system that keeps whole seconds (or two).
-    const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    const double age = coarse ? 3.0 : 0.1;
-    const double read = Seconds(readAt);
-    return Seconds(st.st_mtim) < read - age && Seconds(st.st_ctim) < read - age;
-  }
+  static bool Same(const struct stat& a, const struct stat& b) { return S_ISDIR(b.st_mode) && SameFileStamp(a, b); }
+  static bool Settled(const struct stat& st, const timespec& readAt) { return FileStampSettled(st, readAt); }
 
   std::vector<Listing> listings_;
   std::size_t next_ = 0;

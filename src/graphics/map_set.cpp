@@ -1,6 +1,8 @@
 // Maps of a data set: their cells, starts, borders and up/down links, read through "MAPSET.dat".
 #include "graphics/map_set.h"
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "framework/console.h"
+#include "framework/file_stamp.h"
 #include "framework/files.h"
 #include "framework/keyword_handler_row.h"
 #include "framework/last_error.h"
@@ -128,6 +131,11 @@ struct LoadState {
   std::uint16_t dataSet;
   CGMapBorder* lastBorder = nullptr;
   CGMapUDBorder* lastUD = nullptr;
+  // The file the cells were loaded from when no saved copy is there, and whether the map has a section.
+  std::string cellsPath = {};
+  bool sectionFound = false;
+  // A template laid another file's cells over the map's: the reading then depends on more than the map set.
+  bool readOtherFiles = false;
 };
 
 // 1 goes on with the next line, 0 fails the whole load.
@@ -437,6 +445,7 @@ int HandleUDCBuffering(LoadState& s, CLineCursor&) {
 
 // Lays the non-zero cells of another map file over the map; any fault skips only the template.
 int HandleTemplate(LoadState& s, CLineCursor& c) {
+  s.readOtherFiles = true;
   std::string name;
   if (!ReadFileName(c, "TEMPLATE", &name)) return 1;
   CBArray overlay;
@@ -489,9 +498,10 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
     PrintMessage("ERROR (%s, M): Invalid map name %s", kOperation, name.c_str());
     return 0;
   }
-  std::string dataPath = DataMapPath(s.dataSet, name);
-  if (!LoadSavedOrDataCells(s.map, s.dataSet, dataPath, kOperation)) {
-    PrintMessage("ERROR (%s, M): Could not load %s", kOperation, dataPath.c_str());
+  s.cellsPath = DataMapPath(s.dataSet, name);
+  s.sectionFound = true;
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, s.cellsPath, kOperation)) {
+    PrintMessage("ERROR (%s, M): Could not load %s", kOperation, s.cellsPath.c_str());
     return 0;
   }
   // A start number out of range keeps its default (with the warning); the numbers after it are still read.
@@ -676,11 +686,156 @@ int ReadMapSet(MapSetLines& lines, LoadState& s) {
   }
   if (seen) return 1;
   // A map without a section: its cells alone, named by its ID.
-  std::string dataPath = DataMapPath(s.dataSet, std::to_string(s.map->id));
-  if (!LoadSavedOrDataCells(s.map, s.dataSet, dataPath, kOperation)) {
-    PrintMessage("ERROR (%s): Could not load %s", kOperation, dataPath.c_str());
+  s.cellsPath = DataMapPath(s.dataSet, std::to_string(s.map->id));
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, s.cellsPath, kOperation)) {
+    PrintMessage("ERROR (%s): Could not load %s", kOperation, s.cellsPath.c_str());
     return 0;
   }
+  return 1;
+}
+
+// ---- Sections kept from earlier loads ---------------------------------------------------------------------
+
+// The sections of the maps loaded last, as read, with the stamp the map-set file had before it was read: a map
+// loaded again while the file keeps that stamp is made from the kept records without the file being opened,
+// and only its cells are loaded anew (a saved copy may have come or gone since). A reading is kept only when
+// it printed nothing and read no other file but the cells, so using it prints and gives what reading again
+// would.
+struct KeptSection {
+  std::uint16_t dataSet = 0, mapId = 0;
+  struct stat status {};
+  std::string cellsPath;
+  bool sectionFound = false;
+  // The records and fields read, without cells; null in an unused row.
+  std::unique_ptr<CGMap> map;
+};
+constexpr std::size_t kKeptSections = 8;
+
+struct KeptSections {
+  KeptSection rows[kKeptSections];
+  std::size_t next = 0;
+};
+
+KeptSections& Kept() {
+  thread_local KeptSections kept;
+  return kept;
+}
+
+// A copy of a heap text; false when it cannot be had (the caller then reads the file as usual).
+bool CopyText(const char* text, char** out) {
+  *out = nullptr;
+  if (!text) return true;
+  const std::size_t n = std::strlen(text) + 1;
+  *out = static_cast<char*>(std::malloc(n));
+  if (!*out) return false;
+  std::memcpy(*out, text, n);
+  return true;
+}
+
+bool CopyBorder(const CGMapBorder& from, CGMapBorder* to) {
+  to->viewKind = from.viewKind;
+  to->fillTile = from.fillTile;
+  to->action = from.action;
+  to->targetMap = from.targetMap;
+  to->x = from.x;
+  to->y = from.y;
+  to->facing = from.facing;
+  to->collisionShift = from.collisionShift;
+  to->startX = from.startX;
+  to->startY = from.startY;
+  to->flags = from.flags;
+  return CopyText(from.message, &to->message);
+}
+
+// A map with the fields and records of from, a record shared by several slots shared as in from, and an empty
+// cell array; null when some part of it cannot be allocated.
+std::unique_ptr<CGMap> CopySection(const CGMap& from) {
+  std::unique_ptr<CGMap> map = NewMap(from.id);
+  if (!map) return nullptr;
+  map->displayType = from.displayType;
+  map->startX = from.startX;
+  map->startY = from.startY;
+  map->startFacing = from.startFacing;
+  map->altStartX = from.altStartX;
+  map->altStartY = from.altStartY;
+  map->altStartFacing = from.altStartFacing;
+  map->collisionShift = from.collisionShift;
+  map->flags = from.flags;
+  for (int i = 0; i < kBorderCount; ++i) {
+    const CGMapBorder* b = from.borders[i];
+    if (!b) continue;
+    const int first = static_cast<int>(std::find(from.borders, from.borders + i, b) - from.borders);
+    if (first < i) {
+      map->borders[i] = map->borders[first];
+      continue;
+    }
+    CGMapBorder* copy = map->CreateBorder();
+    if (!copy || !CopyBorder(*b, copy)) return nullptr;
+    map->borders[i] = copy;
+  }
+  if (from.up) {
+    map->up = map->CreateUDBorder();
+    if (!map->up) return nullptr;
+    *map->up = *from.up;
+  }
+  if (from.down == from.up) {
+    map->down = map->up;
+  } else if (from.down) {
+    map->down = map->CreateUDBorder();
+    if (!map->down) return nullptr;
+    *map->down = *from.down;
+  }
+  if (!CopyText(from.gameDataName, &map->gameDataName)) return nullptr;
+  return map;
+}
+
+// The kept section of the map while the map-set file at writtenPath (the path as it opens when it exists as
+// written) has the stamp it had when it was read; null otherwise.
+const KeptSection* FindKeptSection(const std::string& writtenPath, std::uint16_t dataSet, std::uint16_t mapId) {
+  const KeptSection* found = nullptr;
+  for (const KeptSection& row : Kept().rows) {
+    if (row.map && row.dataSet == dataSet && row.mapId == mapId) found = &row;
+  }
+  if (!found) return nullptr;
+  struct stat now;
+  if (stat(writtenPath.c_str(), &now) != 0 || !SameFileStamp(found->status, now)) return nullptr;
+  return found;
+}
+
+// Keeps what was read into s from a map-set file of that stamp, read after it was taken and after readAt.
+void KeepSection(const LoadState& s, const struct stat& status, const timespec& readAt) {
+  if (!S_ISREG(status.st_mode) || !FileStampSettled(status, readAt)) return;
+  KeptSections& kept = Kept();
+  KeptSection* row = nullptr;
+  for (KeptSection& r : kept.rows) {
+    if (r.map && r.dataSet == s.dataSet && r.mapId == s.map->id) row = &r;
+  }
+  if (!row) {
+    row = &kept.rows[kept.next];
+    kept.next = (kept.next + 1) % kKeptSections;
+  }
+  row->map = CopySection(*s.map);
+  row->dataSet = s.dataSet;
+  row->mapId = s.map->id;
+  row->status = status;
+  row->cellsPath = s.cellsPath;
+  row->sectionFound = s.sectionFound;
+}
+
+// A map made from its kept section, with its cells loaded; 0 when the cells fail to load, with the line the
+// reading of the file gives; -1 when no copy could be made, and the file is read as usual.
+int LoadFromKeptSection(const KeptSection& kept, std::unique_ptr<CGMap>* out) {
+  std::unique_ptr<CGMap> map = CopySection(*kept.map);
+  if (!map) return -1;
+  if (!LoadSavedOrDataCells(map.get(), kept.dataSet, kept.cellsPath, kOperation)) {
+    if (kept.sectionFound) {
+      PrintMessage("ERROR (%s, M): Could not load %s", kOperation, kept.cellsPath.c_str());
+    } else {
+      PrintMessage("ERROR (%s): Could not load %s", kOperation, kept.cellsPath.c_str());
+    }
+    return 0;
+  }
+  if (out) *out = std::move(map);
   return 1;
 }
 
@@ -758,11 +913,21 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path = DataSetFolder(dataSet) + "\\" + kMapSetFileName;
+  if (const KeptSection* kept = FindKeptSection(NormalizePath(path), dataSet, mapId)) {
+    const int loaded = LoadFromKeptSection(*kept, out);
+    if (loaded >= 0) return loaded;
+  }
   const int fd = OpenForRead(path.c_str());
   if (fd < 0) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());
     return 0;
   }
+  // The stamp is taken before the file is read, so a change made while it is read shows at the next load.
+  struct stat status {};
+  if (fstat(fd, &status) != 0) status.st_mode = 0;
+  timespec readAt{};
+  clock_gettime(CLOCK_REALTIME, &readAt);
+  const std::uint64_t printed = GetConsolePrintCount();
   MapSetLines lines(fd);
   if (!lines.Begin()) {
     PrintDebug("WARNING: Could not open file: %s", path.c_str());
@@ -779,6 +944,7 @@ int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uin
   int ok = ReadMapSet(lines, state);
   close(fd);
   if (!ok) return 0;
+  if (!state.readOtherFiles && GetConsolePrintCount() == printed) KeepSection(state, status, readAt);
   if (out) *out = std::move(map);
   return 1;
 }

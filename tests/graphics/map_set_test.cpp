@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/console.h"
 #include "framework/last_error.h"
@@ -512,6 +515,142 @@ TEST_F(MapSetTest, EveryRecordIsFreedOnce) {
   built.SetMapObjectBorders(new CGMapBorder);  // the first record, now in no slot, is still the map's
   built.borders[kBorderE] = new CGMapBorder;   // put in directly
   built.up = built.down = new CGMapUDBorder;
+}
+
+// Everything a load gives, records shared between slots shown by the slot that holds them first.
+std::string DescribeMap(const CGMap& m) {
+  std::string text = std::to_string(m.id) + " " + std::to_string(m.displayType) + " " + std::to_string(m.startX) +
+                     " " + std::to_string(m.startY) + " " + std::to_string(m.startFacing) + " " +
+                     std::to_string(m.altStartX) + " " + std::to_string(m.altStartY) + " " +
+                     std::to_string(m.altStartFacing) + " " + std::to_string(m.collisionShift) + " " +
+                     std::to_string(m.flags) + " " + (m.gameDataName ? m.gameDataName : "-") + "\n";
+  for (int i = 0; i < kBorderCount; ++i) {
+    const CGMapBorder* b = m.borders[i];
+    text += std::to_string(i) + ": ";
+    const int first = static_cast<int>(std::find(m.borders, m.borders + i, b) - m.borders);
+    if (!b) {
+      text += "-";
+    } else if (first < i) {
+      text += "as " + std::to_string(first);
+    } else {
+      for (int v : {int{b->viewKind}, int{b->fillTile}, int{b->action}, int{b->targetMap}, int{b->x}, int{b->y},
+                    int{b->facing}, int{b->collisionShift}, int{b->startX}, int{b->startY}, int{b->flags}}) {
+        text += std::to_string(v) + " ";
+      }
+      text += b->message ? b->message : "-";
+    }
+    text += "\n";
+  }
+  for (const CGMapUDBorder* r : {m.up, m.down}) {
+    if (!r) {
+      text += "no link\n";
+      continue;
+    }
+    text += std::to_string(r->targetMap) + " " + std::to_string(r->exitFlag) + " " + std::to_string(r->buffering) +
+            " " + std::to_string(r->startX) + " " + std::to_string(r->startY) + "\n";
+  }
+  if (m.up && m.up == m.down) text += "one link\n";
+  text += std::to_string(m.cells->Width()) + "x" + std::to_string(m.cells->Height()) + " " +
+          std::to_string(ReadMapCell(m.cells.get(), 0, 0)) + " " +
+          std::to_string(ReadMapCell(m.cells.get(), m.cells->Width() - 1, m.cells->Height() - 1));
+  return text;
+}
+
+// A map loaded again from an unchanged map-set file gives what the first load read; a change to the file in
+// place or by a new file put in its place, a saved copy come or gone, and lines that print or read other
+// files are all seen at the next load.
+TEST_F(MapSetTest, MapsLoadedAgainFollowEveryChange) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/mask.map", 4, 3, 0, 2, 0);
+  const std::string section =
+      "M: 11 other ; 1 1 0\n"
+      "B: ALL ; ECHO ; WRAP\n"
+      "M: 12 town ; 10 15 2\n"
+      "B: N S ; WRAP ; WRAP\n"
+      "B: E ; FILL 40 ; EXIT 3 5 7 1\n"
+      "BMESSAGE: \"The road runs on.\"\n"
+      "BCSHIFT: 4\n"
+      "DRB: W 5 5\n"
+      "B: NE SE ; ECHO ; LINK 9 65535 2 3\n"
+      "UDB: U D\n"
+      "UDBMAP: 13\n"
+      "UDBSTART: 4 -1\n"
+      "ALTSTART: 2 3 1\n"
+      "GAMEDAT: townmap.dat\n"
+      "FP\n"
+      "DR\n";
+  WriteMapSet(section);
+  // Files younger than a clock tick or two are read at every load.
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+  settle();
+  ASSERT_EQ(Load(12), 1) << log;
+  const std::string read = DescribeMap(*map);
+  EXPECT_NE(map->borders[kBorderE]->message, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Load(12), 1) << log;
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(DescribeMap(*map), read) << round;
+  }
+  // A map without a section of its own, kept too.
+  WriteCells("DATA1/30.map", 2, 2, 700);
+  ASSERT_EQ(Load(30), 1) << log;
+  ASSERT_EQ(Load(30), 1) << log;
+  EXPECT_EQ(Cell(*map, 0, 0), 700);
+
+  // The same length written in place, then again at once.
+  std::string changed = section;
+  changed.replace(changed.find("10 15 2"), 7, "11 15 2");
+  WriteMapSet(changed);
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->startX, 11);
+  changed.replace(changed.find("11 15 2"), 7, "12 15 2");
+  WriteMapSet(changed);
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->startX, 12);
+
+  // A settled file of the same length put in its place.
+  changed.replace(changed.find("12 15 2"), 7, "13 15 2");
+  dir.Write("DATA1/next.dat", changed);
+  settle();
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->startX, 12);
+  fs::rename(dir.Path("DATA1/next.dat"), dir.Path("DATA1/MAPSET.dat"));
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(map->startX, 13);
+
+  // The cells are loaded at every load: a saved copy that comes or goes, and cells that go.
+  settle();
+  ASSERT_EQ(Load(12), 1) << log;
+  WriteCells("save/Default1/12.map", 4, 3, 900);
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(Cell(*map, 0, 0), 900);
+  EXPECT_EQ(map->startX, 13);
+  fs::remove(dir.Path("save/Default1/12.map"));
+  ASSERT_EQ(Load(12), 1) << log;
+  EXPECT_EQ(Cell(*map, 0, 0), 100);
+  fs::rename(dir.Path("DATA1/town.map"), dir.Path("DATA1/gone.map"));
+  EXPECT_EQ(Load(12), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, M): Could not load DATA1\\town.map")) << log;
+  EXPECT_TRUE(Logged("ERROR: Could not load DATA1\\12.map")) << log;
+  fs::rename(dir.Path("DATA1/gone.map"), dir.Path("DATA1/town.map"));
+  fs::remove(dir.Path("DATA1/30.map"));
+  EXPECT_EQ(Load(30), 0);
+  EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS): Could not load DATA1\\30.map")) << log;
+
+  // A reading that printed prints again; a template is laid over the cells again, as its file now holds.
+  WriteMapSet(section + "M: 14 town\nBMESSAGE: \"none\"\nM: 15 town\nTEMPLATE: mask\n");
+  settle();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Load(14), 1);
+    EXPECT_TRUE(Logged("ERROR (LoadCreateMapMS, BMESSAGE): Can't set border entry; border not defined")) << log;
+    ASSERT_EQ(Load(15), 1) << log;
+    EXPECT_EQ(Cell(*map, 1, 2), round == 0 ? 109 : 7) << round;
+    CBArray mask;
+    ASSERT_EQ(mask.Load(dir.Path("DATA1/mask.map").c_str()), 1);
+    const std::uint8_t v[2] = {7, 0};
+    mask.SetCell(v, 1, 2);
+    ASSERT_EQ(mask.Save(dir.Path("DATA1/mask.map").c_str()), 1);
+  }
 }
 
 TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
