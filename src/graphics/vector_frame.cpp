@@ -1,6 +1,7 @@
 // Vector frames: positions and elements, deletion, deep copy, recolouring and the images of a frame.
 #include "graphics/vector_frame.h"
 
+#include <algorithm>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -27,6 +28,7 @@ int CVFrame::Init(int n) {
   capacity_ = n;
   initialised_ = true;
   firstFree_ = 0;
+  summaryStale_ = true;
   return 1;
 }
 
@@ -50,6 +52,7 @@ int CVFrame::AddElement(std::uint16_t type, VFRecord record) {
   if (type == kVFEmpty) return 0;
   while (firstFree_ < GetStoredEnd() && elements_[firstFree_].type != kVFEmpty) ++firstFree_;
   if (firstFree_ >= capacity_ || !StoreUpTo(firstFree_ + 1)) return 0;
+  summaryStale_ = true;
   elements_[firstFree_].type = type;
   elements_[firstFree_].record = std::move(record);
   return ++firstFree_;
@@ -57,6 +60,7 @@ int CVFrame::AddElement(std::uint16_t type, VFRecord record) {
 
 int CVFrame::SetElement(int position, std::uint16_t type, VFRecord record) {
   if (!InRange(position)) return 0;
+  summaryStale_ = true;
   if (type == kVFEmpty) {
     // A position past the stored ones is empty already.
     if (Stored(position)) elements_[position - 1] = CVFElement();
@@ -74,6 +78,48 @@ CBArray* CVFrame::GetImageAt(int position) const {
   if (GetType(position) != kVFImage) return nullptr;
   const auto* image = GetRecord<std::unique_ptr<CBArray>>(position);
   return image ? image->get() : nullptr;
+}
+
+const CVFrame::OneCellSummary& CVFrame::GetOneCellSummary() const {
+  if (!summaryStale_) return summary_;
+  summaryStale_ = false;
+  OneCellSummary s;
+  s.plain = true;
+  VFColorRec colour;
+  bool colourSet = false;
+  for (const CVFElement& element : elements_) {
+    if (element.type == kVFLine || element.type == kVFBox) {
+      const VFLineRec* rec = std::get_if<VFLineRec>(&element.record);
+      if (!rec) {
+        s.plain = false;
+        break;
+      }
+      const int lowX = std::min(rec->x1, rec->x2), highX = std::max(rec->x1, rec->x2);
+      const int lowY = std::min(rec->y1, rec->y2), highY = std::max(rec->y1, rec->y2);
+      s.minX = s.draws ? std::min(s.minX, lowX) : lowX;
+      s.maxX = s.draws ? std::max(s.maxX, highX) : highX;
+      s.minY = s.draws ? std::min(s.minY, lowY) : lowY;
+      s.maxY = s.draws ? std::max(s.maxY, highY) : highY;
+      s.draws = true;
+      s.drawnSet = colourSet;
+      s.drawn = colour;
+    } else if (element.type == kVFColor) {
+      const VFColorRec* rec = std::get_if<VFColorRec>(&element.record);
+      if (!rec) {
+        s.plain = false;
+        break;
+      }
+      colour = *rec;
+      colourSet = true;
+    } else if (element.type != kVFEmpty && element.type != kVFTest) {
+      s.plain = false;
+      break;
+    }
+  }
+  s.lastSet = colourSet;
+  s.last = colour;
+  summary_ = s;
+  return summary_;
 }
 
 void DeleteVFrame(CVFrame* frame) { delete frame; }

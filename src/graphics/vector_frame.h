@@ -138,10 +138,26 @@ class CVFrame {
   }
   template <class R>
   R* GetRecord(int position) {
+    summaryStale_ = true;
     return Stored(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
   }
   // The image of an IMAGE position, else null.
   CBArray* GetImageAt(int position) const;
+
+  // What a frame made only of colours, lines and boxes (and positions that do nothing) draws when its lines and
+  // boxes all shrink to one cell. Far views draw many such frames, and running their elements one by one costs
+  // far more than the one cell they leave.
+  struct OneCellSummary {
+    bool plain = false;
+    // At least one line or box; then the extremes of their ends, in frame units.
+    bool draws = false;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // The colour set before the last line or box, and the last colour set; unset ones leave the colour as it was.
+    bool drawnSet = false, lastSet = false;
+    VFColorRec drawn, last;
+  };
+  // Worked out again after any change to the elements.
+  const OneCellSummary& GetOneCellSummary() const;
 
  private:
   bool InRange(int position) const { return position >= 1 && position <= capacity_; }
@@ -154,6 +170,8 @@ class CVFrame {
   bool initialised_ = false;
   // No position below this one is empty.
   int firstFree_ = 0;
+  mutable OneCellSummary summary_;
+  mutable bool summaryStale_ = true;
 };
 
 // The frames of a data set by frame ID; it owns its frames.

@@ -292,12 +292,16 @@ int CVFRenderer::DrawFrameElement(const Element& element) {
   return 1;
 }
 
+void CVFRenderer::SetColour(const VFColorRec& colour) {
+  colour_[0] = colour.blue;
+  colour_[1] = colour.green;
+  colour_[2] = colour.red;
+}
+
 int CVFRenderer::SetColorElement(const Element& element) {
   const VFColorRec* rec = Record<VFColorRec>(element);
   if (!rec) return 0;
-  colour_[0] = rec->blue;
-  colour_[1] = rec->green;
-  colour_[2] = rec->red;
+  SetColour(*rec);
   return 1;
 }
 
@@ -464,6 +468,26 @@ inline int CVFRenderer::RunElement(const Element& element) {
   return !function || (this->*function)(element);
 }
 
+// The end transform keeps the order of coordinates, so the extremes of the ends bound every cell the lines and
+// boxes draw: when both extremes are one cell, each line and box sets that cell, and the last one's colour stays.
+bool CVFRenderer::DrawAsOneCell(const CVFrame& frame, int end) {
+  const CVFrame::OneCellSummary& s = frame.GetOneCellSummary();
+  if (!s.plain || !target_ || end > positionsLeft_) return false;
+  if (s.draws) {
+    int e[4];
+    TransformEnds(s.minX, s.minY, s.maxX, s.maxY, e);
+    if (e[0] != e[2] || e[1] != e[3] || static_cast<unsigned>(e[0]) >= static_cast<unsigned>(target_->Width()) ||
+        static_cast<unsigned>(e[1]) >= static_cast<unsigned>(target_->Height())) {
+      return false;
+    }
+    if (s.drawnSet) SetColour(s.drawn);
+    SetOneCell(e);
+  }
+  if (s.lastSet) SetColour(s.last);
+  positionsLeft_ -= end;
+  return true;
+}
+
 int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float scaleX, float scaleY,
                               std::uint8_t depth) {
   if (depth >= kMaxVFrameDepth || !frame) return 0;
@@ -483,9 +507,10 @@ int CVFRenderer::RenderVFrame(const CVFrame* frame, int baseX, int baseY, float 
   renderScaleX_ = scaleX;
   renderScaleY_ = scaleY;
   ResetVFrameDrawState();
+  const int end = frame->GetStoredEnd();
+  if (DrawAsOneCell(*frame, end)) return 1;
   Condition condition = Condition::kDrawing;
   const CVFElement* elements = frame->StoredElements();
-  const int end = frame->GetStoredEnd();
   for (int pos = 1; pos <= end; ++pos) {
     // Reported where the budget runs out; the enclosing renders then fail without a word of their own.
     if (--positionsLeft_ < 0) {

@@ -76,6 +76,10 @@ class CVFRenderer {
   int RunElement(const Element& element);
   // Sets the cell when both transformed ends are the same cell of the target; false, drawing nothing, otherwise.
   bool SetOneCell(const int* ends);
+  // Draws a frame, in the fresh draw state, whose lines and boxes all shrink to one cell of the target, as that
+  // cell; false, drawing nothing, for any other frame.
+  bool DrawAsOneCell(const CVFrame& frame, int end);
+  void SetColour(const VFColorRec& colour);
   int DrawLineElement(const Element& element);
   int DrawImageElement(const Element& element);
   int DrawImageRefElement(const Element& element);

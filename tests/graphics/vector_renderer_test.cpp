@@ -338,6 +338,54 @@ TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
   }
   EXPECT_GT(drawn, 600);
   EXPECT_EQ(hash, 6111540696916597084ull) << drawn;
+
+  // Frames of colours, lines and boxes only, small enough that far placements shrink them to one cell (and the
+  // last frame nests the others): they must draw, and leave the colour, as when their elements run one by one.
+  // A PIXELS point drawn after each render shows the colour the render left.
+  auto leafElement = [&](int extent) -> std::string {
+    const std::string ends = coord(extent) + " " + coord(extent) + " " + coord(extent) + " " + coord(extent) + "\n";
+    switch (next(7)) {
+      case 0: case 1: return "COLOR " + std::to_string(next(256)) + " " + std::to_string(next(256)) + " 9\n";
+      case 2: case 3: return "LINE " + ends;
+      case 4: return "BOX " + ends;
+      case 5: return "TEST\n";
+      default: return "FRAME " + std::to_string(1 + next(4)) + "\n";
+    }
+  };
+  VFPixelsRec point;
+  point.count = 2;
+  point.values = {3, 2};
+  hash = 14695981039346656037ull;
+  drawn = 0;
+  for (int scene = 0; scene < 60; ++scene) {
+    constexpr int kFrames = 5;
+    std::string text = "FS: 10\n";
+    for (int f = 1; f <= kFrames; ++f) {
+      const int count = 1 + next(8);
+      text += "F: " + std::to_string(f) + " " + std::to_string(count) + "\n";
+      for (int e = 0; e < count; ++e) {
+        std::string line = leafElement(f == 1 ? 2 : 24);
+        if (f < kFrames && line.rfind("FRAME", 0) == 0) line = "TEST\n";
+        text += line;
+      }
+    }
+    set = LoadFrames(dir, text, &log);
+    ASSERT_TRUE(set) << log << text;
+    target = BlackImage(64, 48);
+    renderer.SetVFrameRendererTarget(target.get());
+    renderer.SetVFrameRendererSet(set.get());
+    for (const Placement& p : kPlacements) {
+      for (std::uint16_t id = 1; id <= kFrames; ++id) {
+        const int result = renderer.RenderVFrameByID(id, p.x, p.y, p.scale, p.scale);
+        drawn += result;
+        mix(static_cast<std::uint64_t>(result));
+        renderer.DrawVFramePixels(&point);
+        for (int i = 0; i < target->ByteSize(); ++i) mix(target->Data()[i]);
+      }
+    }
+  }
+  EXPECT_GT(drawn, 900);
+  EXPECT_EQ(hash, 14209059275859175559ull) << drawn;
 }
 
 TEST_F(VectorRendererTest, TargetsMustHoldFourBytePixels) {
