@@ -30,6 +30,14 @@ CKeyInput* g_keyInput = nullptr;
 CConsoleSink* g_sink = nullptr;
 std::uint64_t g_printCount = 0;
 
+// A debug line left unshown still counts as a print: a reading kept because it printed nothing would
+// otherwise leave the line out once debug messages are turned on.
+bool DebugShown() {
+  if (g_debug) return true;
+  ++g_printCount;
+  return false;
+}
+
 void WriteOutside(const char* text, std::size_t length) {
   if (g_sink) {
     g_sink->WriteText(text, length);
@@ -147,7 +155,7 @@ int PrintMessageClipped(const char* format, ...) {
 }
 
 int PrintDebug(const char* format, ...) {
-  if (!g_debug) return 1;
+  if (!DebugShown()) return 1;
   char text[kMessageSize];
   va_list args;
   va_start(args, format);
@@ -157,7 +165,7 @@ int PrintDebug(const char* format, ...) {
 }
 
 int PrintDebugPlain(const char* format, ...) {
-  if (!g_debug) return 1;
+  if (!DebugShown()) return 1;
   char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
@@ -167,7 +175,7 @@ int PrintDebugPlain(const char* format, ...) {
 }
 
 int PrintDebugInline(const char* format, ...) {
-  if (!g_debug) return 1;
+  if (!DebugShown()) return 1;
   char buffer[kMessageSize];
   va_list args;
   va_start(args, format);
@@ -178,7 +186,7 @@ int PrintDebugInline(const char* format, ...) {
 
 std::uint64_t GetConsolePrintCount() { return g_printCount; }
 
-int PrintDebugLineEnd() { return g_debug ? PrintLineEnd() : 1; }
+int PrintDebugLineEnd() { return DebugShown() ? PrintLineEnd() : 1; }
 
 int ToggleDebugMessages() {
   g_debug = !g_debug;

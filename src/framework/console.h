@@ -32,7 +32,7 @@ int PrintDebugPlain(const char* format, ...) ORVANEL_PRINTF(1, 2);
 int PrintDebugInline(const char* format, ...) ORVANEL_PRINTF(1, 2);
 int PrintDebugLineEnd();
 int ToggleDebugMessages();
-// How many prints have written something so far: a loader that keeps what it read keeps only a read that
+// How many prints have been asked for so far, debug lines left unshown among them: a loader that keeps what it read keeps only a read that
 // printed nothing, so that using it again prints what reading again would.
 std::uint64_t GetConsolePrintCount();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,9 +69,12 @@ TEST_F(ConsoleTest, MessagesAreFormattedBoundedAndPrintedWithoutInterpretingData
 }
 
 TEST_F(ConsoleTest, DebugLinesPrintOnlyWhenSwitchedOn) {
+  const std::uint64_t before = GetConsolePrintCount();
   EXPECT_EQ(PrintDebug("hidden %d", 1), 1);
   EXPECT_EQ(PrintDebugPlain("hidden"), 1);
   EXPECT_EQ(d.currentLine, 0);
+  // Unshown lines count as prints, so a reading kept for printing nothing is never one that printed these.
+  EXPECT_EQ(GetConsolePrintCount(), before + 2);
   EXPECT_EQ(ToggleDebugMessages(), 1);
   PrintDebug("shown %d", 2);
   PrintDebugInline("in");
