@@ -37,14 +37,14 @@ class FolderListings {
   // The kept names of folder, whose status was just taken; null when the folder must be read.
   const std::vector<std::string>* Find(const std::string& folder, const struct stat& st) const {
     for (const Listing& l : listings_) {
-      if (l.folder == folder && Same(l.status, st)) return &l.names;
+      if (l.folder == folder && S_ISDIR(st.st_mode) && SameFileStamp(l.status, st)) return &l.names;
     }
     return nullptr;
   }
   // names were read after status was taken and after readAt.
   void Keep(const std::string& folder, const struct stat& status, const timespec& readAt,
             std::vector<std::string> names) {
-    if (!S_ISDIR(status.st_mode) || names.size() > kMaxNames || !Settled(status, readAt)) return;
+    if (!S_ISDIR(status.st_mode) || names.size() > kMaxNames || !FileStampSettled(status, readAt)) return;
     Listing* slot = nullptr;
     for (Listing& l : listings_) {
       if (l.folder == folder) slot = &l;
@@ -64,8 +64,6 @@ class FolderListings {
     struct stat status;
     std::vector<std::string> names;
   };
-  static bool Same(const struct stat& a, const struct stat& b) { return S_ISDIR(b.st_mode) && SameFileStamp(a, b); }
-  static bool Settled(const struct stat& st, const timespec& readAt) { return FileStampSettled(st, readAt); }
 
   std::vector<Listing> listings_;
   std::size_t next_ = 0;

@@ -2,6 +2,7 @@
 #include "graphics/vector_frame.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -85,6 +86,8 @@ const CVFrame::OneCellSummary& CVFrame::GetOneCellSummary() const {
   summaryStale_ = false;
   OneCellSummary s;
   s.plain = true;
+  s.minX = s.minY = INT_MAX;
+  s.maxX = s.maxY = INT_MIN;
   VFColorRec colour;
   bool colourSet = false;
   for (const CVFElement& element : elements_) {
@@ -94,12 +97,10 @@ const CVFrame::OneCellSummary& CVFrame::GetOneCellSummary() const {
         s.plain = false;
         break;
       }
-      const int lowX = std::min(rec->x1, rec->x2), highX = std::max(rec->x1, rec->x2);
-      const int lowY = std::min(rec->y1, rec->y2), highY = std::max(rec->y1, rec->y2);
-      s.minX = s.draws ? std::min(s.minX, lowX) : lowX;
-      s.maxX = s.draws ? std::max(s.maxX, highX) : highX;
-      s.minY = s.draws ? std::min(s.minY, lowY) : lowY;
-      s.maxY = s.draws ? std::max(s.maxY, highY) : highY;
+      s.minX = std::min({s.minX, static_cast<int>(rec->x1), static_cast<int>(rec->x2)});
+      s.maxX = std::max({s.maxX, static_cast<int>(rec->x1), static_cast<int>(rec->x2)});
+      s.minY = std::min({s.minY, static_cast<int>(rec->y1), static_cast<int>(rec->y2)});
+      s.maxY = std::max({s.maxY, static_cast<int>(rec->y1), static_cast<int>(rec->y2)});
       s.draws = true;
       s.drawnSet = colourSet;
       s.drawn = colour;

@@ -136,6 +136,8 @@ class CVFrame {
   const R* GetRecord(int position) const {
     return Stored(position) ? std::get_if<R>(&elements_[position - 1].record) : nullptr;
   }
+  // A record changed through this pointer must be changed before the next render: the frame's summary is
+  // worked out again at the render after this call, not after the change.
   template <class R>
   R* GetRecord(int position) {
     summaryStale_ = true;

@@ -206,13 +206,15 @@ void CVFRenderer::DumpState(int position) const {
                static_cast<double>(Bracket(baseY_, offsetY_, adjustY2_)), static_cast<double>(adjustY2_), mirrorY2_);
 }
 
+inline bool CVFRenderer::OneCellInTarget(const int* ends) const {
+  return ends[0] == ends[2] && ends[1] == ends[3] &&
+         static_cast<unsigned>(ends[0]) < static_cast<unsigned>(target_->Width()) &&
+         static_cast<unsigned>(ends[1]) < static_cast<unsigned>(target_->Height());
+}
+
 // Inline: lines and boxes of far walls shrink to one cell, and this is all they draw.
 inline bool CVFRenderer::SetOneCell(const int* ends) {
-  if (ends[0] != ends[2] || ends[1] != ends[3] ||
-      static_cast<unsigned>(ends[0]) >= static_cast<unsigned>(target_->Width()) ||
-      static_cast<unsigned>(ends[1]) >= static_cast<unsigned>(target_->Height())) {
-    return false;
-  }
+  if (!OneCellInTarget(ends)) return false;
   std::memcpy(target_->Data() + 4 * (static_cast<std::size_t>(ends[1]) * target_->Width() + ends[0]), colour_, 4);
   return true;
 }
@@ -476,10 +478,8 @@ bool CVFRenderer::DrawAsOneCell(const CVFrame& frame, int end) {
   if (s.draws) {
     int e[4];
     TransformEnds(s.minX, s.minY, s.maxX, s.maxY, e);
-    if (e[0] != e[2] || e[1] != e[3] || static_cast<unsigned>(e[0]) >= static_cast<unsigned>(target_->Width()) ||
-        static_cast<unsigned>(e[1]) >= static_cast<unsigned>(target_->Height())) {
-      return false;
-    }
+    // Checked before the colour changes: a refused frame runs its elements from the fresh state.
+    if (!OneCellInTarget(e)) return false;
     if (s.drawnSet) SetColour(s.drawn);
     SetOneCell(e);
   }

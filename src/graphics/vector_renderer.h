@@ -74,6 +74,8 @@ class CVFRenderer {
   static ElementFunction FindElementFunction(std::uint16_t type);
   // Runs an element through its function; 1 for kinds that have none.
   int RunElement(const Element& element);
+  // Whether both transformed ends are the same cell of the target.
+  bool OneCellInTarget(const int* ends) const;
   // Sets the cell when both transformed ends are the same cell of the target; false, drawing nothing, otherwise.
   bool SetOneCell(const int* ends);
   // Draws a frame, in the fresh draw state, whose lines and boxes all shrink to one cell of the target, as that
