@@ -304,8 +304,8 @@ TEST_F(LoadPromptTest, ABadNamedSaveLeavesTheCurrentSaveAndTheGame) {
   const Case cases[] = {
       {"cut archive", 1,
        [](CGame*) { fs::resize_file("save/abc.cf", fs::file_size("save/abc.cf") / 2); }, false},
-      {"declined version", 0, [](CGame* g) { g->saveVersion = "2"; }, true},
-      {"declined version, combined", 1, [](CGame* g) { g->saveVersion = "2"; }, true},
+      {"declined version", 0, [](CGame* g) { g->saveVersion = std::string("2"); }, true},
+      {"declined version, combined", 1, [](CGame* g) { g->saveVersion = std::string("2"); }, true},
       {"unreadable character", 0, badCharacter("not a character file\n"), false},
       {"unreadable character, combined", 0,
        [&](CGame* g) {

@@ -22,14 +22,20 @@ using ClassListPtr = std::unique_ptr<CVPIList, ListDeleter>;
 template <class T, std::size_t N>
 std::string Join(const T (&values)[N]) {
   std::string out;
-  for (std::size_t i = 0; i < N; ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i) out += ',';
+    out += std::to_string(values[i]);
+  }
   return out;
 }
 
 template <class T>
 std::string Join(const std::vector<T>& values) {
   std::string out;
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(values[i]);
+  }
   return out;
 }
 
@@ -144,11 +150,11 @@ TEST_F(ClassDefsTest, EachSectionEndsAtTheNextListLine) {
 TEST_F(ClassDefsTest, KeywordsFillTheCurrentRecord) {
   const std::string items255 = [] {
     std::string line = "ITEMTYPES: 255";
-    for (int i = 1; i <= 255; ++i) line += " " + std::to_string(i);
+    for (int i = 1; i <= 255; ++i) line.append(" ").append(std::to_string(i));
     return line + "\n";
   }();
   std::string spells4095 = "SPELLS: 4095";
-  for (int i = 1; i <= 4095; ++i) spells4095 += " " + std::to_string(i);
+  for (int i = 1; i <= 4095; ++i) spells4095.append(" ").append(std::to_string(i));
   struct Case {
     std::string lines;
     const char* record;

@@ -361,7 +361,7 @@ TEST_F(EffectsTableTest, ReplacedObjectsAndEffects) {
 
 TEST_F(EffectsTableTest, GroupListsAreBounded) {
   std::string ids;
-  for (int i = 1; i <= kMaxEffectGroupIDs + 1; ++i) ids += " " + std::to_string(i);
+  for (int i = 1; i <= kMaxEffectGroupIDs + 1; ++i) ids.append(" ").append(std::to_string(i));
   int ok = 0;
   std::string printed;
   TablePtr table = Load("LIST: 2\nDEF: 1 MULTI\nMULTI:" + ids + "\nDEF: 2 USE\n", &ok, &printed);

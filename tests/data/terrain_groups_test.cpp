@@ -85,7 +85,7 @@ TEST_F(TerrainGroupsTest, MoreLinesThanSlotsReplaceTheEarliestGroups) {
 
 TEST_F(TerrainGroupsTest, ALineOfAtMost256TileIdsIsKept) {
   std::string line = "TG: 7";
-  for (int i = 1; i <= kMaxTerrainGroupTiles; ++i) line += " " + std::to_string(i);
+  for (int i = 1; i <= kMaxTerrainGroupTiles; ++i) line.append(" ").append(std::to_string(i));
   // Zeros are left out, so they do not count against the limit.
   GroupsPtr groups = Load("LIST: 1\n" + line + " 0 0\n");
   ASSERT_TRUE(groups);

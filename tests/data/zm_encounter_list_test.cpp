@@ -46,10 +46,10 @@ std::string Describe(const CVPILinkedList* list) {
     }
     text += std::to_string(info->origTotal);
     if (info->specList) {
-      text += " [" + std::to_string(info->specList->GetCount()) + ":";
+      text.append(" [").append(std::to_string(info->specList->GetCount())).append(":");
       for (int position = 1; position <= info->specList->GetCount(); ++position) {
         if (const auto* spec = static_cast<const CGEncSpec*>(info->specList->Find(position))) {
-          text += " " + std::to_string(spec->amount) + "x" + std::to_string(spec->creatureID);
+          text.append(" ").append(std::to_string(spec->amount)).append("x").append(std::to_string(spec->creatureID));
         }
       }
       text += "]";

@@ -149,7 +149,7 @@ TEST(WordListTest, LoadCreateWORDArrayKeepsAtMostItsMaximum) {
 
 TEST(WordListTest, SizedWordListsBeyond32767KeepTheirCountAndWriteNoCount) {
   std::string line = "40000";
-  for (int i = 0; i < 3; ++i) line += " " + std::to_string(i + 1);
+  for (int i = 0; i < 3; ++i) line.append(" ").append(std::to_string(i + 1));
   line += "\n";
   std::FILE* f = TextFile(line);
   CWList* list = LoadCreateWListSWOpenFile(f, 0);

@@ -37,7 +37,7 @@ class KeyInputTest : public TextWindowTest {
 };
 
 TEST_F(KeyInputTest, GetKeyReturnsKeyCodesAndPagingNeverEndsTheWait) {
-  for (int i = 0; i < 12; ++i) d.WriteWrapped(("L" + std::to_string(i)).c_str(), 1);
+  for (int i = 0; i < 12; ++i) d.WriteWrapped(std::string("L").append(std::to_string(i)).c_str(), 1);
   int offsetDuringWait = 1;
   router.onMessage = [&](std::uint32_t message, plat::WParam wParam) {
     if (message == plat::WM_KEYDOWN && wParam == 'A') offsetDuringWait = d.scrollOffset;

@@ -16,7 +16,7 @@ class SoundMixerTest : public ::testing::Test {
  protected:
   // A sound of frames frames holding first, first + 1, ... on the by-hand mixer.
   void LoadRamp(CWaveSound& sound, int frames, int first = 1) {
-    ASSERT_EQ(sound.Load(WriteRampWave(dir_, "s" + std::to_string(first) + ".wav", frames, first).c_str()), 1);
+    ASSERT_EQ(sound.Load(WriteRampWave(dir_, std::string("s").append(std::to_string(first)).append(".wav"), frames, first).c_str()), 1);
     ASSERT_EQ(sound.Open(), 1);
   }
 

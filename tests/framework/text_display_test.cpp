@@ -117,7 +117,7 @@ TEST_F(TextDisplayTest, ScrollBackIsClampedToTheOldestLineAndTheHistoryMark) {
   d.WriteWrapped("L0", 1);
   EXPECT_EQ(d.ScrollBackPages(-1), 1);
   EXPECT_EQ(d.scrollOffset, 0);
-  for (int i = 1; i < 11; ++i) d.WriteWrapped(("L" + std::to_string(i)).c_str(), 1);
+  for (int i = 1; i < 11; ++i) d.WriteWrapped(std::string("L").append(std::to_string(i)).c_str(), 1);
   ASSERT_EQ(d.linesUsed, 12);
   struct Step {
     int by;

@@ -83,7 +83,7 @@ TEST_F(TokenReaderTest, TokenTableWithCrLfTwins) {
   int n = 0;
   for (const Case& c : cases) {
     for (bool crlf : {false, true}) {
-      std::string name = "t" + std::to_string(n++) + ".dat";
+      std::string name = std::string("t").append(std::to_string(n++)).append(".dat");
       dir.Write(name, crlf ? WithCrLf(c.text) : std::string(c.text));
       EXPECT_EQ(Tokens(name), c.tokens) << (crlf ? "CRLF: " : "LF: ") << c.text;
     }

@@ -25,12 +25,9 @@ Bytes Le16(std::initializer_list<int> values) {
 }
 
 Bytes Float32(std::initializer_list<float> values) {
-  Bytes out;
-  for (float f : values) {
-    std::uint8_t b[4];
-    std::memcpy(b, &f, 4);
-    out.insert(out.end(), b, b + 4);
-  }
+  // The list holds its floats side by side, so one copy gives all their bytes in order.
+  Bytes out(values.size() * sizeof(float));
+  std::memcpy(out.data(), values.begin(), out.size());
   return out;
 }
 

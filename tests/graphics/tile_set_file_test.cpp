@@ -155,7 +155,7 @@ TEST_F(TileSetFileTest, TileLinesAsWritten) {
 
 TEST_F(TileSetFileTest, AtMost256FramesPerTile) {
   std::string many = "T: 2";
-  for (int i = 1; i <= 256; ++i) many += " " + std::to_string(i);
+  for (int i = 1; i <= 256; ++i) many.append(" ").append(std::to_string(i));
   std::string tooMany = "T: 3" + many.substr(4) + " 257";
   WriteText("TILESET.dat", "TS: 1 10 0\n" + many + "\n" + tooMany + "\nT: 4\n");
   std::unique_ptr<CTileSet> tiles;

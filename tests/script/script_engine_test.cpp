@@ -322,7 +322,7 @@ TEST_F(ScriptEngineTest, KeywordsMatchInOrderWithStars) {
 }
 
 TEST_F(ScriptEngineTest, KeywordListFillsUp) {
-  for (int i = 0; i < 64; ++i) ASSERT_EQ(engine.AddKeyWord(("w" + std::to_string(i)).c_str(), 1), 1);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(engine.AddKeyWord(std::string("w").append(std::to_string(i)).c_str(), 1), 1);
   EXPECT_EQ(engine.AddKeyWord("w0", 2), 1);  // an existing word still takes a new tag
   EXPECT_EQ(engine.AddKeyWord("w64", 1), 0);
   EXPECT_EQ(console.out, "ERROR (AddKeyWord): List full, could not add keyword\n");

@@ -82,7 +82,7 @@ TEST_F(ScriptLoaderTest, ALineIdIsAnyTokenOfDigitsWithin16Bits) {
                {"1a", -1},
                {"+5", -1},
                {std::string(600, '0') + "42", 42},  // padding longer than the token bound
-               {"7" + std::string(600, '0'), -1}};
+               {std::string("7").append(600, '0'), -1}};
   for (const Case& c : cases) {
     ProgramHolder p(folder.Load("SCRIPT: 2\n" + c.token + " NOOP\n9 Test\n"));
     ASSERT_NE(p.get(), nullptr) << c.token;

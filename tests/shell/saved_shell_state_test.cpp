@@ -69,11 +69,11 @@ TEST_F(SavedShellStateTest, EveryAcceptedNameReadsBackAsWritten) {
   // And every character a name may hold, a few dozen to a name.
   std::string accepted;
   for (int c = 1; c < 256; ++c) {
-    if (IsValidSaveName(("a" + std::string(1, static_cast<char>(c)) + "a").c_str())) accepted += static_cast<char>(c);
+    if (IsValidSaveName(std::string("a").append(1, static_cast<char>(c)).append("a").c_str())) accepted += static_cast<char>(c);
   }
   // All bytes but the 31 controls, DEL, / \ : * ? " < > | and the 5 that code page 1252 leaves undefined.
   EXPECT_EQ(accepted.size(), 255u - 31 - 1 - 9 - 5);
-  for (std::size_t i = 0; i < accepted.size(); i += 40) names.push_back("a" + accepted.substr(i, 40) + "a");
+  for (std::size_t i = 0; i < accepted.size(); i += 40) names.push_back(std::string("a").append(accepted, i, 40).append("a"));
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(IsValidSaveName(name.c_str()));

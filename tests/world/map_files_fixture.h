@@ -18,7 +18,7 @@ class MapFilesTest : public WorldTest {
     CBArray cells;
     ASSERT_EQ(cells.Create(width, height, 2), 1);
     frametest::FillCells(&cells, kGrass);
-    const std::string name = "m" + std::to_string(id);
+    const std::string name = std::string("m").append(std::to_string(id));
     std::filesystem::create_directories(dir.Path("DATA1"));
     ASSERT_EQ(cells.Save(dir.Path("DATA1/" + name + ".map").c_str()), 1);
     mapSet += "M: " + std::to_string(id) + " " + name + " ; " + std::to_string(startX) + " " +

@@ -33,7 +33,7 @@ std::string Show(double value) {
 template <class... T>
 std::string ShowAll(T... values) {
   std::string text;
-  ((text += (text.empty() ? "" : " ") + Show(static_cast<double>(values))), ...);
+  ((text.append(text.empty() ? "" : " ").append(Show(static_cast<double>(values)))), ...);
   return text;
 }
 
