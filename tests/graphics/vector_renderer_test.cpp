@@ -311,17 +311,10 @@ TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
   std::uint64_t hash = 14695981039346656037ull;
   auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
   int drawn = 0;
-  for (int scene = 0; scene < 60; ++scene) {
-    constexpr int kFrames = 5;
-    std::string text = "FS: 40\n";
-    for (int f = 1; f <= kFrames; ++f) {
-      const int count = 1 + next(12);
-      text += "F: " + std::to_string(f) + " " + std::to_string(count) + "\n";
-      // Position 1 an image, so IMAGEREF 0 1 sometimes finds one.
-      if (next(2)) text += "IMAGE red.til\n";
-      else text += element(f, kFrames);
-      for (int e = 1; e < count; ++e) text += element(f, kFrames);
-    }
+  constexpr int kFrames = 5;
+  // Renders every frame of the set at every placement into a fresh target, mixing each result and the target
+  // into the hash; a point given is drawn after each render.
+  auto renderScene = [&](const std::string& text, const VFPixelsRec* point) {
     set = LoadFrames(dir, text, &log);
     ASSERT_TRUE(set) << log << text;
     target = BlackImage(64, 48);
@@ -332,9 +325,22 @@ TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
         const int result = renderer.RenderVFrameByID(id, p.x, p.y, p.scale, p.scale);
         drawn += result;
         mix(static_cast<std::uint64_t>(result));
+        if (point) renderer.DrawVFramePixels(point);
         for (int i = 0; i < target->ByteSize(); ++i) mix(target->Data()[i]);
       }
     }
+  };
+  for (int scene = 0; scene < 60; ++scene) {
+    std::string text = "FS: 40\n";
+    for (int f = 1; f <= kFrames; ++f) {
+      const int count = 1 + next(12);
+      text += "F: " + std::to_string(f) + " " + std::to_string(count) + "\n";
+      // Position 1 an image, so IMAGEREF 0 1 sometimes finds one.
+      if (next(2)) text += "IMAGE red.til\n";
+      else text += element(f, kFrames);
+      for (int e = 1; e < count; ++e) text += element(f, kFrames);
+    }
+    renderScene(text, nullptr);
   }
   EXPECT_GT(drawn, 600);
   EXPECT_EQ(hash, 6111540696916597084ull) << drawn;
@@ -358,7 +364,6 @@ TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
   hash = 14695981039346656037ull;
   drawn = 0;
   for (int scene = 0; scene < 60; ++scene) {
-    constexpr int kFrames = 5;
     std::string text = "FS: 10\n";
     for (int f = 1; f <= kFrames; ++f) {
       const int count = 1 + next(8);
@@ -369,20 +374,7 @@ TEST_F(VectorRendererTest, RandomFramesDrawTheRecordedPixels) {
         text += line;
       }
     }
-    set = LoadFrames(dir, text, &log);
-    ASSERT_TRUE(set) << log << text;
-    target = BlackImage(64, 48);
-    renderer.SetVFrameRendererTarget(target.get());
-    renderer.SetVFrameRendererSet(set.get());
-    for (const Placement& p : kPlacements) {
-      for (std::uint16_t id = 1; id <= kFrames; ++id) {
-        const int result = renderer.RenderVFrameByID(id, p.x, p.y, p.scale, p.scale);
-        drawn += result;
-        mix(static_cast<std::uint64_t>(result));
-        renderer.DrawVFramePixels(&point);
-        for (int i = 0; i < target->ByteSize(); ++i) mix(target->Data()[i]);
-      }
-    }
+    renderScene(text, &point);
   }
   EXPECT_GT(drawn, 900);
   EXPECT_EQ(hash, 14209059275859175559ull) << drawn;
