@@ -131,11 +131,6 @@ struct LoadState {
   std::uint16_t dataSet;
   CGMapBorder* lastBorder = nullptr;
   CGMapUDBorder* lastUD = nullptr;
-  // The file the cells were loaded from when no saved copy is there, and whether the map has a section.
-  std::string cellsPath = {};
-  bool sectionFound = false;
-  // A template laid another file's cells over the map's: the reading then depends on more than the map set.
-  bool readOtherFiles = false;
 };
 
 // 1 goes on with the next line, 0 fails the whole load.
@@ -445,7 +440,6 @@ int HandleUDCBuffering(LoadState& s, CLineCursor&) {
 
 // Lays the non-zero cells of another map file over the map; any fault skips only the template.
 int HandleTemplate(LoadState& s, CLineCursor& c) {
-  s.readOtherFiles = true;
   std::string name;
   if (!ReadFileName(c, "TEMPLATE", &name)) return 1;
   CBArray overlay;
@@ -498,10 +492,9 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
     PrintMessage("ERROR (%s, M): Invalid map name %s", kOperation, name.c_str());
     return 0;
   }
-  s.cellsPath = DataMapPath(s.dataSet, name);
-  s.sectionFound = true;
-  if (!LoadSavedOrDataCells(s.map, s.dataSet, s.cellsPath, kOperation)) {
-    PrintMessage("ERROR (%s, M): Could not load %s", kOperation, s.cellsPath.c_str());
+  const std::string cellsPath = DataMapPath(s.dataSet, name);
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, cellsPath, kOperation)) {
+    PrintMessage("ERROR (%s, M): Could not load %s", kOperation, cellsPath.c_str());
     return 0;
   }
   // A start number out of range keeps its default (with the warning); the numbers after it are still read.
@@ -521,10 +514,13 @@ int HandleMapLine(LoadState& s, CLineCursor& c) {
 }
 
 // The lines of the map-set file as the bounded line reader gives them (kRawLines), read in large blocks
-// straight from the file: the file is small and read whole at every map load.
+// straight from the file: the file is small and read whole at every map load. A map's section kept from an
+// earlier reading is read through the same lines from memory, so it builds the map as the file does.
 class MapSetLines {
  public:
-  explicit MapSetLines(int fd) : fd_(fd), block_(new (std::nothrow) char[kBlock]) {}
+  explicit MapSetLines(int fd) : fd_(fd), owned_(new (std::nothrow) char[kBlock]), block_(owned_.get()) {}
+  // The lines of a text in memory, which must outlive the reader; Begin is not needed.
+  explicit MapSetLines(std::string_view text) : ended_(true), block_(text.data()), end_(text.size()) {}
 
   // Reads the first block: the only look at what was opened, so false when it is a folder (or no block could
   // be had for it).
@@ -539,7 +535,7 @@ class MapSetLines {
   // section count only when they begin so, and the file is mostly such lines.
   void SkipToMapWord() {
     if (at_ == end_ && !Fill()) return;
-    const std::string_view rest(block_.get() + at_, end_ - at_);
+    const std::string_view rest(block_ + at_, end_ - at_);
     for (std::size_t found = rest.find("M:"); found != std::string_view::npos; found = rest.find("M:", found + 1)) {
       std::size_t start = found;
       while (start > 0 && IsLineBlank(rest[start - 1])) --start;
@@ -557,7 +553,7 @@ class MapSetLines {
   // until the next call.
   bool Next(std::string_view* line) {
     if (at_ == end_ && !Fill()) return false;
-    const char* start = block_.get() + at_;
+    const char* start = block_ + at_;
     const std::size_t left = end_ - at_;
     if (const char* stop = static_cast<const char*>(std::memchr(start, '\n', left))) {
       const std::size_t n = static_cast<std::size_t>(stop - start);
@@ -569,7 +565,7 @@ class MapSetLines {
     carried_.clear();
     for (;;) {
       if (at_ == end_ && !Fill()) break;
-      const char* from = block_.get() + at_;
+      const char* from = block_ + at_;
       const std::size_t rest = end_ - at_;
       const char* stop = static_cast<const char*>(std::memchr(from, '\n', rest));
       const std::size_t n = stop ? static_cast<std::size_t>(stop - from) : rest;
@@ -593,7 +589,7 @@ class MapSetLines {
     if (ended_) return false;
     ssize_t got;
     do {
-      got = read(fd_, block_.get(), kBlock);
+      got = read(fd_, owned_.get(), kBlock);
     } while (got < 0 && errno == EINTR);
     folder_ = got < 0 && errno == EISDIR;
     at_ = 0;
@@ -603,10 +599,11 @@ class MapSetLines {
     return end_ > 0;
   }
 
-  int fd_;
+  int fd_ = -1;
   bool ended_ = false;
   bool folder_ = false;
-  std::unique_ptr<char[]> block_;
+  std::unique_ptr<char[]> owned_;
+  const char* block_ = nullptr;
   std::size_t at_ = 0, end_ = 0;
   std::string carried_;
 };
@@ -638,7 +635,9 @@ int PlainMapID(std::string_view line) {
   return digits == 0 || id > 65535 ? -1 : id;
 }
 
-int ReadMapSet(MapSetLines& lines, LoadState& s) {
+// Reads the map's section into s; the section's lines, as read, are appended to section when it is given (none
+// when the map has no section), so that reading them alone builds the same map.
+int ReadMapSet(MapSetLines& lines, LoadState& s, std::string* section) {
   bool seen = false;
   bool inSection = false;
   std::string_view line;
@@ -683,12 +682,13 @@ int ReadMapSet(MapSetLines& lines, LoadState& s) {
       const KeywordRow* row = FindKeywordRow(kSectionKeywords, word);
       if (row && !row->handler(s, c)) return 0;
     }
+    if (seen && section) section->append(line).push_back('\n');
   }
   if (seen) return 1;
   // A map without a section: its cells alone, named by its ID.
-  s.cellsPath = DataMapPath(s.dataSet, std::to_string(s.map->id));
-  if (!LoadSavedOrDataCells(s.map, s.dataSet, s.cellsPath, kOperation)) {
-    PrintMessage("ERROR (%s): Could not load %s", kOperation, s.cellsPath.c_str());
+  const std::string cellsPath = DataMapPath(s.dataSet, std::to_string(s.map->id));
+  if (!LoadSavedOrDataCells(s.map, s.dataSet, cellsPath, kOperation)) {
+    PrintMessage("ERROR (%s): Could not load %s", kOperation, cellsPath.c_str());
     return 0;
   }
   return 1;
@@ -696,18 +696,31 @@ int ReadMapSet(MapSetLines& lines, LoadState& s) {
 
 // ---- Sections kept from earlier loads ---------------------------------------------------------------------
 
-// The sections of the maps loaded last, as read, with the stamp the map-set file had before it was read: a map
-// loaded again while the file keeps that stamp is made from the kept records without the file being opened,
-// and only its cells are loaded anew (a saved copy may have come or gone since). A reading is kept only when
-// it printed nothing and read no other file but the cells, so using it prints and gives what reading again
-// would.
+// A new map read from lines, handed out through out; the section's lines as read go to section when given.
+int ReadMap(MapSetLines& lines, std::uint16_t dataSet, std::uint16_t mapId, std::string* section,
+            std::unique_ptr<CGMap>* out) {
+  std::unique_ptr<CGMap> map = NewMap(mapId);
+  if (!map) {
+    PrintMessage("ERROR (%s): Could not create map object", kOperation);
+    return 0;
+  }
+  LoadState state{map.get(), dataSet};
+  if (!ReadMapSet(lines, state, section)) return 0;
+  if (out) *out = std::move(map);
+  return 1;
+}
+
+// The text of the sections of the maps loaded last, with the stamp the map-set file had before it was read: a
+// map loaded again while the file keeps that stamp is read from its kept text without the file being opened.
+// The text goes through the file's own reading, so its cells and any template are loaded anew (a saved copy
+// may have come or gone since), and every field the reading sets is set without a list of them to keep up.
+// A reading is kept only when it printed nothing: the lines before the section then had no effect.
 struct KeptSection {
+  bool used = false;
   std::uint16_t dataSet = 0, mapId = 0;
   struct stat status {};
-  std::string cellsPath;
-  bool sectionFound = false;
-  // The records and fields read, without cells; null in an unused row.
-  std::unique_ptr<CGMap> map;
+  // From the map's "M:" line up to where its section ended; empty for a map without a section.
+  std::string text;
 };
 constexpr std::size_t kKeptSections = 8;
 
@@ -721,80 +734,12 @@ KeptSections& Kept() {
   return kept;
 }
 
-// A copy of a heap text; false when it cannot be had (the caller then reads the file as usual).
-bool CopyText(const char* text, char** out) {
-  *out = nullptr;
-  if (!text) return true;
-  const std::size_t n = std::strlen(text) + 1;
-  *out = static_cast<char*>(std::malloc(n));
-  if (!*out) return false;
-  std::memcpy(*out, text, n);
-  return true;
-}
-
-bool CopyBorder(const CGMapBorder& from, CGMapBorder* to) {
-  to->viewKind = from.viewKind;
-  to->fillTile = from.fillTile;
-  to->action = from.action;
-  to->targetMap = from.targetMap;
-  to->x = from.x;
-  to->y = from.y;
-  to->facing = from.facing;
-  to->collisionShift = from.collisionShift;
-  to->startX = from.startX;
-  to->startY = from.startY;
-  to->flags = from.flags;
-  return CopyText(from.message, &to->message);
-}
-
-// A map with the fields and records of from, a record shared by several slots shared as in from, and an empty
-// cell array; null when some part of it cannot be allocated.
-std::unique_ptr<CGMap> CopySection(const CGMap& from) {
-  std::unique_ptr<CGMap> map = NewMap(from.id);
-  if (!map) return nullptr;
-  map->displayType = from.displayType;
-  map->startX = from.startX;
-  map->startY = from.startY;
-  map->startFacing = from.startFacing;
-  map->altStartX = from.altStartX;
-  map->altStartY = from.altStartY;
-  map->altStartFacing = from.altStartFacing;
-  map->collisionShift = from.collisionShift;
-  map->flags = from.flags;
-  for (int i = 0; i < kBorderCount; ++i) {
-    const CGMapBorder* b = from.borders[i];
-    if (!b) continue;
-    const int first = static_cast<int>(std::find(from.borders, from.borders + i, b) - from.borders);
-    if (first < i) {
-      map->borders[i] = map->borders[first];
-      continue;
-    }
-    CGMapBorder* copy = map->CreateBorder();
-    if (!copy || !CopyBorder(*b, copy)) return nullptr;
-    map->borders[i] = copy;
-  }
-  if (from.up) {
-    map->up = map->CreateUDBorder();
-    if (!map->up) return nullptr;
-    *map->up = *from.up;
-  }
-  if (from.down == from.up) {
-    map->down = map->up;
-  } else if (from.down) {
-    map->down = map->CreateUDBorder();
-    if (!map->down) return nullptr;
-    *map->down = *from.down;
-  }
-  if (!CopyText(from.gameDataName, &map->gameDataName)) return nullptr;
-  return map;
-}
-
 // The kept section of the map while the map-set file at writtenPath (the path as it opens when it exists as
 // written) has the stamp it had when it was read; null otherwise.
 const KeptSection* FindKeptSection(const std::string& writtenPath, std::uint16_t dataSet, std::uint16_t mapId) {
   const KeptSection* found = nullptr;
   for (const KeptSection& row : Kept().rows) {
-    if (row.map && row.dataSet == dataSet && row.mapId == mapId) found = &row;
+    if (row.used && row.dataSet == dataSet && row.mapId == mapId) found = &row;
   }
   if (!found) return nullptr;
   struct stat now;
@@ -802,41 +747,24 @@ const KeptSection* FindKeptSection(const std::string& writtenPath, std::uint16_t
   return found;
 }
 
-// Keeps what was read into s from a map-set file of that stamp, read after it was taken and after readAt.
-void KeepSection(const LoadState& s, const struct stat& status, const timespec& readAt) {
+// Keeps the section text read from a map-set file of that stamp, read after it was taken and after readAt.
+void KeepSection(std::uint16_t dataSet, std::uint16_t mapId, std::string text, const struct stat& status,
+                 const timespec& readAt) {
   if (!S_ISREG(status.st_mode) || !FileStampSettled(status, readAt)) return;
   KeptSections& kept = Kept();
   KeptSection* row = nullptr;
   for (KeptSection& r : kept.rows) {
-    if (r.map && r.dataSet == s.dataSet && r.mapId == s.map->id) row = &r;
+    if (r.used && r.dataSet == dataSet && r.mapId == mapId) row = &r;
   }
   if (!row) {
     row = &kept.rows[kept.next];
     kept.next = (kept.next + 1) % kKeptSections;
   }
-  row->map = CopySection(*s.map);
-  row->dataSet = s.dataSet;
-  row->mapId = s.map->id;
+  row->used = true;
+  row->dataSet = dataSet;
+  row->mapId = mapId;
   row->status = status;
-  row->cellsPath = s.cellsPath;
-  row->sectionFound = s.sectionFound;
-}
-
-// A map made from its kept section, with its cells loaded; 0 when the cells fail to load, with the line the
-// reading of the file gives; -1 when no copy could be made, and the file is read as usual.
-int LoadFromKeptSection(const KeptSection& kept, std::unique_ptr<CGMap>* out) {
-  std::unique_ptr<CGMap> map = CopySection(*kept.map);
-  if (!map) return -1;
-  if (!LoadSavedOrDataCells(map.get(), kept.dataSet, kept.cellsPath, kOperation)) {
-    if (kept.sectionFound) {
-      PrintMessage("ERROR (%s, M): Could not load %s", kOperation, kept.cellsPath.c_str());
-    } else {
-      PrintMessage("ERROR (%s): Could not load %s", kOperation, kept.cellsPath.c_str());
-    }
-    return 0;
-  }
-  if (out) *out = std::move(map);
-  return 1;
+  row->text = std::move(text);
 }
 
 }  // namespace
@@ -914,8 +842,8 @@ int GetSavedMapPath(char* buffer, std::size_t size, std::uint16_t dataSet, std::
 int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {
   std::string path = DataSetFolder(dataSet) + "\\" + kMapSetFileName;
   if (const KeptSection* kept = FindKeptSection(NormalizePath(path), dataSet, mapId)) {
-    const int loaded = LoadFromKeptSection(*kept, out);
-    if (loaded >= 0) return loaded;
+    MapSetLines lines(kept->text);
+    return ReadMap(lines, dataSet, mapId, nullptr, out);
   }
   const int fd = OpenForRead(path.c_str());
   if (fd < 0) {
@@ -934,19 +862,11 @@ int LoadCreateMapMS(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uin
     close(fd);
     return 0;
   }
-  std::unique_ptr<CGMap> map = NewMap(mapId);
-  if (!map) {
-    PrintMessage("ERROR (%s): Could not create map object", kOperation);
-    close(fd);
-    return 0;
-  }
-  LoadState state{map.get(), dataSet};
-  int ok = ReadMapSet(lines, state);
+  std::string section;
+  const int ok = ReadMap(lines, dataSet, mapId, &section, out);
   close(fd);
-  if (!ok) return 0;
-  if (!state.readOtherFiles && GetConsolePrintCount() == printed) KeepSection(state, status, readAt);
-  if (out) *out = std::move(map);
-  return 1;
+  if (ok && GetConsolePrintCount() == printed) KeepSection(dataSet, mapId, std::move(section), status, readAt);
+  return ok;
 }
 
 int LoadPlainMap(std::unique_ptr<CGMap>* out, std::uint16_t dataSet, std::uint16_t mapId) {

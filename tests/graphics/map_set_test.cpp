@@ -653,6 +653,32 @@ TEST_F(MapSetTest, MapsLoadedAgainFollowEveryChange) {
   }
 }
 
+// A map loaded again is read from its section's lines alone: each section ends there as it did in the file,
+// whether its lines end in CRLF, cross a block of the file, are cut at the line bound, or end the file without
+// a line end, and the next map's line is indented.
+TEST_F(MapSetTest, SectionsLoadedAgainEndWhereTheFileEndedThem) {
+  WriteCells("DATA1/town.map", 4, 3, 100);
+  WriteCells("DATA1/mask.map", 4, 3, 0, 2, 0);
+  std::string text = "#" + std::string(65536 - 12, 'p') + "\n";
+  text += "M: 12 town ; 10 15 2\r\nB: N S ; WRAP ; WRAP\r\n\r\n# a note\r\nBMESSAGE: \"Crossed.\"\r\n";
+  text += "  M: 13 town ; 1 2 3\nB: ALL ; FILL 40 ; WRAP\nBMESSAGE: \"" + std::string(5000, 'x') + "\"\n";
+  text += "BSTART: 3 4\n\tM: 99 other\nBSTART: 9 9\n";
+  text += "M: 14 town\nTEMPLATE: mask\nUDB: D\nUDBMAP: 20\n";
+  text += "M: 15 town ; 5 5 1\nDR\nGAMEDAT: g.dat\nALTSTART: 1 1 2";
+  WriteMapSet(text);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  for (int id = 12; id <= 15; ++id) {
+    ASSERT_EQ(Load(static_cast<std::uint16_t>(id)), 1) << log;
+    EXPECT_EQ(log, "") << id;
+    const std::string read = DescribeMap(*map);
+    ASSERT_EQ(Load(static_cast<std::uint16_t>(id)), 1) << log;
+    EXPECT_EQ(log, "") << id;
+    EXPECT_EQ(DescribeMap(*map), read) << id;
+  }
+  EXPECT_EQ(map->borders[kBorderN], nullptr);
+  EXPECT_EQ(map->altStartFacing, 2);
+}
+
 TEST_F(MapSetTest, TheSampleMapsFitTheSampleTileSet) {
   dir.CopyIn(std::string(ORVANEL_GAME_DIR) + "/DATA1", "DATA1");
   std::unique_ptr<CTileSet> tiles;
