@@ -19,6 +19,7 @@
 #include "framework/files.h"
 #include "framework/text_chars.h"
 #include "framework/last_error.h"
+#include "framework/recent_rows.h"
 
 namespace {
 
@@ -47,38 +48,21 @@ struct CellFileShape {
   std::int64_t head = 0;
   std::int64_t bytes = 0;
 };
-constexpr std::size_t kKnownShapes = 8;
 
-struct CellFileShapes {
-  CellFileShape rows[kKnownShapes];
-  std::size_t next = 0;
-};
-
-CellFileShapes& KnownShapes() {
-  thread_local CellFileShapes shapes;
+CRecentRows<CellFileShape, 8>& KnownShapes() {
+  thread_local CRecentRows<CellFileShape, 8> shapes;
   return shapes;
 }
 
 const CellFileShape* FindShape(const char* path) {
-  for (const CellFileShape& row : KnownShapes().rows) {
-    if (row.bytes > 0 && row.path == path) return &row;
-  }
-  return nullptr;
+  return KnownShapes().Find([&](const CellFileShape& row) { return row.bytes > 0 && row.path == path; });
 }
 
 void KeepShape(const char* path, std::int64_t head, std::int64_t bytes) {
-  CellFileShapes& shapes = KnownShapes();
-  CellFileShape* row = nullptr;
-  for (CellFileShape& r : shapes.rows) {
-    if (r.bytes > 0 && r.path == path) row = &r;
-  }
-  if (!row) {
-    row = &shapes.rows[shapes.next];
-    shapes.next = (shapes.next + 1) % kKnownShapes;
-    row->path = path;
-  }
-  row->head = head;
-  row->bytes = bytes;
+  CellFileShape& row = KnownShapes().Take([&](const CellFileShape& r) { return r.bytes > 0 && r.path == path; });
+  row.path = path;
+  row.head = head;
+  row.bytes = bytes;
 }
 
 // Reads exactly bytes at offset of a file, straight into out.

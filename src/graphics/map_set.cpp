@@ -23,6 +23,7 @@
 #include "framework/line_cursor.h"
 #include "framework/line_reader.h"
 #include "framework/path.h"
+#include "framework/recent_rows.h"
 #include "framework/text_chars.h"
 #include "framework/utilities.h"
 
@@ -721,26 +722,18 @@ struct KeptSection {
   struct stat status {};
   // From the map's "M:" line up to where its section ended; empty for a map without a section.
   std::string text;
-};
-constexpr std::size_t kKeptSections = 8;
-
-struct KeptSections {
-  KeptSection rows[kKeptSections];
-  std::size_t next = 0;
+  bool Of(std::uint16_t set, std::uint16_t map) const { return used && dataSet == set && mapId == map; }
 };
 
-KeptSections& Kept() {
-  thread_local KeptSections kept;
+CRecentRows<KeptSection, 8>& Kept() {
+  thread_local CRecentRows<KeptSection, 8> kept;
   return kept;
 }
 
 // The kept section of the map while the map-set file at writtenPath (the path as it opens when it exists as
 // written) has the stamp it had when it was read; null otherwise.
 const KeptSection* FindKeptSection(const std::string& writtenPath, std::uint16_t dataSet, std::uint16_t mapId) {
-  const KeptSection* found = nullptr;
-  for (const KeptSection& row : Kept().rows) {
-    if (row.used && row.dataSet == dataSet && row.mapId == mapId) found = &row;
-  }
+  const KeptSection* found = Kept().Find([&](const KeptSection& row) { return row.Of(dataSet, mapId); });
   if (!found) return nullptr;
   struct stat now;
   if (stat(writtenPath.c_str(), &now) != 0 || !SameFileStamp(found->status, now)) return nullptr;
@@ -751,15 +744,7 @@ const KeptSection* FindKeptSection(const std::string& writtenPath, std::uint16_t
 void KeepSection(std::uint16_t dataSet, std::uint16_t mapId, std::string text, const struct stat& status,
                  const timespec& readAt) {
   if (!S_ISREG(status.st_mode) || !FileStampSettled(status, readAt)) return;
-  KeptSections& kept = Kept();
-  KeptSection* row = nullptr;
-  for (KeptSection& r : kept.rows) {
-    if (r.used && r.dataSet == dataSet && r.mapId == mapId) row = &r;
-  }
-  if (!row) {
-    row = &kept.rows[kept.next];
-    kept.next = (kept.next + 1) % kKeptSections;
-  }
+  KeptSection* row = &Kept().Take([&](const KeptSection& r) { return r.Of(dataSet, mapId); });
   row->used = true;
   row->dataSet = dataSet;
   row->mapId = mapId;
