@@ -659,9 +659,10 @@ TEST_F(MapSetTest, MapsLoadedAgainFollowEveryChange) {
 TEST_F(MapSetTest, SectionsLoadedAgainEndWhereTheFileEndedThem) {
   WriteCells("DATA1/town.map", 4, 3, 100);
   WriteCells("DATA1/mask.map", 4, 3, 0, 2, 0);
-  std::string text = "#" + std::string(65536 - 12, 'p') + "\n";
+  std::string text = std::string("#").append(65536 - 12, 'p').append("\n");
   text += "M: 12 town ; 10 15 2\r\nB: N S ; WRAP ; WRAP\r\n\r\n# a note\r\nBMESSAGE: \"Crossed.\"\r\n";
-  text += "  M: 13 town ; 1 2 3\nB: ALL ; FILL 40 ; WRAP\nBMESSAGE: \"" + std::string(5000, 'x') + "\"\n";
+  text += "  M: 13 town ; 1 2 3\nB: ALL ; FILL 40 ; WRAP\nBMESSAGE: \"";
+  text.append(5000, 'x').append("\"\n");
   text += "BSTART: 3 4\n\tM: 99 other\nBSTART: 9 9\n";
   text += "M: 14 town\nTEMPLATE: mask\nUDB: D\nUDBMAP: 20\n";
   text += "M: 15 town ; 5 5 1\nDR\nGAMEDAT: g.dat\nALTSTART: 1 1 2";
